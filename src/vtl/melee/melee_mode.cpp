@@ -1,0 +1,3 @@
+#include "vtl/melee/melee_mode.h"
+
+void MeleeModeEntry() {}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "vtl/screen_drawing.h"
+
+enum class SaveLoadNotice { Saving, Loading };
+
+/// Draws the notice in the middle of the current context. For saving, returns
+/// what it covered. The caller holds GraphicsMutex.
+SavedArea ShowSaveLoadNotice(SaveLoadNotice notice);
+
+/// Says, in the space window, that saving failed, and waits for a key.
+void ShowMessageBoxAndWait();
