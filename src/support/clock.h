@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+/// The program's unit of time, 1/840 second. It wraps, so take differences as signed.
+using Ticks = uint32_t;
+constexpr Ticks kTicksPerSecond = 840;
+
+/// Time since SDL started.
+uint32_t Time_Milliseconds();
+Ticks Time_Now();
+
+void Thread_Sleep(Ticks duration);
+
+/// Sleeps for a millisecond if that time has come already.
+void Thread_SleepUntil(Ticks wakeTime);
+
+/// Sleeps for a millisecond.
+void Thread_Yield();
+
+/// Where all of the above get their time from.
+struct ClockSource {
+    uint32_t (*milliseconds)();
+    void (*sleep)(uint32_t milliseconds);
+};
+
+/// Replaces the real clock, so that a simulation need not wait; null brings it back.
+void Time_SetSource(const ClockSource* source);
+
+inline void TimeSystem_Init() {}
+inline void TimeSystem_Uninit() {}

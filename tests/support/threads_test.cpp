@@ -1,0 +1,131 @@
+#include "support/threads.h"
+
+#include "support/clock.h"
+#include "support/tasks.h"
+#include "tests/support/fixtures/fake_clock.h"
+#include "tests/support/fixtures/game_thread.h"
+#include "tests/support/fixtures/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+int EndAtOnce(void* task) {
+    FinishTask(static_cast<TaskSlot*>(task));
+    return 0;
+}
+
+int RunUntilAsked(void* task) {
+    while (!Task_TestState(static_cast<TaskSlot*>(task), kTaskExitRequested))
+        Thread_Sleep(10);
+    return EndAtOnce(task);
+}
+
+void StopAndJoin(TaskSlot* task, const char* name) {
+    Task_Stop(task);
+    ThreadLifecycle_Join(name);
+}
+
+} // namespace
+
+TEST(Threads, EachKnowsItsNameAndRecord) {
+    RunAsGameThread([] {
+        EXPECT_STREQ(Thread_MyName(), "test game thread");
+        ASSERT_NE(Thread_GetLocal(), nullptr);
+        EXPECT_NE(Thread_GetLocal()->flushGraphics, nullptr);
+    });
+    EXPECT_STREQ(Thread_MyName(), "Unknown (probably renderer)");
+    EXPECT_EQ(Thread_GetLocal(), nullptr);
+    ThreadSystem_Uninit();
+}
+
+TEST(Threads, ANinthWaitingRequestIsFatal) {
+    const auto askTooOften = [] {
+        ThreadSystem_Init();
+        for (int i = 0; i <= LIFECYCLE_SIZE; ++i)
+            Thread_Start(EndAtOnce, nullptr, 0, "surplus");
+    };
+    EXPECT_EXIT(askTooOften(), testing::ExitedWithCode(1), "Thread Lifecycle array filled");
+}
+
+TEST(Tasks, OneThatEndsAtOnceCanBeStopped) {
+    RunAsGameThread([] {
+        for (int i = 0; i < 100; ++i) {
+            TaskSlot* task = Task_Start(EndAtOnce, 0, "quick");
+            ASSERT_NE(task, nullptr);
+            Task_Stop(task);
+        }
+    });
+    ThreadSystem_Uninit();
+}
+
+TEST(Tasks, AFullTableRefusesAndASlotComesBackClean) {
+    LogCapture log;
+    std::vector<TaskSlot*> tasks;
+    RunAsGameThread([&] {
+        while (TaskSlot* task = Task_Start(RunUntilAsked, 0, "busy"))
+            tasks.push_back(task);
+    });
+    ASSERT_EQ(tasks.size(), 64U);
+    EXPECT_TRUE(log.contains("Task array exhausted"));
+    for (TaskSlot* task : tasks) {
+        Task_Stop(task);
+        ThreadLifecycle_Pump();
+    }
+
+    TaskSlot* reused = nullptr;
+    RunAsGameThread([&] { reused = Task_Start(RunUntilAsked, 0, "again"); });
+    EXPECT_EQ(Task_TestState(reused, ~0U), kTaskInUse);
+    StopAndJoin(reused, "again");
+    ThreadSystem_Uninit();
+}
+
+TEST(Locks, AMutexExcludesOthersButNotItsHolder) {
+    constexpr int kRounds = 20000;
+    NamedMutex* mutex = Mutex_Create("counter", 0);
+    int total = 0;
+    int mainTurns = 0;
+    const auto count = [&] {
+        MutexGuard outer{mutex};
+        { MutexGuard inner{mutex}; }
+        ++total;
+    };
+    RunAsGameThread(
+        [&] {
+            for (int i = 0; i < kRounds; ++i)
+                count();
+        },
+        [&] {
+            count();
+            ++mainTurns;
+        });
+    EXPECT_EQ(total, kRounds + mainTurns);
+    EXPECT_EQ(Mutex_HeldDepth(mutex), 0U);
+    Mutex_Destroy(mutex);
+}
+
+TEST(Locks, OnlyTheHolderCanUnlock) {
+    LogCapture log;
+    NamedRecursiveMutex* mutex = RecursiveMutex_Create("queue", 0);
+    {
+        RecursiveMutexGuard outer{mutex};
+        RecursiveMutexGuard inner{mutex};
+        RunAsGameThread([&] { RecursiveMutex_Unlock(mutex); });
+        EXPECT_EQ(RecursiveMutex_Depth(mutex), 2U);
+    }
+    EXPECT_TRUE(log.contains("'test game thread' attempted to unlock queue when it didn't hold it"));
+    RecursiveMutex_Destroy(mutex);
+}
+
+TEST(Clock, TicksAndMillisecondsConvertRoundingDown) {
+    FakeClock clock{1999};
+    EXPECT_EQ(Time_Now(), 1679U);
+    Thread_Sleep(kTicksPerSecond);
+    EXPECT_EQ(Time_Milliseconds(), 2999U);
+    Thread_SleepUntil(5);
+    EXPECT_EQ(Time_Milliseconds(), 3000U);
+    Thread_SleepUntil(Time_Now() + 35);
+    EXPECT_EQ(Time_Milliseconds(), 3041U);
+}
