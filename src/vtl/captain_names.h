@@ -22,7 +22,7 @@ std::uint8_t PickCaptainName(const LinkQueue<Ship> &queue, ShipId shipId) {
   };
   while (true) {
     const auto name = static_cast<std::uint8_t>(
-        kFirstCaptainName + RandomNumber() % kCaptainNameCount);
+        kFirstCaptainName + Random_next() % kCaptainNameCount);
     if (!taken(name))
       return name;
   }

@@ -6,6 +6,6 @@
 /// Seeds the global random generator from the clock and returns the seed.
 inline Ticks SeedRandomFromClock() {
   const Ticks now = Time_Now();
-  RandomSeed(now);
+  Random_seed(now);
   return now;
 }
