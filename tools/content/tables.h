@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The game's form of a string table. Throws when the game could not read an entry back.
+std::string StringTableText(const std::vector<std::string>& entries);
+
+/// A ".strings" source in the game's form: "# comments" are dropped, and a header that begins with a number, as in
+/// "#(443 ship name)", puts its entry at that position and leaves those that it skips empty.
+std::string CompileStrings(const std::string& source);
+
+/// A ".palette" source, one gradient "#rgb..#rgb" for each colour map from 0 on, as a binary table of one entry.
+std::string CompilePalette(const std::string& source);
