@@ -61,10 +61,12 @@ private:
 };
 
 /// What a loader, `T* loader(ResFile* file, std::size_t length)`, gives.
-template <class Loader> using LoaderResult = std::invoke_result_t<Loader, ResFile*, std::size_t>;
+template <class Loader>
+using LoaderResult = std::invoke_result_t<Loader, ResFile*, std::size_t>;
 
 /// Hands one content file to `loader` and returns its result; null when the file is missing or empty.
-template <class Loader> LoaderResult<Loader> LoadContentFile(const char* path, Loader loader) {
+template <class Loader>
+LoaderResult<Loader> LoadContentFile(const char* path, Loader loader) {
     ResFile* file = OpenContentFile(path);
     if (file == nullptr)
         return {};
@@ -73,7 +75,8 @@ template <class Loader> LoaderResult<Loader> LoadContentFile(const char* path, L
 }
 
 /// Hands a file of any directory to `loader`, silently. Null when it does not open, or while another load runs.
-template <class Loader> LoaderResult<Loader> LoadFileDirectly(vfo_Dir* dir, const char* path, Loader loader) {
+template <class Loader>
+LoaderResult<Loader> LoadFileDirectly(vfo_Dir* dir, const char* path, Loader loader) {
     ResFile* file = CurrentLoadPath == nullptr ? ResFile_open(dir, path, "rb") : nullptr;
     if (file == nullptr)
         return {};

@@ -33,7 +33,8 @@ bool Res_installType(const char* name, ResourceLoadFunction load, ResourceFreeFu
                      ResourceToStringFunction toString);
 
 /// Adds a type whose objects come from `T* Load(const char* valueText)` and go back to `Destroy(T*)`.
-template <class T, auto Load, auto Destroy> bool Res_installObjectType(const char* name) {
+template <class T, auto Load, auto Destroy>
+bool Res_installObjectType(const char* name) {
     return Res_installType(
         name, [](const char* text, ResourceData& data) { data.object = Load(text); },
         [](void* object) { Destroy(static_cast<T*>(object)); }, nullptr);
@@ -60,7 +61,8 @@ void* Res_detach(const char* key);
 /// Loads an object that the caller then owns. Null, with a warning, unless the key has one of the given types.
 void* Res_takeObject(const char* key, std::initializer_list<std::string_view> typeNames);
 
-template <class T> T* Res_take(const char* key, std::initializer_list<std::string_view> typeNames) {
+template <class T>
+T* Res_take(const char* key, std::initializer_list<std::string_view> typeNames) {
     return static_cast<T*>(Res_takeObject(key, typeNames));
 }
 
