@@ -2,6 +2,8 @@
 
 #include "art/font.h"
 #include "art/recipe.h"
+#include "audio/score.h"
+#include "audio/sound_recipe.h"
 #include "syntax.h"
 #include "tables.h"
 
@@ -46,6 +48,23 @@ void PlanPalette(Plan& plan, const Files& sources, const std::string& path) {
     PlanConversion(plan, sources, path, ".ct", CompilePalette);
 }
 
+void PlanSound(Plan& plan, const Files& sources, const std::string& path) {
+    PlanConversion(plan, sources, path, ".wav", RenderSound);
+}
+
+void PlanScore(Plan& plan, const Files& sources, const std::string& path) {
+    const std::string& instruments = SourceText(sources, "music/instruments.txt");
+    const auto compile = [&instruments](const std::string& score) { return CompileScore(score, instruments); };
+    PlanConversion(plan, sources, path, ".mod", compile, instruments);
+}
+
+void PlanBank(Plan& plan, const Files& sources, const std::string& path) {
+    std::string list;
+    for (const SourceLine& line : MeaningfulLines(path, SourceText(sources, path)))
+        list += std::filesystem::path{line.text}.replace_extension(".wav").string() + "\n";
+    PlanConversion(plan, sources, path, ".snd", [list](const std::string& /*source*/) { return list; });
+}
+
 /// For files that other sources read.
 void PlanNothing(Plan& /*plan*/, const Files& /*sources*/, const std::string& /*path*/) {}
 
@@ -61,7 +80,9 @@ constexpr auto kSourceKinds = std::to_array<SourceKind>({
     {".palette", PlanPalette},
     {".rmp", PlanIndex},
     {".key", PlanCopy},
-    {".snd", PlanCopy},
+    {".sound", PlanSound},
+    {".score", PlanScore},
+    {".snd", PlanBank},
     {".svg", PlanNothing},
     {".template", PlanNothing},
     {".txt", PlanNothing},
