@@ -40,9 +40,10 @@ struct ColorMap {
 /// map from first to last. `{}` is "none".
 using ColorMapBlob = std::span<const uint8_t>;
 
+/// Forgets all transforms.
 void CMap_Init();
 
-/// Drops every installed and spare map, and forgets any fade or transform.
+/// Frees the spare maps. Installed maps and the locks stay, as another thread may still be drawing.
 void CMap_Uninit();
 
 /// The entry's bytes, unchecked; none for null. They live as long as the entry's table.

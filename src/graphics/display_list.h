@@ -23,7 +23,7 @@ struct DisplayPrim {
     Point lineEnd;          ///< Of a line.
     Extent extent;          ///< Of a rect.
     Frame* frame = nullptr; ///< Of a stamp.
-    TextRecord text;        ///< Of a text, which is drawn at its own baseline.
+    TextRecord text;        ///< Of a text, which is drawn at its own baseline in the context's colour.
 };
 
 enum class ListBackground : uint8_t { Keep, Clear };

@@ -19,7 +19,7 @@ constexpr int DCQ_MAX = 16384;
 /// Empties the queue and makes the calling thread the renderer.
 void DCQ_Init();
 
-/// Any thread may call this: the queue's locks stay, since other threads may still be using them.
+/// Nothing is executed from now on. Any thread may call this: the locks stay, as others may still be using them.
 void DCQ_Uninit();
 
 /// Executes every visible command and presents the result. The main thread calls it once a turn.
@@ -68,7 +68,7 @@ void DCQ_PushCopyToImage(PGX_Image* image, const Rect& rect, Screen source);
 
 // Everything else; any thread may push these without GraphicsMutex.
 
-/// Lends the image a half-size version of itself for trilinear scaling, until either is deleted.
+/// Lends the image a half-size version of itself for trilinear scaling.
 void DCQ_PushMipmap(PGX_Image* image, PGX_Image* mipmap, int hotX, int hotY);
 
 /// Deletes the image after every command queued before. Null queues nothing.
@@ -78,7 +78,7 @@ void DCQ_PushDeleteImage(PGX_Image* image);
 void DCQ_PushDeleteData(void* block);
 
 /// Changes the video mode; when that fails, the present mode comes back.
-void DCQ_PushReinitVideo(decltype(VideoDriver) driver, decltype(GfxFlags) flags, int width, int height);
+void DCQ_PushReinitVideo(GfxDriver driver, Flags<GfxFlag> flags, int width, int height);
 
 /// Has the main thread call the function.
 void DCQ_PushCallback(void (*function)(void*), void* argument);

@@ -5,10 +5,9 @@
 
 #include "graphics/canvas.h"
 #include "graphics/color_map.h"
+#include "support/locks.h"
 
 #include <optional>
-
-struct NamedMutex;
 
 /// What an image's fill cache was made from.
 struct FillCacheKey {
@@ -34,7 +33,13 @@ struct PGX_Image {
     Extent extent;                        ///< Of the normal canvas, or of the scaled copy once there is one.
     NamedMutex* lock = nullptr;           ///< Comes before "Colormaps Lock".
     bool dirty = false;                   ///< The scaled copy is out of date.
+    unsigned revision = 0;                ///< Counts the changes of the normal canvas.
+    unsigned mipmapRevision = 0;          ///< The mipmap's, when the scaled copy was made.
+    int holders = 1;                      ///< The owner, and each image that borrows it as a mipmap.
 };
+
+/// Whoever is going to hold the locks of several images takes this first, so their order cannot matter.
+extern NamedMutex* const SeveralImagesMutex;
 
 /// Takes over the canvas; a true-colour one is converted to the display's format.
 PGX_Image* PGX_DrawImage_New(PGX_Canvas* canvas);
@@ -48,6 +53,9 @@ void PGX_DrawImage_Delete(PGX_Image* image);
 
 /// For the renderer; everyone else calls DCQ_PushMipmap.
 void PGX_DrawImage_SetMipmap(PGX_Image* image, PGX_Image* mipmap, int hotX, int hotY);
+
+/// The caller holds the image's lock.
+void PGX_DrawImage_SetHotSpot(PGX_Image& image, Point hotSpot);
 
 /// Marks the caches out of date after a change of the normal canvas. The caller holds the image's lock.
 void PGX_DrawImage_Invalidate(PGX_Image& image);

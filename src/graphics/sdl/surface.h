@@ -65,5 +65,8 @@ inline SDL_Rect ToSdlRect(const Rect& rect) {
     return {rect.corner.x, rect.corner.y, size(rect.extent.width), size(rect.extent.height)};
 }
 
+/// A canvas of the source's format without its transparency or palette; ends the process on failure.
+PGX_Canvas* NewCanvasInFormatOf(const PGX_Canvas& source, int width, int height);
+
 /// Gives a paletted target the palette of a paletted source; does nothing for any other pair.
 void CopyPalette(const PGX_Canvas& source, PGX_Canvas& target);
