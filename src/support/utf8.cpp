@@ -151,3 +151,10 @@ char* CopyString(char* destination, size_t size, const char* source) {
 int CompareBytes(const char* a, const char* b) {
     return std::clamp(std::strcmp(a, b), -1, 1);
 }
+
+void Utf8_Copy(std::span<char> buffer, std::string_view text) {
+    if (buffer.empty())
+        return;
+    const size_t copied = Utf8_Truncate(text, buffer.size() - 1).copy(buffer.data(), buffer.size());
+    std::ranges::fill(buffer.subspan(copied), '\0');
+}

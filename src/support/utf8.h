@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 /// The next code point, moving the cursor past it. Gives 0 for the terminating NUL, and with a warning for an invalid
@@ -23,6 +24,9 @@ const char* Utf8_Skip(const char* text, size_t count);
 
 /// The longest start of the text that has at most `maxBytes` bytes and splits no character.
 std::string_view Utf8_Truncate(std::string_view text, size_t maxBytes);
+
+/// Copies as many whole characters as leave room for a NUL, and fills the rest of the buffer with NULs.
+void Utf8_Copy(std::span<char> buffer, std::string_view text);
 
 constexpr size_t kMaxUtf8Bytes = 6;
 

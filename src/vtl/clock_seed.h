@@ -5,7 +5,7 @@
 
 /// Seeds the global random generator from the clock and returns the seed.
 inline Ticks SeedRandomFromClock() {
-  const Ticks now = Time_Now();
-  Random_seed(now);
-  return now;
+    const Ticks now = Time_Now();
+    Random_seed(now);
+    return now;
 }

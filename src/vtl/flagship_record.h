@@ -4,33 +4,32 @@
 #include <cstddef>
 #include <cstdint>
 
-/// What a slot of the flagship holds, and what the starbase sells. Saved games
-/// store these numbers.
+/// What a slot of the flagship holds, and what the starbase sells. Saved games store these numbers.
 enum class FlagshipModule : std::uint8_t {
-  Lander = 0,
-  Thruster = 1,
-  TurningJet = 2,
-  CrewPod = 3,
-  StorageBay = 4,
-  FuelTank = 5,
-  LargeFuelTank = 6,
-  Recharger = 7,
-  Generator = 8,
-  LightGun = 9,
-  MediumGun = 10,
-  HeavyGun = 11,
-  Tracking = 12,
-  Defence = 13,
-  EmptyDriveSlot = 20,
-  EmptyJetSlot = 21,
-  EmptyModuleSlot = 22,
+    Lander = 0,
+    Thruster = 1,
+    TurningJet = 2,
+    CrewPod = 3,
+    StorageBay = 4,
+    FuelTank = 5,
+    LargeFuelTank = 6,
+    Recharger = 7,
+    Generator = 8,
+    LightGun = 9,
+    MediumGun = 10,
+    HeavyGun = 11,
+    Tracking = 12,
+    Defence = 13,
+    EmptyDriveSlot = 20,
+    EmptyJetSlot = 21,
+    EmptyModuleSlot = 22,
 };
 
 inline constexpr std::size_t kModuleKindCount = 20;
 inline constexpr std::size_t kMineralClassCount = 8;
 
 constexpr bool IsFitted(FlagshipModule slot) {
-  return slot < FlagshipModule::EmptyDriveSlot;
+    return slot < FlagshipModule::EmptyDriveSlot;
 }
 
 /// The crew of a flagship that was destroyed.
@@ -41,19 +40,19 @@ inline constexpr int kCrewPerPod = 50;
 using FlagshipName = std::array<char, 16>;
 
 struct FlagshipRecord {
-  std::int32_t x = 0; ///< Position in hyperspace, in fine units.
-  std::int32_t y = 0;
-  std::uint32_t resourceUnits = 0;
-  std::uint32_t fuel = 0; ///< In hundredths of a unit.
-  std::uint16_t crew = 0;
-  std::uint16_t cargoTotal = 0;
-  std::uint16_t biologicalData = 0;
-  std::array<FlagshipModule, 16> moduleSlots{};
-  std::array<FlagshipModule, 11> driveSlots{};
-  std::array<FlagshipModule, 8> jetSlots{};
-  std::uint8_t landers = 0;
-  std::array<std::uint16_t, kMineralClassCount> minerals{};
-  FlagshipName shipName{};
-  FlagshipName commanderName{};
-  FlagshipName locationName{};
+    std::int32_t x = 0; ///< Position in hyperspace, in fine units.
+    std::int32_t y = 0;
+    std::uint32_t resourceUnits = 0;
+    std::uint32_t fuel = 0; ///< In hundredths of a unit.
+    std::uint16_t crew = 0;
+    std::uint16_t cargoTotal = 0;
+    std::uint16_t biologicalData = 0;
+    std::array<FlagshipModule, 16> moduleSlots{};
+    std::array<FlagshipModule, 11> driveSlots{};
+    std::array<FlagshipModule, 8> jetSlots{};
+    std::uint8_t landers = 0;
+    std::array<std::uint16_t, kMineralClassCount> minerals{};
+    FlagshipName shipName{};
+    FlagshipName commanderName{};
+    FlagshipName locationName{};
 };

@@ -11,69 +11,63 @@
 #include "vtl/state_bits.h"
 
 enum class GameOption : std::uint8_t {
-  MusicOff = 0x08,
-  SoundOff = 0x10,
-  ComputerFights =
-      0x20, ///< The computer flies the player's ships in encounters,
-  ComputerSpeedLow = 0x40, ///< at the speed that these two bits give.
-  ComputerSpeedHigh = 0x80,
+    MusicOff = 0x08,
+    SoundOff = 0x10,
+    ComputerFights = 0x20,   ///< The computer flies the player's ships in encounters,
+    ComputerSpeedLow = 0x40, ///< at the speed that these two bits give.
+    ComputerSpeedHigh = 0x80,
 };
 
 struct GameClock {
-  std::uint8_t day = 0;
-  std::uint8_t month = 0;
-  std::uint16_t year = 0;
-  std::int16_t ticksLeft = 0;
-  std::int16_t ticksPerDay = 0;
+    std::uint8_t day = 0;
+    std::uint8_t month = 0;
+    std::uint16_t year = 0;
+    std::int16_t ticksLeft = 0;
+    std::int16_t ticksPerDay = 0;
 };
 
 /// Stands for "none" in the points of FlagshipLocation.
 inline constexpr Point kNoLocation{-1, -1};
 
 struct FlagshipLocation {
-  Point autopilotTarget{};
-  Point systemPosition{};
-  Point displayPosition{};
-  std::uint16_t frameIndex = 0;
-  std::uint16_t savedFacing = 0; ///< The facing plus one; 0 for none.
-  std::uint16_t savedPlanet =
-      0; ///< The planet of the inner view plus one; 0 for none.
-  std::uint16_t savedOrbit = 0;
+    Point autopilotTarget{};
+    Point systemPosition{};
+    Point displayPosition{};
+    std::uint16_t frameIndex = 0;
+    std::uint16_t savedFacing = 0; ///< The facing plus one; 0 for none.
+    std::uint16_t savedPlanet = 0; ///< The planet of the inner view plus one; 0 for none.
+    std::uint16_t savedOrbit = 0;
 };
 
 struct GlobalGameRecord {
-  Flags<GameOption> options;
-  std::uint8_t crewPrice = 0;
-  std::uint8_t fuelPrice = 0;
-  std::array<std::uint8_t, kModuleKindCount>
-      modulePrices{}; ///< By FlagshipModule, in units of 50 resource units.
-  std::array<std::uint8_t, kMineralClassCount> mineralWorth{};
-  GameClock clock;
-  FlagshipLocation location;
-  Velocity flagshipVelocity{};
-  LinkQueue<RaceListEntry> raceList;
-  LinkQueue<FleetShipEntry> encounterQueue;
-  LinkQueue<FleetShipEntry> escortQueue;
+    Flags<GameOption> options;
+    std::uint8_t crewPrice = 0;
+    std::uint8_t fuelPrice = 0;
+    std::array<std::uint8_t, kModuleKindCount> modulePrices{}; ///< By FlagshipModule, in units of 50 resource units.
+    std::array<std::uint8_t, kMineralClassCount> mineralWorth{};
+    GameClock clock;
+    FlagshipLocation location;
+    Velocity flagshipVelocity{};
+    LinkQueue<RaceListEntry> raceList;
+    LinkQueue<FleetShipEntry> encounterQueue;
+    LinkQueue<FleetShipEntry> escortQueue;
 };
 
 /// A game in progress. With ActivityWord, this is what a saved game holds.
 struct GameStateBlock {
-  FlagshipRecord flagship;
-  GlobalGameRecord global;
-  GameStateBits bits{};
+    FlagshipRecord flagship;
+    GlobalGameRecord global;
+    GameStateBits bits{};
 };
 
 /// Belongs to the game thread.
 inline GameStateBlock GameState;
 
-/// Clears the block and ActivityWord, all but the options. The queues must have
-/// been freed.
+/// Clears the block and ActivityWord, all but the options. The queues must have been freed.
 void ClearGameState();
 
-/// Sets up the state, the queues and the status graphics of a new game. The
-/// kernel must be loaded.
+/// Sets up the state, the queues and the status graphics of a new game. The kernel must be loaded.
 void InitNewGameState();
 
-/// Frees what InitNewGameState made, apart from the status graphics. Harmless
-/// when there is no game.
+/// Frees what InitNewGameState made, apart from the status graphics. Harmless when there is no game.
 void FreeGameQueues();

@@ -1,59 +1,57 @@
 #pragma once
 
-/// The entries of "text.zarnith" that the code shows. The content keeps them at
-/// these positions.
+/// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
-  DefaultShipName = 443,
-  DefaultCommanderName = 444,
-  EmptySlotHelp1 = 445, ///< The team editor's two help lines on a row of ships,
-  EmptySlotHelp2 = 446,
-  TeamNameHelp1 = 447, ///< and on the team's name.
-  TeamNameHelp2 = 448,
-  FirstPrebuiltTeamName = 449, ///< Five in a row.
-  Saving = 454,
-  Loading = 455,
-  SaveFailed = 456,
-  ReallyQuit = 464,
-  Yes = 465,
-  No = 466,
-  MouseNotUsed = 559,
-  NetUnconnected = 560,
-  NetAwaitingIncoming = 561,
-  NetConnectingOut = 562,
-  NetConnected = 563,
-  NetStartCancelled = 564,
-  NetBottomNotConnected = 565,
-  NetTopNotConnected = 566,
-  NetAwaitingConfirmation = 567,
-  NetBottomConnected = 568,
-  NetTopConnected = 569,
-  NetBottomError = 570,
-  NetTopError = 571,
-  NetBottomClosed = 572,
-  NetTopClosed = 573,
-  NetBottomNotInSetup = 574,
-  NetTopNotInSetup = 575,
-  NetBottomChangedTeam = 576,
-  NetTopChangedTeam = 577,
-  NetCancelHint = 578,
-  NetConnectButton = 579,
-  NetListenButton = 580,
-  NetCancelButton = 581,
-  NetHostLabel = 582,
-  NetPortLabel = 583,
-  NetDelayLabel = 584,
-  NetFirstAbortReason = 585, ///< Four in a row, by AbortReason.
-  NetFirstResetReason = 589, ///< Three in a row, by ResetReason.
-  NetBothSidesRemote = 592,
-  NetComputerAgainstRemote = 593,
+    DefaultShipName = 443,
+    DefaultCommanderName = 444,
+    EmptySlotHelp1 = 445, ///< The team editor's two help lines on a row of ships,
+    EmptySlotHelp2 = 446,
+    TeamNameHelp1 = 447, ///< and on the team's name.
+    TeamNameHelp2 = 448,
+    FirstPrebuiltTeamName = 449, ///< Five in a row.
+    Saving = 454,
+    Loading = 455,
+    SaveFailed = 456,
+    ReallyQuit = 464,
+    Yes = 465,
+    No = 466,
+    MouseNotUsed = 559,
+    NetUnconnected = 560,
+    NetAwaitingIncoming = 561,
+    NetConnectingOut = 562,
+    NetConnected = 563,
+    NetStartCancelled = 564,
+    NetBottomNotConnected = 565,
+    NetTopNotConnected = 566,
+    NetAwaitingConfirmation = 567,
+    NetBottomConnected = 568,
+    NetTopConnected = 569,
+    NetBottomError = 570,
+    NetTopError = 571,
+    NetBottomClosed = 572,
+    NetTopClosed = 573,
+    NetBottomNotInSetup = 574,
+    NetTopNotInSetup = 575,
+    NetBottomChangedTeam = 576,
+    NetTopChangedTeam = 577,
+    NetCancelHint = 578,
+    NetConnectButton = 579,
+    NetListenButton = 580,
+    NetCancelButton = 581,
+    NetHostLabel = 582,
+    NetPortLabel = 583,
+    NetDelayLabel = 584,
+    NetFirstAbortReason = 585, ///< Four in a row, by AbortReason.
+    NetFirstResetReason = 589, ///< Three in a row, by ResetReason.
+    NetBothSidesRemote = 592,
+    NetComputerAgainstRemote = 593,
 };
 
 /// The entries of "text.trevasse_strings".
 enum class TrevasseString {
-  NetIncompatiblePeer = 0,
+    NetIncompatiblePeer = 0,
 };
 
-/// The text of that entry, or of the one `offset` further on. Never null; it
-/// lives as long as the kernel.
-const char *GameText(GameString string, int offset = 0);
-const char *GameText(TrevasseString string);
+/// The text of that entry, or of the one `offset` further on. Never null; it lives as long as the kernel.
+const char* GameText(GameString string, int offset = 0);
+const char* GameText(TrevasseString string);

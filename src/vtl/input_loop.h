@@ -15,52 +15,48 @@ enum class PendingInput { Keep, Discard };
 
 /// The menu keys that can play a click.
 enum class ClickKey : std::uint16_t {
-  Up = 0x1,
-  Down = 0x2,
-  Left = 0x4,
-  Right = 0x8,
-  Select = 0x10,
-  Cancel = 0x20,
-  Special = 0x40,
-  PageUp = 0x80,
-  PageDown = 0x100,
-  Delete = 0x200, ///< Backspace as well.
+    Up = 0x1,
+    Down = 0x2,
+    Left = 0x4,
+    Right = 0x8,
+    Select = 0x10,
+    Cancel = 0x20,
+    Special = 0x40,
+    PageUp = 0x80,
+    PageDown = 0x100,
+    Delete = 0x200, ///< Backspace as well.
 };
 using MenuKeyBits = Flags<ClickKey>;
 
-inline constexpr MenuKeyBits kArrowKeys{ClickKey::Up, ClickKey::Down,
-                                        ClickKey::Left, ClickKey::Right};
+inline constexpr MenuKeyBits kArrowKeys{ClickKey::Up, ClickKey::Down, ClickKey::Left, ClickKey::Right};
 
 /// Which keys play the move click and which the select click.
 struct MenuClickSounds {
-  MenuKeyBits move;
-  MenuKeyBits select;
+    MenuKeyBits move;
+    MenuKeyBits select;
 };
 
 void SetMenuClickSounds(MenuKeyBits move, MenuKeyBits select);
 MenuClickSounds GetMenuClickSounds();
 
-/// Installs a function, or null, to be called on every pass of every input
-/// loop. Returns the one it replaces.
+/// Installs a function, or null, to be called on every pass of every input loop. Returns the one it replaces.
 using InputLoopHook = void (*)();
 InputLoopHook SetFrameHook(InputLoopHook hook);
 
-/// What comes before the frame function in each pass: yield, poll, click, frame
-/// hook.
+/// What comes before the frame function in each pass: yield, poll, click, frame hook.
 void BeginInputPass();
 
-/// Runs a screen: polls the controls and calls `state.inputFunc(state)` until
-/// that returns false. The frame function paces itself, and may put another in
-/// its place.
+/// Runs a screen: polls the controls and calls `state.inputFunc(state)` until that returns false. The frame function
+/// paces itself, and may put another in its place.
 template <class ScreenState>
-void RunInputLoop(ScreenState &state, PendingInput pending) {
-  if (pending == PendingInput::Discard)
-    DiscardPendingInput();
-  do
-    BeginInputPass();
-  while (state.inputFunc(state));
-  if (pending == PendingInput::Discard)
-    DiscardPendingInput();
+void RunInputLoop(ScreenState& state, PendingInput pending) {
+    if (pending == PendingInput::Discard)
+        DiscardPendingInput();
+    do
+        BeginInputPass();
+    while (state.inputFunc(state));
+    if (pending == PendingInput::Discard)
+        DiscardPendingInput();
 }
 
 /// The limit of a wait: a duration or a tick, as the function's name says.

@@ -3,40 +3,64 @@
 #include <optional>
 
 #include "graphics/color.h"
+#include "graphics/display.h"
 #include "graphics/geometry.h"
 
+struct DrawContext;
+struct Font;
 struct Frame;
+struct TextRecord;
 
-// All of these work on the current context. The caller holds GraphicsMutex.
+// Drawing that many screens share. It goes to the current context, and the caller holds GraphicsMutex.
 
-/// Draws a box with a raised edge 0, 1 or 2 pixels wide, filled when a colour
-/// is given. A box without an edge is filled as if it had the widest. The
-/// foreground colour is left at the last colour used.
-void DrawBevelBox(const Rect &rect, int border, Color light, Color dark,
-                  std::optional<Color> fill);
+/// Draws a box with a raised edge 0, 1 or 2 pixels wide, filled when a colour is given. A box without an edge is filled
+/// as if it had the widest. The foreground colour is left at the last colour used.
+void DrawBevelBox(const Rect& rect, int border, Color light, Color dark, std::optional<Color> fill);
 
 /// A copy of a part of the picture, to put back when what covered it goes away.
 /// Frees the copy when it ends.
 class SavedArea {
 public:
-  SavedArea() = default;
-  SavedArea(Point corner, Frame *copy);
-  SavedArea(SavedArea &&other) noexcept;
-  SavedArea &operator=(SavedArea &&other) noexcept;
-  ~SavedArea();
+    SavedArea() = default;
+    SavedArea(Point at, Frame* pixels);
+    SavedArea(SavedArea&& other) noexcept;
+    SavedArea& operator=(SavedArea&& other) noexcept;
+    ~SavedArea();
 
-  /// Draws the copy where it was taken. Does nothing when there is none.
-  void restore() const;
-  Frame *frame() const { return copy; }
+    /// Draws the copy where it was taken. Does nothing when there is none.
+    void restore() const;
+    Frame* frame() const { return copy; }
 
 private:
-  Point corner{};
-  Frame *copy = nullptr;
+    Point corner{};
+    Frame* copy = nullptr;
 };
 
 /// Copies that area of the current context, or all of it.
 SavedArea SaveScreenArea(std::optional<Rect> area = std::nullopt);
 
-/// Makes SpaceContext current, showing the screen through the window in which
-/// space is seen.
+/// Makes SpaceContext current, showing the screen through the window in which space is seen.
 void SelectSpaceWindow();
+
+/// Draws text in that font and colour, without a font effect, and leaves the context as it was.
+void DrawPlainText(const TextRecord& text, Font* font, Color color);
+
+/// Fills the whole of the current clip area with a colour, which stays the background colour.
+void ClearToColor(Color color);
+
+/// The rect with every edge moved inwards, or outwards by a negative amount.
+constexpr Rect InsetRect(const Rect& rect, int by) {
+    return {rect.corner + Point{by, by}, {rect.extent.width - 2 * by, rect.extent.height - 2 * by}};
+}
+
+/// A rect of that size in the middle of the screen.
+constexpr Rect CenteredOnScreen(Extent size) {
+    return {{(ScreenWidth - size.width) / 2, (ScreenHeight - size.height) / 2}, size};
+}
+
+// These two take GraphicsMutex themselves.
+
+/// A new context that draws on the screen, within `clip` unless that is null.
+DrawContext* NewScreenContext(const Rect* clip);
+/// Frees the context, if there is one, and nulls the handle.
+void FreeContext(DrawContext*& context);

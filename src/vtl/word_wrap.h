@@ -1,12 +1,12 @@
 #pragma once
 
 #include <limits>
+#include <string_view>
 
 struct TextRecord;
 
-/// Sets the record's count to the whole words of its text that, in the current
-/// font, stay narrower than `maxWidth` and within `maxChars` characters, and
-/// points `next` at the following line. True when the line ended by itself: at
-/// a line break or the end of the text.
-bool FitTextWidth(TextRecord &line, const char *&next, int maxWidth,
+/// Sets the record's count to the whole words of its text that, in the current font, stay narrower than `maxWidth` and
+/// within `maxChars` characters, and sets `next` to the text that follows. True when the line ended by itself: at a
+/// line break or the end of the text. The caller holds GraphicsMutex.
+bool FitTextWidth(TextRecord& line, std::string_view& next, int maxWidth,
                   int maxChars = std::numeric_limits<int>::max());

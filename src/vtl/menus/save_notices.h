@@ -4,8 +4,8 @@
 
 enum class SaveLoadNotice { Saving, Loading };
 
-/// Draws the notice in the middle of the current context. For saving, returns
-/// what it covered. The caller holds GraphicsMutex.
+/// Draws the notice in the middle of the current context. Returns what it covered. The caller holds
+/// GraphicsMutex.
 SavedArea ShowSaveLoadNotice(SaveLoadNotice notice);
 
 /// Says, in the space window, that saving failed, and waits for a key.

@@ -1,0 +1,115 @@
+#include "vtl/game_state.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "graphics/display.h"
+#include "graphics/graphics_lock.h"
+#include "support/utf8.h"
+#include "vtl/activity.h"
+#include "vtl/content_handles.h"
+#include "vtl/fleets.h"
+#include "vtl/game_strings.h"
+#include "vtl/screen_drawing.h"
+#include "vtl/status_graphics.h"
+
+namespace {
+
+using enum FlagshipModule;
+
+constexpr Point kStartingPoint{1752, 1450};
+constexpr std::uint32_t kStartingFuel = 1000;
+constexpr std::uint8_t kCrewPrice = 3;
+constexpr std::uint8_t kFuelPrice = 20;
+constexpr std::array<std::uint8_t, kMineralClassCount> kMineralWorth{1, 2, 3, 4, 5, 6, 8, 25};
+
+constexpr std::pair<FlagshipModule, std::uint8_t> kStartingPrices[] = {
+    {Lander, 10},     {Thruster, 10}, {TurningJet, 10}, {CrewPod, 40},
+    {StorageBay, 15}, {FuelTank, 10}, {Recharger, 40},  {LightGun, 40},
+};
+
+struct Fitting {
+    std::size_t slot;
+    FlagshipModule part;
+};
+constexpr Fitting kStartingModules[] = {{1, FuelTank}, {2, CrewPod}, {8, StorageBay}, {15, LightGun}};
+constexpr Fitting kStartingDrives[] = {{5, Thruster}, {6, Thruster}};
+constexpr Fitting kStartingJets[] = {{0, TurningJet}, {6, TurningJet}};
+
+// The universe counts 0 to 9999 with y upwards; the flagship's fine units stretch that over the flight map.
+constexpr int kUniverseMax = 9999;
+constexpr std::int64_t kFineSpanX = std::int64_t{(ScreenWidth * 32 - 2033) >> 4} * 195;
+constexpr std::int64_t kFineDivisorX = 6250;
+constexpr std::int64_t kFineSpanY = std::int64_t{(ScreenHeight * 32) >> 4} * 25;
+constexpr std::int64_t kFineDivisorY = 625;
+
+constexpr std::int32_t RoundedQuotient(std::int64_t dividend, std::int64_t divisor) {
+    return static_cast<std::int32_t>((dividend + divisor / 2) / divisor);
+}
+
+void Fit(std::span<FlagshipModule> slots, FlagshipModule empty, std::span<const Fitting> fittings) {
+    std::ranges::fill(slots, empty);
+    for (const auto& [slot, part] : fittings)
+        slots[slot] = part;
+}
+
+void InitFlagship(FlagshipRecord& flagship) {
+    flagship.x = RoundedQuotient(kStartingPoint.x * kFineSpanX, kFineDivisorX);
+    flagship.y = RoundedQuotient((kUniverseMax - kStartingPoint.y) * kFineSpanY, kFineDivisorY);
+    flagship.fuel = kStartingFuel;
+    flagship.crew = kCrewPerPod;
+    flagship.landers = 1;
+    Fit(flagship.moduleSlots, EmptyModuleSlot, kStartingModules);
+    Fit(flagship.driveSlots, EmptyDriveSlot, kStartingDrives);
+    Fit(flagship.jetSlots, EmptyJetSlot, kStartingJets);
+    Utf8_Copy(flagship.shipName, GameText(GameString::DefaultShipName));
+    Utf8_Copy(flagship.commanderName, GameText(GameString::DefaultCommanderName));
+}
+
+void InitGlobalRecord(GlobalGameRecord& global) {
+    global.options = {};
+    global.crewPrice = kCrewPrice;
+    global.fuelPrice = kFuelPrice;
+    for (const auto& [part, price] : kStartingPrices)
+        global.modulePrices[static_cast<std::size_t>(part)] = price;
+    global.mineralWorth = kMineralWorth;
+    global.location.autopilotTarget = kNoLocation;
+    CreateLinkPool(global.escortQueue, kMaxEscorts);
+    CreateLinkPool(global.encounterQueue, kMaxEncounterShips);
+}
+
+} // namespace
+
+void ClearGameState() {
+    const Flags<GameOption> options = GameState.global.options;
+    GameState = {};
+    GameState.global.options = options;
+    ActivityWord = Activity{};
+}
+
+void InitNewGameState() {
+    FreeGameQueues();
+    ClearGameState();
+    CreateRaceList();
+    {
+        MutexGuard graphics{GraphicsMutex};
+        SelectSpaceWindow();
+    }
+    LoadStatusGraphics();
+    PlayMenuFrame = LoadFirstFrame("graphics.playmenu");
+
+    InitFlagship(GameState.flagship);
+    InitGlobalRecord(GameState.global);
+    ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem);
+
+    RaceFleetOp(Race::Earthling, FleetOp::Ally);
+    CloneRaceShip(Race::Earthling, GameState.global.escortQueue);
+}
+
+void FreeGameQueues() {
+    DestroyLinkPool(GameState.global.encounterQueue);
+    DestroyLinkPool(GameState.global.escortQueue);
+    FreeRaceList();
+    FreeFrames(PlayMenuFrame);
+}
