@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/support/fixtures/lz_memory.h"
 #include "tests/support/fixtures/sample_data.h"
 
@@ -9,21 +11,35 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-/// Matches whose lengths grow rarer like the Fibonacci numbers, which stacks the Huffman tree as deep as it can get.
-/// Unused byte values are slipped in now and then, to need its longest codes.
+/// Appends a copy of earlier bytes, if possible one that does not merely prolong the copy before it.
+void AppendMatch(std::string& data, size_t length, size_t previousLength, std::mt19937& random) {
+    const std::string window = data.substr(data.size() - std::min<size_t>(data.size(), 4096));
+    const std::string previous = data.substr(data.size() - previousLength);
+    std::string copy;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        copy = window.substr(window.size() - 16 - random() % (std::min<size_t>(window.size(), 4000) - 16), length);
+        if (window.find(previous + copy[0]) == std::string::npos)
+            break;
+    }
+    data += copy;
+}
+
+/// Match lengths as frequent as the Fibonacci numbers stack the Huffman tree so deep that the unused byte values at the
+/// end need codes of up to 18 bits.
 std::string SkewedData() {
     std::mt19937 random{1};
     std::string data;
-    while (data.size() < 3000)
-        data += static_cast<char>(random() % 128);
-    for (int step = 1; step <= 128000; ++step) {
-        size_t length = 3;
-        while (length < 16 && random() % 100 < 58)
-            ++length;
-        data += data.substr(data.size() - 16 - random() % 2900, length);
-        if (step % 1000 == 0)
-            data += static_cast<char>(127 + step / 1000);
+    while (data.size() < 100)
+        data += static_cast<char>(random() % 64);
+    int count = 250;
+    int nextCount = 375;
+    for (size_t length = 8, previousLength = 1; length <= 16; ++length) {
+        for (int i = 0; i < count; ++i)
+            AppendMatch(data, length, std::exchange(previousLength, length), random);
+        count = std::exchange(nextCount, count + nextCount);
     }
+    for (int byte = 200; byte < 256; ++byte)
+        data += static_cast<char>(byte);
     return data;
 }
 
