@@ -74,7 +74,7 @@ void AddGlyph(Font& font, char32_t code, Glyph glyph) {
 Font* Font_Load(ResFile* file, size_t /*length*/) {
     OwnedMount archive;
     if (!ResFile_isDirectory(file)) {
-        archive = MountContentArchive(CurrentLoadPath, CurrentLoadPath);
+        archive = MountContentArchive(CurrentLoadPath, ArchivePlace::UnderItsOwnName);
         if (archive == nullptr)
             return nullptr;
     }

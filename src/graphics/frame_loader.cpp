@@ -72,18 +72,12 @@ std::vector<Cel> LoadCels(std::string_view list, const std::string& directory) {
 }
 
 std::vector<Cel> LoadArchivedCels(const std::string& directory) {
-    const OwnedMount mount = MountContentArchive(CurrentLoadPath, directory);
+    const OwnedMount mount = MountContentArchive(CurrentLoadPath, ArchivePlace::OverItsDirectory);
     const auto list = mount != nullptr ? vfo_readTextFile(ContentDirHandle, CurrentLoadPath) : std::nullopt;
     // Where the archive holds no list, its name still leads to the archive itself.
     if (!list || list->starts_with(kZipSignature))
         return {};
     return LoadCels(*list, directory);
-}
-
-/// With its final separator; empty for a bare name.
-std::string DirectoryOf(std::string_view path) {
-    const size_t separator = path.find_last_of("/\\");
-    return std::string{path.substr(0, separator == std::string_view::npos ? 0 : separator + 1)};
 }
 
 /// Takes over the canvas.
@@ -104,7 +98,7 @@ void Frame_SetupFromCanvas(Frame& frame, PGX_Canvas* canvas, const ListLine& lin
 } // namespace
 
 FrameSet* _GetCelData(ResFile* file, size_t /*length*/) {
-    const std::string directory = DirectoryOf(CurrentLoadPath);
+    const std::string directory{DirectoryOfPath(CurrentLoadPath)};
     const std::string text = ResFile_readAll(file).value_or("");
     std::vector<Cel> cels = text.starts_with(kZipSignature) ? LoadArchivedCels(directory) : LoadCels(text, directory);
 

@@ -22,5 +22,10 @@ FrameSet* _GetCelData(ResFile* file, size_t length);
 /// Reads a directory or archive of images, each named by its character's code point in hexadecimal.
 Font* Font_Load(ResFile* file, size_t length);
 
-/// Shows an archive of the content at a directory of the content, over what is there. Logs and gives null on failure.
-OwnedMount MountContentArchive(const char* archivePath, std::string_view directory);
+/// With its final separator; empty for a bare name.
+std::string_view DirectoryOfPath(std::string_view path);
+
+enum class ArchivePlace : uint8_t { OverItsDirectory, UnderItsOwnName };
+
+/// Shows the files of an archive in the content, over whatever is there. Logs and gives null on failure.
+OwnedMount MountContentArchive(const char* archivePath, ArchivePlace place);

@@ -33,10 +33,22 @@ auto LoadByPath(const char* path, Loader loader) {
 
 } // namespace
 
-OwnedMount MountContentArchive(const char* archivePath, std::string_view directory) {
-    const std::string mountPoint = std::string{vfo_dirPath(ContentDirHandle)}.append("/").append(directory);
-    OwnedMount mount{vfo_addMount(vfo_dirMountSet(ContentDirHandle), mountPoint, VFO_FS_ZIP, ContentDirHandle,
-                                  archivePath, "/", VFO_MOUNT_READONLY | VFO_PLACE_FIRST)};
+std::string_view DirectoryOfPath(std::string_view path) {
+    const size_t separator = path.find_last_of("/\\");
+    return path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
+}
+
+OwnedMount MountContentArchive(const char* archivePath, ArchivePlace place) {
+    const std::string parent{DirectoryOfPath(archivePath)};
+    const std::string_view name = archivePath + parent.size();
+    OwnedMount mount;
+    if (const OwnedDir directory{vfo_openSubDir(ContentDirHandle, parent + ".")}) {
+        std::string mountPoint{vfo_dirPath(directory.get())};
+        if (place == ArchivePlace::UnderItsOwnName)
+            mountPoint.append("/").append(name);
+        mount.reset(vfo_addMount(vfo_dirMountSet(directory.get()), mountPoint, VFO_FS_ZIP, directory.get(), name, "/",
+                                 VFO_MOUNT_READONLY | VFO_PLACE_FIRST));
+    }
     if (mount == nullptr)
         LogPrint(LogLevel::Warning, "Couldn't read '%s' as an archive: %s", archivePath, std::strerror(errno));
     return mount;

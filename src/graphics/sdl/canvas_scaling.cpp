@@ -155,8 +155,7 @@ private:
         int sum = 0;
         for (size_t i = 0; i < around.colors.size(); ++i)
             sum += blend[static_cast<size_t>(around.weights[i])][around.colors[i].*channel];
-        // Rounded weights can add up to more than one; wrapping would punch a hole in a solid picture.
-        return static_cast<uint8_t>(std::min<int>(sum, kOpaque));
+        return static_cast<uint8_t>(sum);
     }
 
     /// Transparent neighbours thin the result out, but must not darken it.

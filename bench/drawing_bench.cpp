@@ -1,0 +1,107 @@
+// A battle frame's worth of stamps through the draw queue, and pixel-exact collision. Neither may allocate.
+
+#include "graphics/collision.h"
+#include "graphics/display.h"
+#include "graphics/display_list.h"
+#include "graphics/draw_queue.h"
+#include "graphics/drawing.h"
+#include "tests/graphics/fixtures/headless_graphics.h"
+#include "tests/graphics/fixtures/sketches.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kStampsInAFrame = 330;
+constexpr int kShipSize = 40;
+
+std::atomic<long> allocations;
+
+/// A ring, so that two of them can overlap without touching.
+OwnedFrameSet Ring(int size) {
+    Sketch sketch(size, std::string(size, '.'));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int dx = 2 * x + 1 - size;
+            const int dy = 2 * y + 1 - size;
+            if (const int distance = dx * dx + dy * dy; distance < size * size && distance > size * size / 4)
+                sketch[y][x] = "RGBW"[(x + y) % 4];
+        }
+    }
+    return FrameFromSketch(sketch);
+}
+
+/// Times the work once its caches are warm, and fails if it allocates.
+template <class Work>
+void Measure(benchmark::State& state, Work work) {
+    work();
+    long made = 0;
+    for (auto _ : state) {
+        const long before = allocations;
+        work();
+        made += allocations - before;
+    }
+    state.counters["allocations"] = static_cast<double>(made);
+    if (made != 0)
+        state.SkipWithError("allocated");
+}
+
+/// With `zooming`, every picture is scaled anew in each frame.
+void QueueFrame(benchmark::State& state, bool zooming) {
+    const HeadlessGraphics graphics;
+    std::vector<OwnedFrameSet> pictures;
+    for (const int size : {kShipSize, kShipSize, 4, 6, 8, 8, 10, 12, 12, 16, 24})
+        pictures.push_back(Ring(size));
+    std::vector<DisplayPrim> prims;
+    for (int i = 0; i < kStampsInAFrame; ++i)
+        prims.push_back({.succ = i + 1 < kStampsInAFrame ? static_cast<PrimIndex>(i + 1) : kNoPrim,
+                         .kind = PrimKind::Stamp,
+                         .point = {i * 37 % ScreenWidth, i * 53 % ScreenHeight},
+                         .frame = FrameSet_FirstFrame(pictures[i % pictures.size()].get())});
+
+    Draw_SetScaleMode(ScaleMethod::Bilinear);
+    int turn = 0;
+    Measure(state, [&] {
+        Draw_SetScale(zooming ? kScaleIdentity - 1 - turn++ % (kScaleIdentity / 2) : kScaleIdentity);
+        Draw_DisplayList(prims, 0, ListBackground::Clear);
+        PGX_DrainDrawQueue();
+    });
+}
+
+void Collide(benchmark::State& state, Point from, Point to, bool hits) {
+    const HeadlessGraphics graphics;
+    const OwnedFrameSet ship = Ring(kShipSize);
+    Measure(state, [&] {
+        CollisionTrack moving{.end = to, .start = {from, FrameSet_FirstFrame(ship.get())}};
+        CollisionTrack resting{.start = {{}, FrameSet_FirstFrame(ship.get())}};
+        if ((Frames_Collide(moving, resting, kMaxCollisionSteps) != 0) != hits)
+            std::abort();
+    });
+}
+
+BENCHMARK_CAPTURE(QueueFrame, unscaled, false);
+BENCHMARK_CAPTURE(QueueFrame, zooming, true);
+BENCHMARK_CAPTURE(Collide, far_apart, Point{200, 0}, Point{190, 0}, false);
+BENCHMARK_CAPTURE(Collide, near_miss, Point{38, 22}, Point{22, 38}, false);
+BENCHMARK_CAPTURE(Collide, hit, Point{40, 40}, Point{24, 24}, true);
+
+} // namespace
+
+[[gnu::noinline]] void* operator new(size_t size) {
+    ++allocations;
+    void* block = std::malloc(size);
+    if (block == nullptr)
+        std::abort();
+    return block;
+}
+
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, size_t /*size*/) noexcept {
+    operator delete(block);
+}

@@ -1,0 +1,64 @@
+// Animation lists, images, fonts and colour maps: any bytes give nothing, or something that can be drawn.
+
+#include "graphics/color_map.h"
+#include "graphics/context.h"
+#include "graphics/draw_queue.h"
+#include "graphics/drawing.h"
+#include "graphics/font.h"
+#include "graphics/gfx_resources.h"
+#include "tests/graphics/fixtures/headless_graphics.h"
+#include "tests/graphics/fixtures/sketches.h"
+#include "tests/resources/fixtures/temp_content.h"
+
+namespace {
+
+struct World {
+    World() {
+        SetColorMap(FlatColorMaps(0, kColorMapCount - 1, kWhite));
+        content.write("p", ImageFileFromSketch({"R.G", ".BW"}, true));
+        content.write("t", ImageFileFromSketch({"R.G", ".BW"}));
+        content.write("image.ani", "font/41.x 0 0 1 1");
+    }
+
+    HeadlessGraphics graphics;
+    TempContent content;
+};
+
+void DrawList(const char* path, int scale) {
+    const OwnedFrameSet set{FrameSet_LoadFile(path)};
+    if (set == nullptr)
+        return;
+    Draw_SetScale(scale);
+    for (Frame& frame : set->frames) {
+        Draw_SetScaleMode(frame.index % 2 == 0 ? ScaleMethod::Bilinear : ScaleMethod::Nearest);
+        Draw_Stamp({{1, 1}, &frame});
+        Draw_FilledStamp({{1, 1}, &frame});
+    }
+}
+
+void DrawInFont(const char* path, std::string_view text) {
+    const Owned<Font, Font_Destroy> font{Font_LoadFile(path)};
+    Context_SetFont(font.get());
+    Font_DrawText({{10, 10}, "A"});
+    Font_DrawText({{10, 10}, text, TextAlign::Center});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const World world;
+    const std::string_view bytes{reinterpret_cast<const char*>(data), size};
+    const int scale = size == 0 ? 0 : data[size - 1];
+    world.content.write("input", bytes);
+    world.content.write("font/41.x", bytes);
+
+    SetColorMap({data, size});
+    CMap_StartTransform({data, size}, scale);
+    XFormColorMap_step();
+    DrawList("input", scale);
+    DrawList("image.ani", scale);
+    DrawInFont("input", bytes);
+    DrawInFont("font", bytes);
+    SyncWithRenderer();
+    return 0;
+}
