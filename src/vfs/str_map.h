@@ -32,22 +32,22 @@ struct StrMap {
         uint32_t hash;
         std::string key;
         Pointer value;
-        std::unique_ptr<Entry> next;
     };
-    using Link = std::unique_ptr<Entry>;
+    /// The head is the last element. Entries lie side by side because this hash makes long chains of similar names.
+    using Chain = std::vector<Entry>;
 
     /// Invalid once the map changes.
     struct Iterator {
         const StrMap* map = nullptr;
-        size_t nextBucket = 0;
+        size_t bucket = 0;
         const Entry* entry = nullptr;
 
         const Entry& operator*() const { return *entry; }
         bool operator==(const Iterator& other) const { return entry == other.entry; }
         Iterator& operator++() {
-            entry = entry ? entry->next.get() : nullptr;
-            while (!entry && nextBucket < map->buckets.size())
-                entry = map->buckets[nextBucket++].get();
+            if (entry == map->buckets[bucket].data())
+                return *this = map->firstFrom(bucket + 1);
+            --entry;
             return *this;
         }
     };
@@ -56,52 +56,46 @@ struct StrMap {
         : shrinkFactor{shrink}, growFactor{grow} {
         rehash(expectedEntries);
     }
-    StrMap(const StrMap&) = delete;
-    StrMap& operator=(const StrMap&) = delete;
-    ~StrMap() { clear(); }
 
-    [[nodiscard]] Iterator begin() const { return ++Iterator{.map = this}; }
+    [[nodiscard]] Iterator begin() const { return firstFrom(0); }
     [[nodiscard]] Iterator end() const { return {}; }
 
-    /// Frees the chains link by link: keys chosen to collide could make one too long to free recursively.
-    void clear() {
-        for (Link& chain : buckets)
-            while (chain)
-                chain = std::move(chain->next);
-        count = 0;
+    [[nodiscard]] Iterator firstFrom(size_t bucket) const {
+        for (; bucket < buckets.size(); ++bucket) {
+            if (!buckets[bucket].empty())
+                return {this, bucket, &buckets[bucket].back()};
+        }
+        return end();
     }
 
     [[nodiscard]] size_t bucketOf(uint32_t hash) const { return hash & (buckets.size() - 1); }
 
-    void pushFront(Link entry) {
-        Link& head = buckets[bucketOf(entry->hash)];
-        entry->next = std::move(head);
-        head = std::move(entry);
+    [[nodiscard]] const Entry* entryFor(std::string_view key, uint32_t hash) const {
+        for (const Entry& entry : buckets[bucketOf(hash)]) {
+            if (entry.hash == hash && entry.key == key)
+                return &entry;
+        }
+        return nullptr;
     }
 
     void rehash(size_t entries) {
         sizing = StrMap_SizingFor(entries, shrinkFactor, growFactor);
-        auto old = std::exchange(buckets, std::vector<Link>(sizing.bucketCount));
-        for (Link& chain : old) {
-            while (chain) {
-                Link rest = std::move(chain->next);
-                pushFront(std::exchange(chain, std::move(rest)));
-            }
+        for (Chain& chain : std::exchange(buckets, std::vector<Chain>(sizing.bucketCount))) {
+            for (auto entry = chain.rbegin(); entry != chain.rend(); ++entry)
+                buckets[bucketOf(entry->hash)].push_back(std::move(*entry));
         }
     }
 
-    /// The link of `map` that holds `key`, or the empty link that ends its chain.
-    static auto& linkTo(auto& map, std::string_view key, uint32_t hash) {
-        auto* link = &map.buckets[map.bucketOf(hash)];
-        while (*link && ((*link)->hash != hash || (*link)->key != key))
-            link = &(*link)->next;
-        return *link;
+    void clear() {
+        buckets.clear();
+        count = 0;
+        rehash(count);
     }
 
     double shrinkFactor;
     double growFactor;
     StrMapSizing sizing{};
-    std::vector<Link> buckets;
+    std::vector<Chain> buckets;
     size_t count = 0;
 };
 
@@ -118,11 +112,10 @@ void StrMap_Free(StrMap<Pointer>* map) {
 /// False when the key is present; its old value then stays.
 template <typename Pointer>
 bool StrMap_Add(StrMap<Pointer>& map, std::string_view key, std::type_identity_t<Pointer> value) {
-    using Map = StrMap<Pointer>;
     const uint32_t hash = StrMap_Hash(key);
-    if (Map::linkTo(map, key, hash))
+    if (map.entryFor(key, hash))
         return false;
-    map.pushFront(typename Map::Link{new typename Map::Entry{hash, std::string{key}, std::move(value), nullptr}});
+    map.buckets[map.bucketOf(hash)].push_back({hash, std::string{key}, std::move(value)});
     if (++map.count > map.sizing.growThreshold)
         map.rehash(map.count);
     return true;
@@ -131,17 +124,19 @@ bool StrMap_Add(StrMap<Pointer>& map, std::string_view key, std::type_identity_t
 /// The value as a plain pointer, null when the key is absent.
 template <typename Pointer>
 auto* StrMap_Find(const StrMap<Pointer>& map, std::string_view key) {
-    const auto& link = StrMap<Pointer>::linkTo(map, key, StrMap_Hash(key));
-    return link ? std::to_address(link->value) : nullptr;
+    const auto* entry = map.entryFor(key, StrMap_Hash(key));
+    return entry ? std::to_address(entry->value) : nullptr;
 }
 
 /// False when the key is absent.
 template <typename Pointer>
 bool StrMap_Remove(StrMap<Pointer>& map, std::string_view key) {
-    auto& link = StrMap<Pointer>::linkTo(map, key, StrMap_Hash(key));
-    if (!link)
+    const uint32_t hash = StrMap_Hash(key);
+    const auto* entry = map.entryFor(key, hash);
+    if (!entry)
         return false;
-    link = std::move(link->next);
+    auto& chain = map.buckets[map.bucketOf(hash)];
+    chain.erase(chain.begin() + (entry - chain.data()));
     if (--map.count < map.sizing.shrinkThreshold)
         map.rehash(map.count);
     return true;
