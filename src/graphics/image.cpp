@@ -2,11 +2,13 @@
 
 #include "support/log.h"
 
+#include <algorithm>
 #include <utility>
 
-NamedMutex* const SeveralImagesMutex = Mutex_Create("image pair lock", kLockClassVideo);
-
 namespace {
+
+/// Guards which image is the mipmap of which. Comes before every image lock.
+NamedMutex* const mipmapLinks = Mutex_Create("mipmap links", kLockClassVideo);
 
 PGX_Image* Wrap(PGX_Canvas* canvas) {
     return new PGX_Image{.normal = canvas,
@@ -28,6 +30,7 @@ void DropHolder(PGX_Image* image) {
 void ReplaceMipmap(PGX_Image& image, PGX_Image* mipmap, Point hotSpot) {
     PGX_Image* old = nullptr;
     {
+        const MutexGuard links{mipmapLinks};
         const MutexGuard guard{image.lock};
         if (mipmap == image.mipmap && hotSpot == image.mipmapHotSpot)
             return;
@@ -41,9 +44,7 @@ void ReplaceMipmap(PGX_Image& image, PGX_Image* mipmap, Point hotSpot) {
 }
 
 bool SuitsAsMipmap(const PGX_Image& image, const PGX_Image& mipmap) {
-    const MutexGuard several{SeveralImagesMutex};
-    const MutexGuard imageGuard{image.lock};
-    const MutexGuard mipmapGuard{mipmap.lock};
+    const ImageLocks locks{&image, &mipmap};
     return !PGX_DrawCanvas_IsPaletted(mipmap.normal) ||
            (PGX_DrawCanvas_IsPaletted(image.normal) && image.colorMapIndex == mipmap.colorMapIndex);
 }
@@ -53,13 +54,6 @@ void DrawInto(PGX_Image& target, Draw draw) {
     const MutexGuard guard{target.lock};
     draw(target.normal);
     PGX_DrawImage_Invalidate(target);
-}
-
-/// For drawing that takes the lock of another image.
-template <class Draw>
-void DrawImageInto(PGX_Image& target, Draw draw) {
-    const MutexGuard several{SeveralImagesMutex};
-    DrawInto(target, draw);
 }
 
 ScaledGeometry Rescale(const PGX_Image& image, int scale, ScaleMethod method) {
@@ -72,6 +66,16 @@ ScaledGeometry Rescale(const PGX_Image& image, int scale, ScaleMethod method) {
 }
 
 } // namespace
+
+ImageLocks::ImageLocks(const PGX_Image* image, const PGX_Image* other, bool andMipmapOfImage) {
+    if (andMipmapOfImage && image != nullptr)
+        links.emplace(mipmapLinks);
+    std::array<const PGX_Image*, 3> images{image, other, links ? image->mipmap : nullptr};
+    std::ranges::sort(images);
+    for (size_t i = 0; i < images.size(); ++i)
+        if (images[i] != nullptr)
+            guards[i].emplace(images[i]->lock);
+}
 
 PGX_Image* PGX_DrawImage_New(PGX_Canvas* canvas) {
     return Wrap(PGX_DrawCanvas_IsPaletted(canvas) ? canvas : PGX_DrawCanvas_ConvertToDisplay(canvas));
@@ -144,31 +148,29 @@ void PGX_DrawImage_Rect(const Rect& rect, Color color, DrawMode mode, PGX_Image&
 
 void PGX_DrawImage_Image(PGX_Image* source, int x, int y, int scale, ScaleMethod method, ColorMap* colorMap,
                          DrawMode mode, PGX_Image& target) {
-    DrawImageInto(
-        target, [&](PGX_Canvas* canvas) { PGX_DrawCanvas_Image(source, x, y, scale, method, colorMap, mode, canvas); });
+    const ImageLocks locks{source, &target, UsesMipmap(scale, method)};
+    DrawInto(target,
+             [&](PGX_Canvas* canvas) { PGX_DrawCanvas_Image(source, x, y, scale, method, colorMap, mode, canvas); });
 }
 
 void PGX_DrawImage_FilledImage(PGX_Image* source, int x, int y, int scale, ScaleMethod method, Color color,
                                DrawMode mode, PGX_Image& target) {
-    DrawImageInto(target, [&](PGX_Canvas* canvas) {
-        PGX_DrawCanvas_FilledImage(source, x, y, scale, method, color, mode, canvas);
-    });
+    const ImageLocks locks{source, &target};
+    DrawInto(target,
+             [&](PGX_Canvas* canvas) { PGX_DrawCanvas_FilledImage(source, x, y, scale, method, color, mode, canvas); });
 }
 
 void PGX_DrawImage_FontChar(const Glyph* glyph, PGX_Image* backing, int x, int y, DrawMode mode, PGX_Image& target) {
-    DrawImageInto(target, [&](PGX_Canvas* canvas) { PGX_DrawCanvas_FontChar(glyph, backing, x, y, mode, canvas); });
+    const ImageLocks locks{backing, &target};
+    DrawInto(target, [&](PGX_Canvas* canvas) { PGX_DrawCanvas_FontChar(glyph, backing, x, y, mode, canvas); });
 }
 
 void PGX_DrawImage_CopyRect(PGX_Image& source, const Rect& rect, PGX_Image& target, Point at) {
-    DrawImageInto(target, [&](PGX_Canvas* canvas) {
-        const MutexGuard guard{source.lock};
-        PGX_DrawCanvas_CopyRect(source.normal, rect, canvas, at);
-    });
+    const ImageLocks locks{&source, &target};
+    DrawInto(target, [&](PGX_Canvas* canvas) { PGX_DrawCanvas_CopyRect(source.normal, rect, canvas, at); });
 }
 
 bool PGX_DrawImage_Intersect(PGX_Image& a, Point atA, PGX_Image& b, Point atB, const Rect& rect) {
-    const MutexGuard several{SeveralImagesMutex};
-    const MutexGuard guardA{a.lock};
-    const MutexGuard guardB{b.lock};
+    const ImageLocks locks{&a, &b};
     return PGX_DrawCanvas_Intersect(a.normal, atA, b.normal, atB, rect);
 }

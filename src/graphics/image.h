@@ -7,6 +7,7 @@
 #include "graphics/color_map.h"
 #include "support/locks.h"
 
+#include <array>
 #include <optional>
 
 /// What an image's fill cache was made from.
@@ -38,8 +39,21 @@ struct PGX_Image {
     int holders = 1;                      ///< The owner, and each image that borrows it as a mipmap.
 };
 
-/// Whoever is going to hold the locks of several images takes this first, so their order cannot matter.
-extern NamedMutex* const SeveralImagesMutex;
+/// Whether drawing at this scale, by this method, reads an image's mipmap.
+constexpr bool UsesMipmap(int scale, ScaleMethod method) {
+    return IsScaled(scale) && method != ScaleMethod::Nearest && method != ScaleMethod::Bilinear;
+}
+
+/// Holds the locks of several images for a scope. All take them in the order of their addresses, so that no two
+/// threads wait for each other. The images may be null or the same, and an inner scope may name some of them again.
+class [[nodiscard]] ImageLocks {
+public:
+    ImageLocks(const PGX_Image* image, const PGX_Image* other, bool andMipmapOfImage = false);
+
+private:
+    std::optional<MutexGuard> links;
+    std::array<std::optional<MutexGuard>, 3> guards;
+};
 
 /// Takes over the canvas; a true-colour one is converted to the display's format.
 PGX_Image* PGX_DrawImage_New(PGX_Canvas* canvas);

@@ -9,7 +9,6 @@
 #include "support/owned.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -116,19 +115,13 @@ Rect PGX_DrawCanvas_Image(PGX_Image* image, int x, int y, int scale, ScaleMethod
         LogPrint(LogLevel::Warning, "ERROR: PGX_DrawCanvas_Image passed null image ptr");
         return {};
     }
-    const bool wantsMipmap = IsScaled(scale) && method != ScaleMethod::Nearest && method != ScaleMethod::Bilinear;
-    std::optional<MutexGuard> several;
-    if (wantsMipmap)
-        several.emplace(SeveralImagesMutex);
-    const MutexGuard guard{image->lock};
+    const ImageLocks locks{image, nullptr, UsesMipmap(scale, method)};
     FollowColorMap(*image, colorMap);
-
-    std::optional<MutexGuard> mipmapGuard;
-    if (wantsMipmap && image->mipmap != nullptr) {
-        mipmapGuard.emplace(image->mipmap->lock);
-        FollowColorMap(*image->mipmap, colorMap);
-    } else if (wantsMipmap) {
-        method = ScaleMethod::Bilinear;
+    if (UsesMipmap(scale, method)) {
+        if (image->mipmap != nullptr)
+            FollowColorMap(*image->mipmap, colorMap);
+        else
+            method = ScaleMethod::Bilinear;
     }
     return Show(AppearanceOf(*image, scale, method), x, y, mode, canvas);
 }
