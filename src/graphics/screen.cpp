@@ -3,6 +3,7 @@
 #include "graphics/display.h"
 #include "graphics/draw_queue.h"
 #include "support/clock.h"
+#include "support/locks.h"
 
 #include <algorithm>
 
@@ -16,7 +17,13 @@ constexpr Ticks kTransitionStepTicks = 8;
 /// The scalers read this far around a pixel.
 constexpr int kTransitionMargin = 2;
 
-std::atomic<Rect> transitionRect{kWholeScreen};
+NamedMutex* const transitionLock = Mutex_Create("Transition Lock", kLockClassVideo);
+Rect transitionRect = kWholeScreen;
+
+void SetTransitionRect(const Rect& rect) {
+    const MutexGuard guard{transitionLock};
+    transitionRect = rect;
+}
 
 void Widen(int16_t& corner, int16_t& extent, int margin, int screenSize) {
     const int end = std::min(corner + extent + margin, screenSize);
@@ -27,6 +34,7 @@ void Widen(int16_t& corner, int16_t& extent, int margin, int screenSize) {
 } // namespace
 
 Rect Screen_TransitionRect() {
+    const MutexGuard guard{transitionLock};
     return transitionRect;
 }
 
@@ -54,7 +62,7 @@ void Screen_CopyToTransition(const Rect* rect) {
 }
 
 void Screen_StartTransition(int /*kind*/, const Rect* rect) {
-    transitionRect = Screen_RectOrWhole(rect);
+    SetTransitionRect(Screen_RectOrWhole(rect));
     PGX_MarkScreenDirty();
     TransitionAmount = 0;
     SyncWithRenderer();
