@@ -16,7 +16,6 @@ struct Music {
 using MusicRef = Music*;
 
 /// Stands for whatever music is current when stopping, querying, seeking, pausing and resuming.
-// NOLINTNEXTLINE(performance-no-int-to-ptr): a marker that is compared and never followed
 inline Music* const kAnyMusic = reinterpret_cast<MusicRef>(~std::uintptr_t{0});
 
 inline constexpr int kMaxVolume = 255;

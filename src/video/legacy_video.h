@@ -21,7 +21,7 @@ void DestroyLegacyVideo(LegacyVideo* legacy);
 bool LegacyVideoPlaying(const LegacyVideo* legacy);
 
 /// Starts the video in place of the current one. With separate audio it runs on a timer, and goes back to its start
-/// after the loop frame. The caller keeps all three references. Takes GraphicsMutex.
+/// after the loop frame. The caller keeps all three references until StopLegacyVideo. Takes GraphicsMutex.
 bool PlayLegacyVideo(VideoRef video, MusicRef audio, MusicRef speech, std::uint32_t loopFrame);
 void StopLegacyVideo();
 

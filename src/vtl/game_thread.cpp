@@ -71,7 +71,7 @@ void PlayGame() {
 } // namespace
 
 int GameThreadMain(void* /*unused*/) {
-    InitSound(static_cast<int>(audioDriverChoice), static_cast<int>(audioQualityFlags));
+    InitSound(audioDriverChoice, audioQualityFlags);
     const bool loaded = LoadBehindTitle();
     if (!loaded)
         ReportMissingContent();
