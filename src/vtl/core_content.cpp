@@ -43,10 +43,6 @@ bool Require(Handle*& handle, Handle* (*load)(const char*), const char* key) {
     return handle != nullptr;
 }
 
-StringEntry* LoadFirstSound(const char* key) {
-    return StringTable_First(GetSoundBankResource(key));
-}
-
 void MakeScreenContext() {
     ScreenFrame = FrameSet_FirstFrame(FrameSet_NewScreen({FrameSetFlag::Mask, FrameSetFlag::Pixmap}));
     ScreenContext = NewScreenContext(nullptr);
@@ -142,7 +138,7 @@ void FreeGameKernel() {
     FreeViewGraphics();
     if (std::exchange(holdsBattleArt, false))
         FreeBattleArt();
-    FreeSoundBank(StringEntry_Table(std::exchange(MenuSounds, nullptr)));
+    FreeSounds(MenuSounds);
     FreeStrings(TrevasseStrings);
     FreeStrings(GameStrings);
     for (Frame** frame : {&RetreatReticleFrame, &StatusFrame, &ActivityFrame})

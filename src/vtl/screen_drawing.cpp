@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kWidestBevel = 2;
-constexpr Rect kSpaceWindow{{7, 10}, {ScreenWidth - 78, ScreenHeight - 13}};
 
 void DrawBevelRing(const Rect& ring, Color light, Color dark) {
     const auto [width, height] = ring.extent;

@@ -39,6 +39,8 @@ private:
 /// Copies that area of the current context, or all of it.
 SavedArea SaveScreenArea(std::optional<Rect> area = std::nullopt);
 
+inline constexpr Rect kSpaceWindow{{7, 10}, {ScreenWidth - 78, ScreenHeight - 13}};
+
 /// Makes SpaceContext current, showing the screen through the window in which space is seen.
 void SelectSpaceWindow();
 

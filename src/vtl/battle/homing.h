@@ -28,3 +28,6 @@ int SteerTowardNearestTarget(Element& seeker, int& facing);
 
 /// The same for any enemy ship, hidden or not.
 int SteerTowardTarget(Element& seeker, int& facing);
+
+/// Whether an element that has an owner is of a kind that the owner's ShipInfoFlags declare as homing.
+bool IsHoming(const Element& weapon);

@@ -41,5 +41,8 @@ void OrderSideInput();
 /// The side that comes at that position in an order on which both peers agree.
 int NetSideOrder(int position);
 
+/// The keys that ask for those controls.
+BattleKeyBits ControlsToKeys(CombatShipStatus controls);
+
 /// Turns each side's keys into the inputBits of its ship, and ends the battle when the game is being left.
 void ProcessBattleInput();

@@ -154,6 +154,9 @@ struct ElementSpec {
     ElementCallback death = nullptr;
 };
 
+/// Makes a new element of an old one, which keeps only its links and its primitive.
+void RefillElement(Element& element, const ElementSpec& spec);
+
 // Each of these gives null when the pool is used up.
 /// The element is not linked.
 Element* MakeElement(const ElementSpec& spec);
@@ -170,6 +173,10 @@ void PrimeElement(Element& element);
 void RebuildTrack(Element& element);
 /// A track for something that stays where it is.
 CollisionTrack StandingTrack(const ElementState& state);
+
+/// The shortest way from one element to another: between their next positions once the first is pre-processed, and
+/// between the current ones before.
+Vec2 DeltaBetween(const Element& from, const Element& to);
 
 /// Every element that homes on this one loses its target.
 void ClearElementTargets(const Element& element);

@@ -29,8 +29,3 @@ bool LoadSizedImages(SizedImages& images, SizedImagesKey key);
 
 /// Leaves the images empty; harmless when they are.
 void FreeSizedImages(SizedImages& images);
-
-/// The first frame of a graphics resource, or null after logging the key. FreeFrames frees its set.
-Frame* LoadFrames(const char* key);
-/// Frees the set that the frame belongs to, if any, and nulls the pointer.
-void FreeFrames(Frame*& frame);

@@ -37,6 +37,8 @@ struct EvaluatedObjects {
 
 /// From this maneuverability on a ship dodges weapons.
 inline constexpr int kNimbleManeuverability = 45;
+/// Up to this weapon range a ship must close in to fight.
+inline constexpr int kShortWeaponRange = 200;
 /// From this weapon range on a ship prefers to keep its distance.
 inline constexpr int kLongWeaponRange = 4000;
 

@@ -10,6 +10,8 @@
 #include "vtl/link_queue.h"
 
 inline constexpr int kMaxShipsPerSide = 14;
+/// A ship element heavier than this is leaving, awaiting its rebirth, or the station.
+inline constexpr int kHeaviestFightingShip = 10;
 inline constexpr int MISC_STORAGE_SIZE = 4;
 inline constexpr std::uint16_t kFlagshipPickSlot = 0xFFFF;
 

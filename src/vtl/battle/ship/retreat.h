@@ -15,3 +15,6 @@ void RetreatWarpOut(Element& element);
 
 /// Sets mayRetreat once the ship has fought for long enough.
 void UpdateRetreatTimer(CombatShip& ship);
+
+/// What is left of the retreat wait; negative once that is over.
+int FramesUntilRetreat(const CombatShip& ship);

@@ -13,8 +13,6 @@ inline void ResetVictoryShip() {
 
 /// The death callback of every ship.
 void ShipDestroyed(Element& element);
-/// The pre-process of an exploding ship.
-void ShipExplosionDebris(Element& element);
 /// The death callback at the end of the explosion or the warp-out. Everything that the ship owns goes, but its pods.
 void ShipExplosionDone(Element& element);
 /// The pre-process of the waiting element: it keeps the battle silent.

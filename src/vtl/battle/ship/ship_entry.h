@@ -13,11 +13,15 @@ bool BringInNextShip(CombatShip* old, int side);
 
 bool BringInFirstShips();
 
-/// Frees the descriptor of a ship that leaves the battle, and retires the elements that still show its pictures.
+/// For a ship that leaves the battle: calls its ship_uninit, notes its crew, retires the elements that still show
+/// its pictures, and frees its descriptor.
 void UnloadShip(CombatShip& ship);
 
 /// The pre-process of a ship that warps in or out, and of the ghosts that mark its path.
 void ShipWarpIn(Element& element);
+
+/// Hides a ship and hands it to ShipWarpIn for that many frames. One without crew does not come back.
+void BeginWarp(Element& element, int frames);
 
 /// Makes a ship that was hidden and non-solid appear where it is, at rest. Its callbacks stay as they are.
 void MaterialiseShip(Element& element);

@@ -1,0 +1,180 @@
+#include "vtl/battle/panel/ship_picker.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "graphics/graphics_lock.h"
+#include "vtl/battle/battle_loop.h"
+#include "vtl/battle/panel/panel_drawing.h"
+#include "vtl/content_handles.h"
+#include "vtl/game_sound.h"
+#include "vtl/game_state.h"
+#include "vtl/input_loop.h"
+
+namespace {
+
+// The escorts stand in two rows of six, with the flagship in a column of its own between the third and the fourth.
+constexpr int kRows = 2;
+constexpr int kEscortColumns = 6;
+constexpr int kFlagshipColumn = 3;
+
+// Counted from the window's corner.
+constexpr Point kFirstIcon{5, 16};
+constexpr Extent kIconSize{16, 16};
+constexpr int kCellPitch = 20;
+constexpr Rect kFlagshipCell{{63, 2}, {26, 52}};
+constexpr Rect kNameField{{6, 5}, {56, 7}};
+constexpr Rect kCrewField{{92, 5}, {56, 7}};
+constexpr int kFlagshipNameRise = 5;
+
+constexpr int kHeaderFrame = 1;
+/// Of StatusFrame.
+constexpr int kCrossFrame = 3;
+
+constexpr Color kFlagshipNameGrey{148, 148, 148};
+constexpr Color kCaptainBrown{165, 82, 0};
+constexpr Color kFledBlue{0, 0, 165};
+
+struct PickerState;
+bool PickShipFrame(PickerState& state);
+
+struct PickerState {
+    bool (*inputFunc)(PickerState&) = PickShipFrame;
+    bool started = false;
+    CombatShip* chosen = nullptr;
+    int column = kFlagshipColumn;
+    int row = 0;
+    Point origin;
+};
+
+Point IconCorner(int slot) {
+    const int column = slot % kEscortColumns;
+    const int pastFlagship = column >= kFlagshipColumn ? kFlagshipCell.extent.width : 0;
+    return kFirstIcon + Point{kCellPitch * column + pastFlagship, kCellPitch * (slot / kEscortColumns)};
+}
+
+void DrawEscort(const CombatShip& ship, Point origin) {
+    const Point corner = origin + IconCorner(ship.pickSlot);
+    const bool gone = ship.shipId == ShipId::None;
+    FillRect({corner, kIconSize}, kBlack);
+    if (gone && ship.crew != 0) {
+        FillStamp({corner, ship.icons}, kFledBlue);
+        return;
+    }
+    StampIfAny(corner, ship.icons);
+    if (gone)
+        Draw_Stamp({corner - Point{1, 0}, Frame_AtIndex(StatusFrame, kCrossFrame)});
+}
+
+CombatShip* ShipUnderCursor(const PickerState& state) {
+    if (state.column == kFlagshipColumn)
+        return SideShipQueues[0].tail;
+    const int slot = state.row * kEscortColumns + state.column - (state.column > kFlagshipColumn ? 1 : 0);
+    for (CombatShip& ship : SideShipQueues[0])
+        if (ship.succ && ship.pickSlot == slot && ship.shipId != ShipId::None)
+            return &ship;
+    return nullptr;
+}
+
+void DrawField(const Rect& field, Point origin, std::string_view text, Color color) {
+    FillRect({origin + field.corner, field.extent}, kBlack);
+    const Point baseline = origin + field.corner + Point{field.extent.width / 2, field.extent.height - 1};
+    DrawPlainText({baseline, text, TextAlign::Center}, TinyFont, color);
+}
+
+std::string CrewText(int crew, int capacity) {
+    if (crew == 0)
+        return {};
+    return crew < capacity ? std::to_string(crew) + "/" + std::to_string(capacity) : std::to_string(crew);
+}
+
+void DescribeChoice(const PickerState& state) {
+    std::string_view name;
+    std::string crew;
+    if (state.column == kFlagshipColumn) {
+        const FlagshipRecord& flagship = GameState.flagship;
+        const auto pods = static_cast<int>(std::ranges::count(flagship.moduleSlots, FlagshipModule::CrewPod));
+        name = flagship.commanderName.data();
+        crew = CrewText(flagship.crew, pods * kCrewPerPod);
+    } else if (state.chosen) {
+        name = TextAt(state.chosen->strings, state.chosen->captainIndex);
+        crew = CrewText(state.chosen->crew, state.chosen->maxCrew);
+    }
+    const MutexGuard graphics{GraphicsMutex};
+    const DrawBatch batch;
+    DrawField(kNameField, state.origin, name, kCaptainBrown);
+    DrawField(kCrewField, state.origin, crew, kCrewGreen);
+}
+
+bool MoveCursor(PickerState& state) {
+    const int across = MenuKeys[MenuKey::Right] - MenuKeys[MenuKey::Left];
+    const int down = MenuKeys[MenuKey::Down] - MenuKeys[MenuKey::Up];
+    state.column = WrapCoordinate(state.column + across, kEscortColumns + 1);
+    state.row = WrapCoordinate(state.row + down, kRows);
+    return across != 0 || down != 0;
+}
+
+bool PickShipFrame(PickerState& state) {
+    if (AbortRequested()) {
+        state.chosen = nullptr;
+        return false;
+    }
+    const bool firstPass = !std::exchange(state.started, true);
+    if (!firstPass && MenuKeys[MenuKey::Select] && state.chosen) {
+        PlayMenuSoundEffect(MenuSound::Select);
+        return false;
+    }
+    const bool moved = !firstPass && MoveCursor(state);
+    if (moved)
+        PlayMenuSoundEffect(MenuSound::Move);
+    if (firstPass || moved) {
+        state.chosen = ShipUnderCursor(state);
+        DescribeChoice(state);
+    }
+    Thread_Sleep(kMenuFrameTicks);
+    return true;
+}
+
+} // namespace
+
+Point DrawShipPicker(PickerMode mode) {
+    Frame* window = LoadFirstFrame("graphics.pickship");
+    if (!window)
+        return {};
+    const ContextScope space{SpaceContext};
+    const DrawBatch batch;
+
+    Rect area;
+    Context_GetClipRect(area);
+    const Extent size = window->size;
+    const Point origin{(area.extent.width - size.width) / 2, (area.extent.height - size.height) / 2};
+    Draw_Stamp({origin + window->hotSpot, window});
+    if (mode == PickerMode::WithHeader)
+        Draw_Stamp({origin, Frame_AtIndex(window, kHeaderFrame)});
+    DrawPlainText({origin + Point{size.width / 2, size.height - kFlagshipNameRise}, GameState.flagship.shipName.data(),
+                   TextAlign::Center},
+                  ZarnithFont, kFlagshipNameGrey);
+    for (const CombatShip& ship : SideShipQueues[0])
+        if (ship.captainIndex != 0)
+            DrawEscort(ship, origin);
+
+    FreeFrames(window);
+    return origin;
+}
+
+CombatShip* RunShipPicker() {
+    if (SideShipsLeft[1] == 0)
+        return nullptr;
+    const ContextScope space{SpaceContext};
+    PickerState state{.origin = DrawShipPicker(PickerMode::Choose)};
+    const MutexRelease choosing{GraphicsMutex};
+    SetMenuClickSounds(kArrowKeys, ClickKey::Select);
+    RunInputLoop(state, PendingInput::Discard);
+
+    if (state.chosen && state.chosen == SideShipQueues[0].tail)
+        SideShipsLeft[0] = 1; // Nothing follows the flagship.
+    if (state.chosen)
+        WaitForSoundEnd(kMenuSoundChannel);
+    return state.chosen;
+}
