@@ -1,0 +1,107 @@
+#include "vtl/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/vtl/fixtures/headless_game.h"
+#include "vtl/activity.h"
+#include "vtl/fleets.h"
+#include "vtl/game_strings.h"
+
+namespace {
+
+TEST(StateBits, AFieldAcrossTwoBytesSparesItsNeighboursWhateverIsWritten) {
+    SetState({6, 9}, 0xF9);
+    EXPECT_EQ(GameState.bits[0], 0b0100'0000);
+    EXPECT_EQ(GameState.bits[1], 0b0000'0010);
+
+    GameState.bits.fill(0xFF);
+    SetState({6, 9}, 0b0110);
+    EXPECT_EQ(GetState({6, 9}), 0b0110);
+    EXPECT_EQ(GameState.bits[0], 0b1011'1111);
+    EXPECT_EQ(GameState.bits[1], 0b1111'1101);
+}
+
+TEST(StateBits, WordsAreStoredLowestByteFirstAtAnyOffset) {
+    for (const int first : {3, 1208, 0}) {
+        WriteState32(first, 0x89ABCDEF);
+        EXPECT_EQ(ReadState32(first), 0x89ABCDEF) << first;
+    }
+    EXPECT_EQ(GameState.bits[0], 0xEF);
+}
+
+TEST(StateBits, ThePortalGrowsAndShrinksBetweenNoneAndNine) {
+    for (const int open : {1, 0}) {
+        SetState(State::PortalOpen, open);
+        for (int frame = 0; frame < 20; ++frame)
+            StepHyperspaceCounter();
+        EXPECT_EQ(GetState(State::PortalSize), open * 9);
+    }
+}
+
+class NewGame : public testing::Test {
+protected:
+    NewGame() { InitNewGameState(); }
+
+    HeadlessGame game;
+    LinkQueue<FleetShipEntry>& escorts = GameState.global.escortQueue;
+};
+
+TEST_F(NewGame, StartsAtHomeWithOneAllyAndItsEscort) {
+    EXPECT_EQ(ActivityWord.load().bits(), 0x804);
+    EXPECT_EQ(GameState.flagship.x, 27987);
+    EXPECT_EQ(GameState.flagship.y, 164141);
+    EXPECT_STREQ(GameState.flagship.shipName.data(), GameText(GameString::DefaultShipName));
+
+    ASSERT_EQ(QueueLength(escorts), 1);
+    EXPECT_EQ(escorts.head->shipId, ShipId::Earthling);
+    EXPECT_GT(escorts.head->crew, 0);
+    EXPECT_EQ(RaceFleetOp(Race::Earthling, FleetOp::GetAlliance), static_cast<int>(Alliance::Allied));
+    EXPECT_EQ(RaceFleetOp(Race::Yib, FleetOp::GetAlliance), static_cast<int>(Alliance::NotAllied));
+
+    const RaceListEntry& rebels = *GetLinkAt(GameState.global.raceList, static_cast<int>(Race::CorraskRebels));
+    EXPECT_EQ(rebels.shipId, ShipId::Corrask);
+    EXPECT_EQ(rebels.strength, 0);
+    EXPECT_NE(GameState.global.raceList.tail->strings, nullptr) << "the drone";
+}
+
+TEST_F(NewGame, EscortsFillTheGapsUpToTwelveAndNeverShareACaptain) {
+    RaceFleetOp(Race::Yib, 1);
+    RaceFleetOp(Race::Jeel, 1);
+    RaceFleetOp(Race::Yib, 1);
+    RaceFleetOp(Race::Jeel, FleetOp::RemoveEscorts);
+    EXPECT_EQ(RaceFleetOp(Race::Jeel, FleetOp::HasEscort), 0);
+    EXPECT_EQ(RaceFleetOp(Race::Jeel, FleetOp::EscortWorth), 1100 + 2 * 2300);
+
+    EXPECT_EQ(RaceFleetOp(Race::Garnuk, 12), 9);
+    EXPECT_EQ(RaceFleetOp(Race::Garnuk, FleetOp::FreeEscortPlaces), 0);
+    EXPECT_EQ(GetLinkAt(escorts, 2)->race, Race::Garnuk);
+    std::set<std::pair<Race, int>> captains;
+    for (const FleetShipEntry& escort : escorts) {
+        EXPECT_EQ(escort.position, LinkPosition(escorts, escort));
+        captains.emplace(escort.race, escort.captainIndex);
+    }
+    EXPECT_EQ(captains.size(), 12U);
+
+    EXPECT_EQ(SetEscortCrew(Race::Yib, 1, 5), 1);
+    EXPECT_EQ(SetEscortCrew(Race::Yib, 1, 6), 3);
+    EXPECT_EQ(SetEscortCrew(Race::Yib, 1, 7), -1);
+}
+
+TEST_F(NewGame, ARaceCanBeTrackedUntilItIsGoneAndThenStaysGone) {
+    RaceListEntry& yib = *GetLinkAt(GameState.global.raceList, static_cast<int>(Race::Yib));
+    yib.strength = 50;
+    EXPECT_NE(RaceFleetOp(Race::Yib, FleetOp::StartTracking), 0);
+    EXPECT_EQ(RaceFleetOp(Race::Yib, FleetOp::IsTracked), 1);
+    EXPECT_EQ(yib.knownPosition, yib.position);
+
+    yib.alliance = Alliance::Gone;
+    yib.strength = 0;
+    RaceFleetOp(Race::Yib, FleetOp::Ally);
+    EXPECT_EQ(yib.alliance, Alliance::Gone);
+    EXPECT_EQ(RaceFleetOp(Race::Yib, FleetOp::StartTracking), 0);
+    EXPECT_EQ(RaceFleetOp(static_cast<Race>(kRaceCount), 1), 0);
+}
+
+} // namespace

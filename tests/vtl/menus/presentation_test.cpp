@@ -1,0 +1,125 @@
+#include "vtl/menus/presentation.h"
+
+#include <algorithm>
+
+#include "graphics/color_map.h"
+#include "graphics/graphics_lock.h"
+#include "resources/resource_index.h"
+#include "sound/music.h"
+#include "tests/graphics/fixtures/sketches.h"
+#include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/menus/slide_shows.h"
+#include "vtl/screen_drawing.h"
+
+namespace {
+
+using Script = std::vector<std::string>;
+
+/// The music's fade, with which every script ends.
+constexpr int kEndingTicks = kTicksPerSecond;
+/// A few passes of the input loop.
+constexpr int kSlack = 40;
+
+class Presentation : public ScreenTest {
+protected:
+    Presentation() {
+        game.config.write("red.png", ImageFileFromSketch({"RRR", "RRR", "RRR"}));
+        game.config.write("green.png", ImageFileFromSketch({"GGG", "GGG", "GGG"}));
+        game.config.write("two.ani", "red.png -1 -1 0 0\ngreen.png -1 -1 0 0\n");
+    }
+
+    void write(const char* name, const Script& script) const {
+        std::string text;
+        for (const std::string& line : script)
+            text += "#()\n" + line + "\n";
+        game.config.write(name, text);
+    }
+
+    /// Gives the ticks that the script took without its ending.
+    int play(const Script& script) const {
+        write("show.txt", script);
+        Res_define("slides.test", "STRTAB:show.txt");
+        const Ticks ticks = TicksOf([] { EXPECT_TRUE(RunPresentation("slides.test")); });
+        EXPECT_EQ(Mutex_HeldDepth(GraphicsMutex), 0U);
+        return static_cast<int>(ticks) - kEndingTicks;
+    }
+};
+
+TEST_F(Presentation, WaitsFollowTheTimeline) {
+    const struct {
+        Script script;
+        int ticks;
+    } cases[] = {
+        {{"wait 1000"}, 840},
+        {{"WAIT 500", "SYNC 1000", "DSYNC 1000", "DSYNC 1500"}, 2100},
+        {{"WAIT 500", "RESYNC", "SYNC 1000"}, 1260},
+        {{"FTB 1000"}, 840 + 84},
+        {{"MOVIE 10 3 7"}, 5 * 84},
+        {{"BATCH", "WAIT soon", "WAIT -5", "NONSENSE", "", "BATCH"}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(play(c.script), c.ticks, kSlack) << c.script.front();
+}
+
+TEST_F(Presentation, RightSkipsAWaitButNotASync) {
+    player.tap(SDLK_RIGHT, 2);
+    EXPECT_NEAR(play({"WAIT 9000", "SYNC 2000"}), 1680, kSlack);
+}
+
+TEST_F(Presentation, DrawsWithinItsDimensionsAndPutsTheBackgroundBack) {
+    play({"DIMS 6 4", "CLS", "ANI two.ani", "BATCH", "DRAW 0 7", "TC 0000ff", "LINE 0 3 9 3", "UNBATCH", "SAVEBG",
+          "DRAW 1 0 0", "RESTBG", "DRAW 1 4 0"});
+    EXPECT_EQ(SketchOfScreen({{157, 118}, {7, 4}}), (Sketch{"RRR.GG.", "RRR.GG.", "RRR.GG.", "BBBBBB."}));
+}
+
+TEST_F(Presentation, TwoPicturesAtOneAngleDiffer) {
+    play({"ANI two.ani", "DRAW 0 10 10 256 180", "DRAW 1 20 10 256 180"});
+    EXPECT_EQ(ScreenPixel(9, 9), kSketchRed);
+    EXPECT_EQ(ScreenPixel(19, 9), kSketchGreen);
+}
+
+TEST_F(Presentation, CaptionsFadeInWhereTheyAreAlignedAndOutAgain) {
+    game.config.write("font/00057.png", ImageFileFromSketch({"WWW", "WWW", "WWW", "WWW"}));
+    const auto count = [](Color color, int top) {
+        return std::ranges::count(ScreenPixels({{0, top}, {ScreenWidth, ScreenHeight / 2}}), color);
+    };
+    play({"DIMS 320 240", "FONT 4 font", "TFC 0000ff", "TC ff0000", "TVA t", "TFI W\nWW", "TVA B", "TFI W", "TFO",
+          "TC 00ff00", "TEXT 20 20 W"});
+    EXPECT_EQ(count(kSketchRed, 0), 3 * 12);
+    EXPECT_EQ(count(kSketchGreen, 0), 12);
+    EXPECT_EQ(count(kSketchRed, ScreenHeight / 2), 0);
+    EXPECT_EQ(count(kSketchBlue, ScreenHeight / 2), 12);
+}
+
+TEST_F(Presentation, BadLinesAreLoggedAndSkipped) {
+    const Script bad{"FONT -1", "FONT 5 x", "DRAW", "LINE 1 2 3", "MOVIE 0 1 2", "MOVIE 5 2 1", "CALL nowhere"};
+    EXPECT_NEAR(play(bad), 0, kSlack);
+    for (const std::string& line : bad)
+        EXPECT_TRUE(log.contains("Bad " + line.substr(0, line.find(' ')) + " command '" + line + "'")) << line;
+
+    EXPECT_FALSE(RunPresentation("graphics.title"));
+    EXPECT_TRUE(log.contains("non-presentable type 'GFXRES'"));
+}
+
+TEST_F(Presentation, AScriptThatCallsItselfEndsAndCancelEndsTheCallersToo) {
+    play({"CALL show.txt"});
+    EXPECT_TRUE(log.contains("nested too deeply"));
+
+    write("inner.txt", {"WAIT 60000"});
+    player.tap(SDLK_ESCAPE);
+    EXPECT_LT(play({"CALL inner.txt", "WAIT 60000"}), 2 * kEndingTicks);
+}
+
+TEST_F(Presentation, SpinSlidesPutTheScreenAndTheMusicBack) {
+    const Owned<Music, FreeMusic> music{GetMusicResource("music.mainmenu")};
+    ClearToColor(kSketchBlue);
+    const auto before = Picture();
+    player.wait(2000).then([&] { EXPECT_NE(Picture(), before); }).tap(SDLK_ESCAPE);
+    ShowSpinSlides(15, music.get());
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(CMap_GetFadeAmount(), kFadeAmountNormal);
+    EXPECT_TRUE(MusicPlaying(music.get()));
+}
+
+} // namespace
