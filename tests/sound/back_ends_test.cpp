@@ -12,8 +12,14 @@
 #include "sound/sound_system.h"
 #include "sound/speech/speech_track.h"
 #include "support/process_exit.h"
+#include "support/threads.h"
 #include "tests/sound/fixtures/sound_scene.h"
 #include "tests/support/fixtures/game_thread.h"
+
+/// OpenAL hands data to its own thread through atomics, which the thread sanitizer cannot see in a system library.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libopenal.so";
+}
 
 namespace {
 
@@ -34,6 +40,8 @@ protected:
             body();
         });
         UninitSound();
+        ThreadLifecycle_Join("audio stream decoder");
+        ThreadLifecycle_Join("nosound audio playback");
     }
 
     TempContent content;

@@ -202,7 +202,7 @@ TEST_F(Decoders, AModuleEndsOrLoopsAndKeepsItsVoicesWhenAnotherIsLoaded) {
     ASSERT_TRUE(wide && narrow);
 
     const Samples once = SamplesOf(DecodeRest(*wide));
-    EXPECT_NEAR(once.size() / 2 / 44100.0, 1.28, 0.06);
+    EXPECT_NEAR(once.size() / (2 * 44100.0), 1.28, 0.06);
     EXPECT_NEAR(PitchOf(LeftChannel(once), 44100), 8363 / 32.0, 5);
 
     narrow->looping = true;

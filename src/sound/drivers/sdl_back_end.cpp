@@ -87,6 +87,10 @@ int mixSDL_Init(AudioDriver& table, AudioQuality quality) {
     BackEnd_CreateSources("MixSDL stream mutex");
     if (!BackEnd_StartStreamDecoder())
         return -1;
+
+    // The pause flag alone does not order anything: the lock is what shows the mixer to the audio thread.
+    SDL_LockAudio();
     SDL_PauseAudio(0);
+    SDL_UnlockAudio();
     return 0;
 }

@@ -27,6 +27,10 @@ void Start(mixer_Source& source, mixer_Enum state) {
     source.state = state;
 }
 
+const mixer_Source* RequireQueried(mixer_Handle handle, const void* value, const char* caller) {
+    return mixer_CheckQuery(handle, value, caller) ? mixer_RequireSource(handle, caller) : nullptr;
+}
+
 void LogUnsupported(const char* caller, mixer_Enum property) {
     LogPrint(LogLevel::Debug, "%s() called with unsupported property %u", caller, property);
 }
@@ -99,10 +103,8 @@ void mixer_Sourcef(mixer_Handle handle, mixer_Enum property, float value) {
 }
 
 void mixer_GetSourcei(mixer_Handle handle, mixer_Enum property, mixer_Int* value) {
-    if (!mixer_CheckQuery(handle, value, __func__))
-        return;
     const RecursiveMutexGuard lock{mixerState.sourceMutex};
-    const auto* source = mixer_RequireSource(handle, __func__);
+    const auto* source = RequireQueried(handle, value, __func__);
     if (source == nullptr)
         return;
     switch (property) {
@@ -128,10 +130,8 @@ void mixer_GetSourcei(mixer_Handle handle, mixer_Enum property, mixer_Int* value
 }
 
 void mixer_GetSourcef(mixer_Handle handle, mixer_Enum property, float* value) {
-    if (!mixer_CheckQuery(handle, value, __func__))
-        return;
     const RecursiveMutexGuard lock{mixerState.sourceMutex};
-    const auto* source = mixer_RequireSource(handle, __func__);
+    const auto* source = RequireQueried(handle, value, __func__);
     if (source == nullptr)
         return;
     if (property == MIX_GAIN)
