@@ -274,8 +274,10 @@ void TextEntryWidget_DrawField(const TextEntryWidget& entry, int y, const EditFi
 }
 
 void TextEntryWidget_Draw(Widget& widget, int x, int y) {
+    // The text must be legible both on the field and on a block cursor.
+    constexpr Color kInk{66, 66, 255};
     constexpr EditFieldStyle kField{
-        .left = 89, .right = ScreenWidth - kScreenMargin, .field = kYellow, .cursor = kBlack, .text = kLavender};
+        .left = 89, .right = ScreenWidth - kScreenMargin, .field = kYellow, .cursor = kBlack, .text = kInk};
     auto& entry = static_cast<TextEntryWidget&>(widget);
     entry.value.back() = '\0';
 
