@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/color_map.h"
+#include "graphics/draw_command.h"
 #include "graphics/draw_queue.h"
 #include "graphics/sdl/driver.h"
 #include "graphics/sdl/surface.h"
@@ -103,6 +104,15 @@ TEST_P(Display, AModeChangeKeepsThePictureAndFallsBackToADoubledScreen) {
     EXPECT_EQ(SDL_GetVideoSurface()->w, 640);
     EXPECT_EQ(PGX_DrawCanvas_GetPixel(SDL_GetVideoSurface(), 9, 8), (Color{150, 75, 30}));
     EXPECT_EQ(PGX_DrawCanvas_GetPixel(SDL_GetVideoSurface(), 9, 9), kOrange);
+}
+
+TEST_P(Display, AModeChangeKeepsTheClip) {
+    DCQ_Push(ClipCommand{{{0, 0}, {10, 10}}});
+    DCQ_PushReinitVideo(GfxDriver::PureSDL, GfxFlag::ShowFps, VideoWidth, VideoHeight);
+    Paint(kWholeScreen, kBlue);
+    PGX_ComposeAndSwap(Redraw::Expose);
+    EXPECT_EQ(Shown(9, 9), kBlue);
+    EXPECT_EQ(Shown(10, 10), kOrange);
 }
 
 TEST_P(Display, AModeThatCannotBeSetBringsTheOldOneBack) {

@@ -25,6 +25,33 @@ TEST(ImageLoader, LoadsWhatWasSavedThroughTheAdapterButNoPartOfIt) {
     }
 }
 
+TEST(ImageLoader, APngThatEndsTooSoonIsRefused) {
+    using namespace std::string_view_literals;
+    // One grey pixel.
+    constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n"
+                                      "\0\0\0\x0dIHDR\0\0\0\1\0\0\0\1\x08\0\0\0\0\x3a\x7e\x9b\x55"
+                                      "\0\0\0\x0aIDAT\x78\x9c\x63\x68\0\0\0\x82\0\x81\x77\xcd\x72\xb6"
+                                      "\0\0\0\0IEND\xae\x42\x60\x82"sv;
+    const TempMount files;
+    files.write("whole.png", kPng);
+    const Owned<SDL_Surface, SDL_FreeSurface> loaded{PGX_LoadImageFile(files.dir(), "whole.png")};
+    EXPECT_TRUE(loaded) << SDL_GetError();
+
+    for (std::size_t length = 0; length < kPng.find("IEND"); ++length) {
+        files.write("cut.png", kPng.substr(0, length));
+        EXPECT_EQ(PGX_LoadImageFile(files.dir(), "cut.png"), nullptr) << length;
+    }
+    files.write("cut.png", std::string{kPng.substr(0, kPng.find("IDAT"))} + "noTe");
+    EXPECT_EQ(PGX_LoadImageFile(files.dir(), "cut.png"), nullptr);
+}
+
+TEST(ImageLoader, AGifThatEndsWithinACommentIsRefused) {
+    using namespace std::string_view_literals;
+    const TempMount files;
+    files.write("cut.gif", "GIF89a\1\0\1\0\0\0\0!\xfe\2hi"sv);
+    EXPECT_EQ(PGX_LoadImageFile(files.dir(), "cut.gif"), nullptr);
+}
+
 TEST(ImageLoader, AMissingFileIsNamedInTheError) {
     const TempMount files;
     EXPECT_EQ(PGX_LoadImageFile(files.dir(), "none.png"), nullptr);
