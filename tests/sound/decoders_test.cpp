@@ -216,6 +216,9 @@ TEST_F(Decoders, VideoSoundIsDecodedToItsLastFrame) {
     const auto decoder = load("a.duk", 0, 0, 8);
     ASSERT_TRUE(decoder);
     EXPECT_THAT(SamplesOf(DecodeRest(*decoder)), ElementsAre(13, -13, 43, -11, 12330, -12298));
+
+    writeDuk({{DukAudioPart("\x7F")}, {DukAudioPart("")}, {DukAudioPart("\x7F")}});
+    EXPECT_THAT(SamplesOf(DecodeRest(*load("a.duk"))), ElementsAre(13, -13));
 }
 
 TEST_F(Decoders, VideoSoundTellsTheFrameThatItIsIn) {

@@ -77,7 +77,7 @@ struct DukAudio : DecoderKind {
             if (waiting.empty() && !decodeNextBlock())
                 return error = kDecoderBadFile;
             if (waiting.empty())
-                break; // A frame without sound: the track may end before the pictures do.
+                nextFrame = file.frameCount(); // A frame without sound ends the track.
             const std::size_t size = std::min(waiting.size(), room.size());
             std::ranges::copy(waiting.first(size), room.begin());
             waiting = waiting.subspan(size);
