@@ -6,8 +6,10 @@
 struct Drawing {
     std::string documents; ///< One or more "<svg>" elements.
     std::vector<std::string> ids;
-    std::string transform;
-    std::string filter; ///< The id of a filter that sees the elements after the transform, or empty.
+    std::string transform; ///< Before the turn.
+    double turn = 0;
+    std::string placement; ///< A transform after the turn.
+    std::string filter;    ///< The id of a filter that sees the elements in place, or empty.
     double opacity = 1;
 };
 

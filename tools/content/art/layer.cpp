@@ -51,7 +51,7 @@ Drawing DrawingOf(const Files& sources, const Layer& layer) {
     drawing.transform = Transform(layer, "shift", "translate", 2) + Scaling(layer);
     if (layer.options.contains("fit"))
         drawing.transform = Fitting(drawing, layer.option("fit", "")) + drawing.transform;
-    drawing.transform = Transform(layer, "turn", "rotate", 1) + drawing.transform;
+    drawing.turn = ParseNumber(layer.option("turn", "0"));
     drawing.filter = layer.option("filter", "");
     drawing.opacity = ParseNumber(layer.option("opacity", "1"));
     return drawing;
@@ -67,7 +67,7 @@ Picture RenderElements(const Files& sources, const Layer& layer, int samples, st
     if (const int radius = layer.integer("globe", 0); radius > 0)
         return MovedIntoPlace(layer, RenderGlobe(drawing, radius * samples, ParsePixel(layer.option("air", "#000"))),
                               samples);
-    drawing.transform = Transform(layer, "at", "translate", 2) + drawing.transform;
+    drawing.placement = Transform(layer, "at", "translate", 2);
     // A sprite in a large frame is cheaper to find than to filter the whole frame.
     const bool wholeArea = area && drawing.filter.empty();
     return RenderDrawing(drawing, Enlarged(wholeArea ? *area : RoughBounds(drawing), samples), samples);
