@@ -161,6 +161,11 @@ void ShutDown() {
 
 } // namespace
 
+/// LeakSanitizer asks for this by name. X11 and the software OpenGL renderer keep a few blocks that nobody can free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libX11.so\nleak:libLLVM\n";
+}
+
 int main(int argc, char** argv) {
     StartupOptions options;
     if (const auto status = HandleCommandLine(argc, argv, options))

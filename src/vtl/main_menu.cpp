@@ -235,6 +235,7 @@ void ShowMainMenu(Item& item) {
     MainMenuState state{OpenMainMenu, item, Owned<FrameSet, FrameSet_Delete>{LoadFrameSetResource("graphics.newgame")}};
     DrawMainMenu(state);
     ActivityWord.clear(ActivityFlag::Abort);
+    PauseRequested = false; // It may be left over from the key that ended the title.
     SetMainMenuClicks();
     DefaultKeyRepeatTimes();
     RunInputLoop(state, PendingInput::Discard);

@@ -3,6 +3,7 @@
 #include "resources/resource_index.h"
 #include "sound/music.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/controls.h"
 #include "vtl/game_state.h"
 
 namespace {
@@ -21,6 +22,7 @@ protected:
 };
 
 TEST_F(MainMenu, StaysUpWhenANewGameIsAskedForAndEndsOnQuit) {
+    PauseRequested = true;
     player.wait(kFadeMilliseconds).tap(SDLK_RETURN).tap(SDLK_RETURN).wait(kFadeMilliseconds);
     player.then([] { EXPECT_TRUE(MusicPlaying(kAnyMusic)); });
     quit();
