@@ -1,3 +1,4 @@
+#include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/battle/battle_test.h"
 #include "vtl/battle/engine/element_frame.h"
 #include "vtl/battle/input_context.h"
@@ -38,6 +39,12 @@ TEST_F(BattleLoop, OnlyTheSeedDecidesABattle) {
     EXPECT_NE(ChecksumOfMatch(ComputerDuel(8)), expected);
 }
 
+TEST_F(BattleLoop, EveryBuildFightsTheSameBattle) {
+    EXPECT_EQ(ChecksumOfMatch(ComputerDuel(7)), 0x0U)
+        << "Builds that differ in this lose step over the network. Take the new value only after a deliberate change "
+           "of the rules, or of the shape of the trainer, the asteroids or the planet.";
+}
+
 TEST_F(BattleLoop, ASkippedBattleIsWonAtOnce) {
     StageBattle(Duel());
     SkipBattleFlag = true;
@@ -47,6 +54,7 @@ TEST_F(BattleLoop, ASkippedBattleIsWonAtOnce) {
 }
 
 TEST_F(BattleLoop, TwoNetworkSidesAreRefused) {
+    LogCapture log;
     BattleSetup setup = Duel();
     setup.controls = {ControlFlag::Network, ControlFlag::Network};
     EXPECT_TRUE(HeadlessBattle{setup}.over());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "graphics/graphics_lock.h"
-#include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/fixtures/headless_battle.h"
 #include "tests/vtl/fixtures/training_ship.h"
 
@@ -22,7 +21,6 @@ protected:
 
     static bool IsShot(const Element& element) { return element.elem_collision == WeaponCollision; }
 
-    LogCapture log;
     BattleWorld world;
 };
 

@@ -65,6 +65,23 @@ TEST_F(Engine, WhatCallbacksMakeKeepsItsPlaceWhileTheCameraMoves) {
     }
 }
 
+TEST_F(Engine, TestingANewShotDoesNotMoveAnythingASecondTime) {
+    SetVelocityByFacing(second.velocity, 40, 4);
+    battle.tap(0, BattleKey::Weapon);
+    EXPECT_EQ(WrappedDelta(first.next.position, second.next.position).x, kApart + 40);
+}
+
+TEST_F(Engine, ALaserFiredByATriggerHitsInTheSameFrameAsAShotLeaves) {
+    static constexpr auto kFire = [](Element& trigger) {
+        const Point aim = HeadlessBattle::element(1).next.position;
+        Element* laser = CreateLaserElement({.origin = aim - Vec2{0, 400}, .extent = {0, 400}, .side = trigger.side});
+        AppendLink(ElementQueue, *laser);
+    };
+    battle.descriptor(0).callbacks.ship_postprocess = [](Element&) { AppendElement({.death = kFire}); };
+    battle.tap(1, BattleKey::Weapon);
+    EXPECT_EQ(battle.crew(1), kTrainerCrew - 1);
+}
+
 TEST_F(Engine, NothingKeepsAReleasedElementAsItsTarget) {
     Element* brief = AppendElement({.life = 1});
     const Element* seeker = AppendElement({.target = brief, .life = 9});
@@ -114,6 +131,23 @@ TEST_F(Camera, TheZoomFollowsTheDistanceBetweenTheShips) {
         }
         EXPECT_EQ(zooms, c.zooms);
     }
+}
+
+TEST_F(Camera, AZoomedFrameLeavesNothingOfTheOneBefore) {
+    BattleSetup setup = Duel();
+    setup.drawn = true;
+    HeadlessBattle battle{setup};
+    battle.warpIn();
+    battle.step(12);
+    const auto pictureAt = [&](int distance) {
+        battle.faceOff(distance);
+        battle.step();
+        return ScreenPixels({{0, 0}, kPlayArea});
+    };
+    pictureAt(900);
+    const std::vector<Color> before = pictureAt(800);
+    EXPECT_FALSE(pictureAt(2400) == before);
+    EXPECT_TRUE(pictureAt(800) == before);
 }
 
 TEST_F(Camera, AtSpeedOnlyEveryThirdFrameIsDrawn) {

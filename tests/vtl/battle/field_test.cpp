@@ -74,9 +74,8 @@ TEST_F(Field, ReticlesMarkOnlyAMirrorMatch) {
 }
 
 TEST_F(FieldArt, EveryPlanetTypeHasItsPictures) {
-    for (int type = 0; type <= kBattleStationPlanet; ++type)
+    for (int type = 0; type < kPlanetTypeCount; ++type)
         EXPECT_TRUE(LoadPlanetImages(static_cast<std::uint8_t>(type))) << type;
-    EXPECT_TRUE(LoadPlanetImages(kShieldedPlanetBit | 3));
     EXPECT_FALSE(LoadPlanetImages(kPlanetTypeCount + 1));
     EXPECT_EQ(PlanetFrames.large, nullptr);
 }

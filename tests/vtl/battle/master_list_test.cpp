@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resources/resource_index.h"
+#include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/battle/battle_test.h"
 #include "vtl/content_handles.h"
 
@@ -11,9 +12,10 @@ namespace {
 using MasterList = BattleTest;
 
 TEST_F(MasterList, IsSortedByNameWithoutTheShipsThatFail) {
-    world.substitute(ShipId::Pembrik, [] { return ShipDescriptor{.info = {.cost = 7, .stringsKey = "ship.yib.text"}}; });
-    world.substitute(ShipId::Quelvin, [] { return ShipDescriptor{.info = {.stringsKey = "ship.brannoc.text"}}; });
-    world.substitute(ShipId::Syllox, [] { return ShipDescriptor{.info = {.iconsKey = "ship.syllox.icons"}}; });
+    LogCapture log;
+    world.substitute(ShipId::Pembrik, [] { return ShipDescriptor{.info = {.cost = 7, .stringsKey = "ship.quelvin.text"}}; });
+    world.substitute(ShipId::Oxtevi, [] { return ShipDescriptor{.info = {.stringsKey = "text.zarnith"}}; });
+    world.substitute(ShipId::Syllox, [] { return ShipDescriptor{.info = {.iconsKey = "ship.quelvin.icons"}}; });
     Res_define("ship.jeel.code", "SHIP:99");
     MasterListLoad(nullptr);
 

@@ -1,3 +1,4 @@
+#include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/battle/battle_test.h"
 #include "vtl/battle/engine/element_frame.h"
 #include "vtl/battle/field/battle_art.h"
@@ -83,6 +84,7 @@ TEST_F(ShipLife, NothingShowsThePicturesOfAShipThatIsGone) {
 }
 
 TEST_F(ShipLife, AShipThatDoesNotLoadAbortsTheMatch) {
+    LogCapture log;
     world.substitute(ShipId::Yib, [] {
         ShipDescriptor broken = InitTrainer();
         broken.specialFramesKey = {"ship.yib.graphics.nothing"};

@@ -146,7 +146,7 @@ bool IsSparedAsNewborn(const Element& a, const Element& b) {
 
 bool CollideElements(Element* first, Element& element, int steps, ElementCallback prepare) {
     for (Element* other = first; other && element.isSolid(); other = other->succ) {
-        if (!other->flags.has(ElementFlag::Preprocessed))
+        if (!other->flags.hasAny({ElementFlag::Preprocessed, ElementFlag::Postprocessed}))
             prepare(*other);
         if (other == &element || !MayCollide(element, *other) || IsSparedAsNewborn(element, *other))
             continue;

@@ -11,7 +11,7 @@ bool MayCollide(const Element& self, const Element& other);
 bool IsSparedAsNewborn(const Element& a, const Element& b);
 
 /// Tests an element's path against those of the elements from `first` on, as far as sub-step `steps`, and answers
-/// contacts. `prepare` is called for every element met that is not yet pre-processed. True when the element has
+/// contacts. `prepare` is called for every element met that has not had its turn yet. True when the element has
 /// collided in this frame.
 bool CollideElements(Element* first, Element& element, int steps, ElementCallback prepare);
 

@@ -9,6 +9,7 @@ void Overwrite(Element& to, Element from) {
     from.pred = to.pred;
     from.succ = to.succ;
     from.primIndex = to.primIndex;
+    from.primPlaced = false;
     to = from;
 }
 

@@ -88,6 +88,7 @@ struct Element : QueueLink<Element> {
     Velocity velocity;
     CollisionTrack track;
     PrimIndex primIndex = kNoPrim;
+    bool primPlaced = false; ///< It is not drawn before its first post-process.
     ElementState current; ///< As the frame began. The maker of an element fills this one.
     ElementState next;    ///< As the frame will end. Callbacks change this one.
     CombatShip* owner = nullptr;

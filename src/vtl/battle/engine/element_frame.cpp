@@ -24,27 +24,9 @@ void MoveElement(Element& element) {
         element.track.end = WorldToPixels(element.next.position);
 }
 
-bool NeedsCollisionTest(const Element& element) {
-    return element.isSolid() && !element.flags.has(ElementFlag::Collided);
-}
-
-/// Pre-processes what was linked behind the back of a pass, from `first` on, and collides it with everything.
-void CatchUp(Element* first, ElementCallback prepare) {
-    while (first && first->flags.has(ElementFlag::Preprocessed))
-        first = first->succ;
-
-    // Testing one newcomer prepares the later ones too, so they are told apart before any is touched.
-    std::array<Element*, kMaxElements> newcomers;
-    std::size_t count = 0;
-    for (Element* element = first; element; element = element->succ)
-        if (!element->flags.has(ElementFlag::Preprocessed))
-            newcomers[count++] = element;
-    for (Element* element : std::span{newcomers}.first(count)) {
-        if (!element->flags.has(ElementFlag::Preprocessed))
-            prepare(*element);
-        if (NeedsCollisionTest(*element))
-            CollideElements(ElementQueue.head, *element, kMaxCollisionSteps, prepare);
-    }
+void CollideWith(Element* first, Element& element, ElementCallback prepare) {
+    if (element.isSolid() && !element.flags.has(ElementFlag::Collided))
+        CollideElements(first, element, kMaxCollisionSteps, prepare);
 }
 
 Frame* SizedFrame(const ElementState& state, int sizeIndex) {
@@ -88,6 +70,7 @@ void ElementPostprocess(Element& element, ViewUpdate view) {
     element.next.position = WrapIntoArena(element.next.position);
     element.next.frame = element.next.largeFrame();
     PlacePrim(element, path, view.change);
+    element.primPlaced = true;
 
     if (element.elem_postprocess)
         element.elem_postprocess(element);
@@ -104,23 +87,37 @@ void PreprocessAfterShift(Element& element) {
     element.flags.set(ElementFlag::Postprocessed);
 }
 
+/// Moves and collides the elements from `first` on that post-process callbacks have made.
+void CatchUpAfterShift(Element& first) {
+    for (Element* element = &first; element; element = element->succ) {
+        if (!element->flags.has(ElementFlag::Preprocessed))
+            PreprocessAfterShift(*element);
+        if (element->flags.has(ElementFlag::Postprocessed))
+            CollideWith(ElementQueue.head, *element, PreprocessAfterShift);
+    }
+}
+
 ViewUpdate PreprocessAllElements() {
     for (Element& element : ElementQueue)
         element.flags.clear(ElementFlag::Postprocessed);
     for (Element& element : ElementQueue) {
         if (!element.flags.has(ElementFlag::Preprocessed))
             ElementPreprocess(element);
-        if (NeedsCollisionTest(element))
-            CollideElements(element.succ, element, kMaxCollisionSteps, ElementPreprocess);
+        CollideWith(element.succ, element, ElementPreprocess);
     }
-    CatchUp(ElementQueue.head, ElementPreprocess);
+    // What was linked behind the back of that pass must not miss the camera's shift.
+    for (Element& element : ElementQueue)
+        if (!element.flags.has(ElementFlag::Preprocessed)) {
+            ElementPreprocess(element);
+            CollideWith(ElementQueue.head, element, ElementPreprocess);
+        }
     return FollowShips();
 }
 
 void PostprocessAllElements(ViewUpdate view) {
     for (Element* element = ElementQueue.head; element;) {
         if (!element->flags.has(ElementFlag::Preprocessed))
-            CatchUp(element, PreprocessAfterShift);
+            CatchUpAfterShift(*element);
         element->flags.clear(element->flags.has(ElementFlag::Collided) ? ElementFlag::Collided : ElementFlag::Stuck);
 
         Element& self = *element;
@@ -137,8 +134,7 @@ void PostprocessAllElements(ViewUpdate view) {
 /// Comes after every callback, any of which may hide or remove an element that has had its turn.
 void ListVisibleElements() {
     for (const Element& element : ElementQueue)
-        if (element.prim().kind != PrimKind::None && element.flags.has(ElementFlag::Postprocessed) &&
-            !element.flags.has(ElementFlag::Preprocessed))
+        if (element.primPlaced && element.prim().kind != PrimKind::None)
             LinkDisplayPrim(DrawOrderList, element.primIndex);
 }
 
@@ -154,8 +150,11 @@ bool IsFrameDue() {
 
 void DrawElements(ListBackground background) {
     ListVisibleElements();
+    // Not left to the list, which would scale the background along with the pictures.
+    if (background == ListBackground::Clear)
+        Context_Clear();
     Draw_SetScale(ZoomDrawScale());
-    Draw_DisplayList(DisplayPrims, DrawOrderList.first, background);
+    Draw_DisplayList(DisplayPrims, DrawOrderList.first, ListBackground::Keep);
     Draw_SetScale(kScaleIdentity);
 }
 
