@@ -1,5 +1,6 @@
 // A battle frame's worth of stamps through the draw queue, and pixel-exact collision. Neither may allocate.
 
+#include "bench/allocation_count.h"
 #include "graphics/collision.h"
 #include "graphics/display.h"
 #include "graphics/display_list.h"
@@ -10,15 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-
 namespace {
 
 constexpr int kStampsInAFrame = 330;
 constexpr int kShipSize = 40;
-
-std::atomic<long> allocations;
 
 /// A ring, so that two of them can overlap without touching.
 OwnedFrameSet Ring(int size) {
@@ -89,19 +85,3 @@ BENCHMARK_CAPTURE(Collide, near_miss, Point{38, 22}, Point{22, 38}, false);
 BENCHMARK_CAPTURE(Collide, hit, Point{40, 40}, Point{24, 24}, true);
 
 } // namespace
-
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++allocations;
-    void* block = std::malloc(size);
-    if (block == nullptr)
-        std::abort();
-    return block;
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-void operator delete(void* block, size_t /*size*/) noexcept {
-    operator delete(block);
-}

@@ -3,9 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
-#include <new>
 
+#include "bench/allocation_count.h"
 #include "sound/mixer/mixer.h"
 #include "tests/sound/fixtures/sound_files.h"
 
@@ -17,8 +16,6 @@ constexpr int kCallbackFrames = 4096;
 /// The size in which streams queue their sound.
 constexpr std::size_t kBufferSamples = 2048;
 constexpr std::size_t kBuffersPerSource = 64;
-
-std::size_t allocations = 0;
 
 class PlayingSource {
 public:
@@ -61,7 +58,7 @@ void MixEightSources(benchmark::State& state, mixer_Quality quality, std::uint32
     for (auto _ : state) {
         for (const PlayingSource& source : sources)
             source.keepPlaying();
-        const std::size_t before = allocations;
+        const long before = allocations;
         mixer_MixOutput(nullptr, output.data(), output.size());
         benchmark::DoNotOptimize(output);
         if (allocations != before) {
@@ -80,19 +77,3 @@ BENCHMARK_CAPTURE(MixEightSources, high_mono, mixer_Quality::Cubic, 1);
 BENCHMARK_CAPTURE(MixEightSources, high_stereo, mixer_Quality::Cubic, 2);
 
 } // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    void* block = std::malloc(size);
-    if (block == nullptr)
-        throw std::bad_alloc{};
-    return block;
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-[[gnu::noinline]] void operator delete(void* block, std::size_t /*size*/) noexcept {
-    std::free(block);
-}

@@ -1,0 +1,86 @@
+// The battle engine without drawing. "real_time_x" is seconds of battle for each second of work; a frame in which no
+// ship comes or goes may not allocate.
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "bench/allocation_count.h"
+#include "support/random.h"
+#include "tests/support/fixtures/log_capture.h"
+#include "tests/vtl/fixtures/headless_battle.h"
+#include "tests/vtl/fixtures/training_ship.h"
+#include "vtl/battle/field/battle_art.h"
+#include "vtl/battle/field/placement.h"
+
+namespace {
+
+constexpr int kLongestFight = 120 * kBattleFramesPerSecond;
+
+void Report(benchmark::State& state, long allocationsMade) {
+    state.counters["real_time_x"] = {static_cast<double>(state.iterations()) / kBattleFramesPerSecond,
+                                     benchmark::Counter::kIsRate};
+    state.counters["allocations"] = static_cast<double>(allocationsMade);
+    if (allocationsMade > 0)
+        state.SkipWithError("a frame allocated");
+}
+
+long AllocationsOfFrame(HeadlessBattle& battle) {
+    const long before = allocations;
+    battle.step();
+    return allocations - before;
+}
+
+bool IsDecided(const HeadlessBattle& battle) {
+    return battle.frames() > kLongestFight || battle.crew(0) == 0 || battle.crew(1) == 0;
+}
+
+/// One frame of duels between the best pilots, with the planet and the asteroids. Loading the ships is not timed.
+void ComputerDuel(benchmark::State& state) {
+    const LogCapture quiet;
+    BattleWorld world;
+    world.substitute(kTrainer, InitTrainer);
+    BattleSetup setup{.fleets = {{{kTrainer}, {kTrainer}}}, .controls = {kBestComputerControl, kBestComputerControl}};
+    std::optional<HeadlessBattle> battle;
+    long made = 0;
+    for (auto _ : state) {
+        if (!battle || IsDecided(*battle)) {
+            state.PauseTiming();
+            ++setup.seed;
+            battle.emplace(setup).warpIn();
+            state.ResumeTiming();
+        }
+        made += AllocationsOfFrame(*battle);
+    }
+    Report(state, made);
+}
+BENCHMARK(ComputerDuel);
+
+/// One frame with that many elements, all solid and moving, so that every pair is tested.
+void CrowdedField(benchmark::State& state) {
+    const LogCapture quiet;
+    BattleWorld world;
+    world.substitute(kTrainer, InitTrainer);
+    opt_reticles = false;
+    HeadlessBattle battle{{.fleets = {{{kTrainer}, {kTrainer}}}, .emptyField = true}};
+    battle.runUntil([&] { return battle.frames() > 1 && QueueLength(ElementQueue) == kSideCount; });
+    while (QueueLength(ElementQueue) < state.range(0)) {
+        Element* rock = AppendElement({.flags = ElementFlag::Appearing,
+                                       .life = 1,
+                                       .hitPoints = 1,
+                                       .massPoints = 3,
+                                       .look = PrimKind::Stamp,
+                                       .images = &AsteroidFrames,
+                                       .collision = battle.element(0).elem_collision});
+        PlaceAtRandom(*rock);
+        SetVelocityByFacing(rock->velocity, 30, static_cast<int>(Random_next() % kFacingCount));
+    }
+    long made = 0;
+    for (auto _ : state)
+        made += AllocationsOfFrame(battle);
+    Report(state, made);
+    state.counters["elements"] = QueueLength(ElementQueue);
+}
+BENCHMARK(CrowdedField)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(kMaxElements);
+
+} // namespace
