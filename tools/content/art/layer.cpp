@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kUsualLeading = 9;
 constexpr int kMeasuringSamples = 2;
+constexpr int kFilterReach = 5;
 
 std::string Pair(double x, double y) {
     return NumberText(x) + "," + NumberText(y);
@@ -69,8 +70,12 @@ Picture RenderElements(const Files& sources, const Layer& layer, int samples, st
                               samples);
     drawing.placement = Transform(layer, "at", "translate", 2);
     // A sprite in a large frame is cheaper to find than to filter the whole frame.
-    const bool wholeArea = area && drawing.filter.empty();
-    return RenderDrawing(drawing, Enlarged(wholeArea ? *area : RoughBounds(drawing), samples), samples);
+    if (!area || !drawing.filter.empty())
+        return RenderDrawing(drawing, Enlarged(RoughBounds(drawing), samples), samples);
+    // A filter inside the drawing sees only what is rendered, and would shade the cut as if it were an edge.
+    const Box padded{area->x - kFilterReach, area->y - kFilterReach, area->width + 2 * kFilterReach,
+                     area->height + 2 * kFilterReach};
+    return Cropped(RenderDrawing(drawing, Enlarged(padded, samples), samples), Enlarged(*area, samples));
 }
 
 /// Fonts are read once, since hundreds of layers share a few of them.
