@@ -21,14 +21,18 @@ TEST_F(Engine, ShipsOfEqualMassTradeVelocitiesHeadOn) {
 
 TEST_F(Engine, AFastShotHitsOnlyTheFirstThingInItsPath) {
     const auto rock = [&](int x) {
-        return AppendElement({.flags = ElementFlag::Appearing, .life = 1, .hitPoints = 9, .massPoints = 3,
-                              .position = kArenaCentre + Vec2{x, 0}, .images = &AsteroidFrames});
+        return AppendElement({.flags = ElementFlag::Appearing,
+                              .life = 1,
+                              .hitPoints = 9,
+                              .massPoints = 3,
+                              .position = kArenaCentre + Vec2{x, 0},
+                              .images = &AsteroidFrames});
     };
     const Element* farther = rock(600);
     const Element* nearer = rock(200);
     battle.step();
-    InsertLinkBefore(ElementQueue,
-                     *CreateLaserElement({.origin = kArenaCentre, .extent = {900, 0}, .damage = 2}), ElementQueue.head);
+    InsertLinkBefore(ElementQueue, *CreateLaserElement({.origin = kArenaCentre, .extent = {900, 0}, .damage = 2}),
+                     ElementQueue.head);
     battle.step();
     EXPECT_EQ(nearer->hitPoints, 7);
     EXPECT_EQ(farther->hitPoints, 9);
@@ -46,12 +50,12 @@ TEST_F(Engine, WhatCallbacksMakeKeepsItsPlaceWhileTheCameraMoves) {
         const char* name;
         ElementSpec maker;
     } cases[] = {
-        {"behind the pre-process pass", {.life = 3, .preprocess = [](Element& self) {
-             Marker = PrependElement({.life = 1, .position = self.next.position});
-         }}},
-        {"in the post-process pass", {.life = 3, .postprocess = [](Element& self) {
-             Marker = AppendElement({.life = 1, .position = self.next.position});
-         }}},
+        {"behind the pre-process pass",
+         {.life = 3,
+          .preprocess = [](Element& self) { Marker = PrependElement({.life = 1, .position = self.next.position}); }}},
+        {"in the post-process pass",
+         {.life = 3,
+          .postprocess = [](Element& self) { Marker = AppendElement({.life = 1, .position = self.next.position}); }}},
     };
     SetVelocityByFacing(first.velocity, 40, 0);
     for (const auto& c : cases) {

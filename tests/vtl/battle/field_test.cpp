@@ -11,7 +11,9 @@ namespace {
 using Field = DuelTest;
 using FieldArt = BattleTest;
 
-bool IsAsteroid(const Element& element) { return element.elem_death == AsteroidBreak; }
+bool IsAsteroid(const Element& element) {
+    return element.elem_death == AsteroidBreak;
+}
 
 void PutPlanetNear(const Element& ship, Vec2 offset) {
     const MutexGuard graphics{GraphicsMutex};

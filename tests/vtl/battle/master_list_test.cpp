@@ -13,7 +13,8 @@ using MasterList = BattleTest;
 
 TEST_F(MasterList, IsSortedByNameWithoutTheShipsThatFail) {
     LogCapture log;
-    world.substitute(ShipId::Pembrik, [] { return ShipDescriptor{.info = {.cost = 7, .stringsKey = "ship.quelvin.text"}}; });
+    world.substitute(ShipId::Pembrik,
+                     [] { return ShipDescriptor{.info = {.cost = 7, .stringsKey = "ship.quelvin.text"}}; });
     world.substitute(ShipId::Oxtevi, [] { return ShipDescriptor{.info = {.stringsKey = "text.zarnith"}}; });
     world.substitute(ShipId::Syllox, [] { return ShipDescriptor{.info = {.iconsKey = "ship.quelvin.icons"}}; });
     Res_define("ship.jeel.code", "SHIP:99");

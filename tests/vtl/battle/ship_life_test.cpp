@@ -182,8 +182,11 @@ TEST_F(ShipLife, TheRulesDecideWhoMayRetreatAndHowOften) {
         {"flagship in the final battle", ActivityCode::FinalBattle, ShipId::Flagship, RetreatRule::Unlimited, 0, 0},
     };
     for (const auto& c : cases) {
-        HeadlessBattle battle{{.fleets = {{{c.ship}, {kTrainer}}}, .activity = c.activity, .retreat = c.rule,
-                               .retreatWait = c.wait, .emptyField = true}};
+        HeadlessBattle battle{{.fleets = {{{c.ship}, {kTrainer}}},
+                               .activity = c.activity,
+                               .retreat = c.rule,
+                               .retreatWait = c.wait,
+                               .emptyField = true}};
         battle.hold(0, BattleKey::Escape);
         EXPECT_TRUE(battle.step(400)) << c.name;
         EXPECT_EQ(battle.ship(0).retreatCount, c.retreats) << c.name;
@@ -193,7 +196,8 @@ TEST_F(ShipLife, TheRulesDecideWhoMayRetreatAndHowOften) {
 
 TEST_F(ShipLife, AShipComesBackFromARetreatAsItLeft) {
     world.substitute(ShipId::Syllox, InitTrainer);
-    HeadlessBattle battle{{.fleets = {{{ShipId::Syllox}, {kTrainer}}}, .retreat = RetreatRule::Once, .emptyField = true}};
+    HeadlessBattle battle{
+        {.fleets = {{{ShipId::Syllox}, {kTrainer}}}, .retreat = RetreatRule::Once, .emptyField = true}};
     battle.warpIn();
     battle.step();
     CombatShip& ship = battle.ship(0);

@@ -6,7 +6,9 @@ namespace {
 
 class Sounds : public BattleTest {
 protected:
-    void Queue(int entry, int source) { QueueBattleSound(SharedBattleSound(static_cast<BattleSound>(entry)), &sources[source]); }
+    void Queue(int entry, int source) {
+        QueueBattleSound(SharedBattleSound(static_cast<BattleSound>(entry)), &sources[source]);
+    }
 
     /// Which source each battle channel follows; -1 for none.
     std::vector<int> Channels() {

@@ -29,9 +29,14 @@ TEST_F(Weapons, WithoutEnergyNothingIsFired) {
 
 TEST_F(Weapons, TheTougherOfTwoMissilesFliesOn) {
     const auto launch = [&](int x, int facing, int hitPoints) {
-        Element* missile = CreateMissileElement({.origin = kArenaCentre + Vec2{x, 800}, .facing = facing, .speed = 40,
-                                                 .life = 50, .hitPoints = hitPoints, .damage = 2,
-                                                 .images = &battle.descriptor(0).weaponFrames, .frameIndex = facing});
+        Element* missile = CreateMissileElement({.origin = kArenaCentre + Vec2{x, 800},
+                                                 .facing = facing,
+                                                 .speed = 40,
+                                                 .life = 50,
+                                                 .hitPoints = hitPoints,
+                                                 .damage = 2,
+                                                 .images = &battle.descriptor(0).weaponFrames,
+                                                 .frameIndex = facing});
         AppendLink(ElementQueue, *missile);
         return missile;
     };

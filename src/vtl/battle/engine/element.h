@@ -89,8 +89,8 @@ struct Element : QueueLink<Element> {
     CollisionTrack track;
     PrimIndex primIndex = kNoPrim;
     bool primPlaced = false; ///< It is not drawn before its first post-process.
-    ElementState current; ///< As the frame began. The maker of an element fills this one.
-    ElementState next;    ///< As the frame will end. Callbacks change this one.
+    ElementState current;    ///< As the frame began. The maker of an element fills this one.
+    ElementState next;       ///< As the frame will end. Callbacks change this one.
     CombatShip* owner = nullptr;
     Element* target = nullptr; ///< Becomes null when the target dies or is released.
 
