@@ -1,0 +1,45 @@
+#include "vtl/ships/common/effects.h"
+
+ElementSpec EffectAt(const Element& source, const SizedImages& images, int frameIndex, int life) {
+    return {
+        .side = source.side,
+        .owner = source.owner,
+        .flags = kEffectFlags | ElementFlag::SparesKin,
+        .life = life,
+        .position = source.next.position,
+        .look = PrimKind::Stamp,
+        .images = &images,
+        .frameIndex = frameIndex,
+    };
+}
+
+Element* AppendTrigger(const Element& source, ElementCallback action) {
+    return AppendElement({.side = source.side, .owner = source.owner, .death = action});
+}
+
+void ShowNextFrame(Element& element) {
+    element.showFrame(element.current.frameIndex() + 1);
+}
+
+void PlayFrames(Element& element, const SizedImages& images, int firstIndex, int life) {
+    element.showFrame(images, firstIndex);
+    element.current.images = element.next.images;
+    element.current.frame = element.next.frame;
+    element.life = static_cast<std::uint16_t>(life);
+    element.turnCounter = element.animationPeriod() = 0;
+    element.elem_preprocess = AnimateFrameCycle;
+}
+
+void LingerAsWreckage(Element& element, int life, ElementCallback preprocess) {
+    ReviveElement(element, life);
+    element.flags.set({ElementFlag::FiniteLife, ElementFlag::NonSolid, ElementFlag::Changed});
+    element.elem_preprocess = preprocess;
+    element.elem_postprocess = element.elem_death = nullptr;
+    element.elem_collision = nullptr;
+}
+
+void Vanish(Element& element) {
+    element.flags.set({ElementFlag::NonSolid, ElementFlag::Disappearing});
+    element.hitPoints = 0;
+    element.life = 0;
+}

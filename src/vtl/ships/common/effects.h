@@ -1,0 +1,24 @@
+#pragma once
+
+// Elements that are only seen or only waited for, and the ways in which an element ends.
+
+#include "vtl/battle/ship/combat_ship.h"
+
+/// An effect with the source's side and owner at its next position, for the caller to complete and link.
+ElementSpec EffectAt(const Element& source, const SizedImages& images, int frameIndex, int life);
+
+/// Appends an unseen element of the source's side and owner, whose death runs `action` at once. Appended during
+/// post-processing, it sees every element at the end of its move. Null when the pool is used up.
+Element* AppendTrigger(const Element& source, ElementCallback action);
+
+/// A pre-process callback that shows the next picture in every frame.
+void ShowNextFrame(Element& element);
+
+/// Has an element, usually a blast, play `life` pictures from that index on, one a frame.
+void PlayFrames(Element& element, const SizedImages& images, int firstIndex, int life);
+
+/// Keeps an element that has just ended as harmless wreckage for that many frames, animated by `preprocess`.
+void LingerAsWreckage(Element& element, int life, ElementCallback preprocess);
+
+/// The element touches nothing more and is released in this frame, without its death callback.
+void Vanish(Element& element);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vtl/battle/engine/element.h"
+
+/// In 1/32 world units a frame, as is every velocity here.
+inline Vec2 VelocityOf(const Element& element) {
+    return GetVelocityXY(element.velocity);
+}
+
+/// The way from one element to another as the frame began, across the arena's edge where that is shorter.
+inline Vec2 WayTo(const Element& from, const Element& to) {
+    return WrappedDelta(from.current.position, to.current.position);
+}
+
+/// Between the next positions, and never across the edge.
+inline Vec2 DirectWayTo(const Element& from, const Element& to) {
+    return DirectDelta(from.next.position, to.next.position);
+}
+
+/// Adds to the velocity, and then cuts it to at most `limit` along its new course.
+void Shove(Element& element, Vec2 push, int limit);
+
+/// How far the target will have moved when a small craft has come that way to it.
+Vec2 LeadOf(const Element& target, Vec2 way);
+
+/// Turns the seeker's course one step towards the nearest enemy, and then flies at that speed.
+void HomeAtSpeed(Element& seeker, int speed);
+
+/// The nearest enemy that homing finds, which becomes the seeker's target; null for none. Draws what a turn would.
+Element* FindTarget(Element& seeker, int facing);
