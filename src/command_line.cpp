@@ -3,7 +3,7 @@
 #include "option_values.h"
 #include "startup_errors.h"
 #include "support/integer_text.h"
-#include "vtl/melee/netplay_settings.h"
+#include "vtl/melee/netplay/netplay_settings.h"
 
 #include <getopt.h>
 

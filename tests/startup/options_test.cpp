@@ -5,7 +5,7 @@
 #include "tests/resources/fixtures/temp_content.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "vtl/controls.h"
-#include "vtl/melee/netplay_settings.h"
+#include "vtl/melee/netplay/netplay_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,10 @@
 #include "vtl/clock_seed.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
-#include "vtl/melee/battle_sync.h"
-#include "vtl/melee/checksum.h"
+#include "vtl/melee/netplay/battle_sync.h"
+#include "vtl/melee/netplay/checksum.h"
+#include "vtl/melee/netplay/peer_table.h"
+#include "vtl/melee/netplay/peer_waits.h"
 #include "vtl/screen_drawing.h"
 
 namespace {
@@ -58,7 +60,7 @@ bool StartTogetherWithPeers() {
     BattleMusicHandle(BattleMusicUse::Play);
     clearEndFrameCounts();
     const MutexRelease waiting{GraphicsMutex};
-    return awaitAllPeersReady(true, PeerState::inBattle);
+    return awaitAllPeersReady(true, NetState::inBattle);
 }
 
 void FinishMatch() {
@@ -67,7 +69,7 @@ void FinishMatch() {
         return;
     }
     const MutexRelease waiting{GraphicsMutex};
-    awaitAllPeersReset(PeerState::inSetup);
+    awaitAllPeersReset(NetState::inSetup);
     ActivityWord.clear(ActivityFlag::Abort);
 }
 

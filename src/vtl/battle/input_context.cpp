@@ -6,7 +6,8 @@
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/pilot/computer_pilot.h"
 #include "vtl/battle/ship/retreat.h"
-#include "vtl/melee/battle_sync.h"
+#include "vtl/melee/netplay/battle_sync.h"
+#include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/ship_pick.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "tests/vtl/battle/battle_test.h"
 #include "vtl/battle/engine/element_frame.h"
 #include "vtl/battle/input_context.h"
-#include "vtl/melee/checksum.h"
+#include "vtl/melee/netplay/checksum.h"
 
 namespace {
 

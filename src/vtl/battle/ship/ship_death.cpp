@@ -18,7 +18,8 @@
 #include "vtl/battle/ship/retreat.h"
 #include "vtl/battle/ship/ship_entry.h"
 #include "vtl/game_sound.h"
-#include "vtl/melee/battle_sync.h"
+#include "vtl/melee/netplay/battle_sync.h"
+#include "vtl/melee/netplay/peer_waits.h"
 #include "vtl/travel/battle_queues.h"
 
 namespace {
@@ -126,7 +127,7 @@ void HoldBackOtherWrecks(const Element& waiting) {
     }
 }
 
-bool AwaitPeers(PeerState next) {
+bool AwaitPeers(NetState next) {
     const MutexRelease waiting{GraphicsMutex};
     return awaitAllPeersReady(true, next);
 }
@@ -142,13 +143,13 @@ void RecordDeparture(CombatShip& ship) {
 /// False when the battle is over.
 bool ReplaceShip(CombatShip& ship) {
     clearEndFrameCounts();
-    if (!AwaitPeers(PeerState::interBattle)) {
+    if (!AwaitPeers(NetState::interBattle)) {
         ship.element = nullptr;
         return false;
     }
     RecordDeparture(ship);
     if (BringInNextShip(&ship, ship.side))
-        return AwaitPeers(PeerState::inBattle);
+        return AwaitPeers(NetState::inBattle);
 
     // With ships left on both sides nobody has won: the choice was abandoned, or the ship could not be had.
     if (SideShipsLeft[0] > 0 && SideShipsLeft[1] > 0)

@@ -1,4 +1,4 @@
-#include "vtl/melee/checksum.h"
+#include "vtl/melee/netplay/checksum.h"
 
 #include <array>
 

@@ -1,8 +1,11 @@
 // A battle on one machine: there are no peers, and keys act in the frame in which they are pressed.
 
-#include "vtl/melee/battle_sync.h"
+#include "vtl/melee/netplay/battle_sync.h"
 
 #include <array>
+
+#include "vtl/melee/netplay/peer_table.h"
+#include "vtl/melee/netplay/peer_waits.h"
 
 struct BattleInputBuffer {
     BattleKeyBits keys;
@@ -55,9 +58,9 @@ bool compareChecksums(std::uint32_t) {
 void attachBattleDataToPeers(const BattleLoopState*) {}
 void clearEndFrameCounts() {}
 void startResetAllPeers(ResetReason) {}
-bool awaitAllPeersReady(bool, PeerState) {
+bool awaitAllPeersReady(bool, NetState) {
     return true;
 }
-bool awaitAllPeersReset(PeerState) {
+bool awaitAllPeersReset(NetState) {
     return true;
 }

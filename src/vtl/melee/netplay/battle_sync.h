@@ -1,46 +1,33 @@
 #pragma once
 
-// What keeps a battle in step with a peer's. The battle calls all of it also when there is no peer; it then does
-// nothing, and the waits succeed at once.
+// What keeps a battle in step with a peer's. The battle calls all of it also when there is no peer.
 
 #include <cstdint>
 
 #include "vtl/controls.h"
-#include "vtl/melee/peer_state.h"
 
 struct BattleLoopState;
 struct CombatShip;
 struct InputContext;
-
-int countPeerConnections();
-/// Whether that side has a connection which this machine accepted, rather than opened.
-bool isAcceptedPeerSide(int side);
-
-/// Handles what has arrived and sends what is queued, without waiting.
-void pumpNetwork();
-void flushAllSendQueues();
-
-/// How many frames late both sides' keys act; 0 without a peer.
-std::uint32_t effectiveInputDelay();
 
 // Each side's keys pass through a ring, which starts with effectiveInputDelay() empty entries.
 struct BattleInputBuffer;
 void BattleInputBuffers_create();
 void BattleInputBuffers_free();
 BattleInputBuffer& getBattleInputBuffer(int side);
-/// Logs and gives false when the ring is full.
+/// Logs and gives false, with ENOBUFS, when the ring is full.
 bool BattleInputBuffer_push(BattleInputBuffer& buffer, BattleKeyBits keys);
-/// False when the ring is empty.
+/// False, with EAGAIN, when the ring is empty.
 bool BattleInputBuffer_pop(BattleInputBuffer& buffer, BattleKeyBits& keys);
 
 void broadcastBattleInput(BattleKeyBits keys);
 
 /// The network side's poll_battle_keys: waits for the peer's keys. No keys after an abort, which a lost connection
-/// raises.
+/// raises. The caller does not hold GraphicsMutex.
 BattleKeyBits remoteSideFrameInput(InputContext& context, CombatShip* ship);
 
-/// The network side's ready_for_next_ship, asked in every frame that a dead ship waits. It agrees on a last frame
-/// with the peer, and is true once both machines have reached that.
+/// The network side's ready_for_next_ship, asked in every frame that a dead ship waits, inside the frame's batch. It
+/// agrees on a last frame with the peer, and is true once both machines have reached that.
 bool NetReadyForNextShip(InputContext& context);
 
 void ChecksumRings_create();
@@ -53,9 +40,3 @@ bool compareChecksums(std::uint32_t frame);
 /// Null after the battle.
 void attachBattleDataToPeers(const BattleLoopState* battle);
 void clearEndFrameCounts();
-
-void startResetAllPeers(ResetReason reason);
-
-// These wait in an input loop, so the caller does not hold GraphicsMutex. False when a connection is lost.
-bool awaitAllPeersReady(bool sendReady, PeerState next);
-bool awaitAllPeersReset(PeerState next);

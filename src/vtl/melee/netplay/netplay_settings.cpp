@@ -1,0 +1,3 @@
+#include "vtl/melee/netplay/netplay_settings.h"
+
+NetplaySettings netplaySettings;

@@ -1,3 +1,0 @@
-#include "vtl/melee/netplay_settings.h"
-
-NetplaySettings netplaySettings;
