@@ -75,7 +75,7 @@ TEST_F(Credits, IdleCreditsEndFiveSecondsAfterTheLastLineHasComeToRest) {
     CreditsScroller scroller{use("#()\n13 C One\n")};
     const Ticks scrolling = RunOut(scroller);
     // The last step's own delay does not pass, and the fade out does.
-    EXPECT_NEAR(TicksOf([] { RunCredits(CreditsOccasion::Idle); }), scrolling - 840 + 4200 + 420, scrolling / 10);
+    EXPECT_NEAR(TicksOf([] { RunCredits(CreditsOccasion::Idle); }), scrolling - 840 + 4200 + 420, 0.1 * scrolling);
 }
 
 TEST_F(Credits, AfterAWonGameKeysCountOnlyOnceTheTextRests) {

@@ -64,7 +64,7 @@ TEST_F(Flash, ACrossFadeWithoutACacheIsExact) {
         Flash_setPhaseTimes(*flash, 100, 0, 0, 0);
         Flash_setPhase(*flash, FlashPhase::Rise, 20);
         Flash_start(*flash);
-        EXPECT_NEAR(RedAt(0), kGrey + (255 - kGrey) / 5, 1);
+        EXPECT_NEAR(RedAt(0), kGrey + 0.2 * (255 - kGrey), 1);
     }
 }
 
