@@ -7,6 +7,7 @@
 #include "resources/resource_index.h"
 #include "sound/music.h"
 #include "tests/graphics/fixtures/sketches.h"
+#include "tests/video/fixtures/duk_videos.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/menus/slide_shows.h"
 #include "vtl/screen_drawing.h"
@@ -108,6 +109,26 @@ TEST_F(Presentation, AScriptThatCallsItselfEndsAndCancelEndsTheCallersToo) {
     write("inner.txt", {"WAIT 60000"});
     player.tap(SDLK_ESCAPE);
     EXPECT_LT(play({"CALL inner.txt", "WAIT 60000"}), 2 * kEndingTicks);
+}
+
+TEST_F(Presentation, TheMusicOfAScriptEndsWithIt) {
+    player.wait(500).then([] { EXPECT_TRUE(MusicPlaying(kAnyMusic)); });
+    play({"MUSIC nowhere.mod", "MUSIC music/credits.mod", "WAIT 1000"});
+    EXPECT_FALSE(MusicPlaying(kAnyMusic));
+    EXPECT_EQ(musicVolume, kNormalMusicVolume);
+}
+
+TEST_F(Presentation, AVideoRewindsNoFurtherThanItsStartAndEndsOnAKey) {
+    Res_define("slides.test", "3DOVID:film.duk");
+    EXPECT_FALSE(RunPresentation("slides.test"));
+
+    WriteDukVideo(game.config, 32, 32, CountingFrames(32, 32, 30));
+    const auto middle = [] { return ScreenPixel(ScreenWidth / 2, ScreenHeight / 2); };
+    player.wait(1000).then([&] { game.sound.play(500); }).tap(SDLK_LEFT).wait(200);
+    player.then([&] { EXPECT_NE(middle(), kBlack); }).tap(SDLK_RETURN);
+    EXPECT_TRUE(RunPresentation("slides.test"));
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(middle(), kBlack);
 }
 
 TEST_F(Presentation, SpinSlidesPutTheScreenAndTheMusicBack) {
