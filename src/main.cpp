@@ -5,7 +5,9 @@
 #include "graphics/display.h"
 #include "graphics/draw_queue.h"
 #include "input/input.h"
+#include "network/net_manager.h"
 #include "platform/console.h"
+#include "platform/sockets.h"
 #include "resources/addons.h"
 #include "resources/directories.h"
 #include "resources/resource_index.h"
@@ -120,8 +122,10 @@ void StartUp(StartupOptions& options) {
 
     TimeSystem_Init();
     TaskSystem_Init();
+    Winsock_startup();
     Alarm_initHeap();
     Callback_initQueue();
+    NetManager_init();
 
     StartDisplay(options);
     NoOpStartupHook();
@@ -151,7 +155,9 @@ void ShutDown() {
     UninitSound();
     NoOpShutdownHook();
     CMap_Uninit();
+    NetManager_uninit();
     Alarm_freeHeap();
+    Winsock_shutdown();
     TimeSystem_Uninit();
     UnmountContentRoot();
     ThreadSystem_Uninit();

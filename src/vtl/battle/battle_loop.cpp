@@ -66,7 +66,8 @@ bool StartTogetherWithPeers() {
 void FinishMatch() {
     if (!AbortRequested()) {
         CurrentMatchHost.matchOver();
-        return;
+        if (!isResetUnderWay()) // The peer may have left in the last moment.
+            return;
     }
     const MutexRelease waiting{GraphicsMutex};
     awaitAllPeersReset(NetState::inSetup);

@@ -228,9 +228,9 @@ void ShipDeathDone(Element& element) {
 }
 
 bool AllSidesReadyForNextShip() {
-    return !VictoryDittyStillPlaying() && std::ranges::all_of(PlayerInput, [](InputContext* input) {
-        return input->ops->ready_for_next_ship(*input);
-    });
+    const bool listening = VictoryDittyStillPlaying() && !HasPromisedEndOfFight();
+    return !listening && std::ranges::all_of(
+                             PlayerInput, [](InputContext* input) { return input->ops->ready_for_next_ship(*input); });
 }
 
 bool AllOtherShipsHaveCrew(const CombatShip& ship) {

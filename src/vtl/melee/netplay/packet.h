@@ -52,6 +52,12 @@ struct FleetEntry {
 const char* PacketName(PacketType type);
 std::size_t MinimumPacketLength(PacketType type);
 
+/// Whether such a packet still means something after its sender or its receiver has sent Reset.
+constexpr bool CountsDuringReset(PacketType type) {
+    return type == PacketType::Ping || type == PacketType::Ack || type == PacketType::Abort ||
+           type == PacketType::Reset;
+}
+
 /// This program's versions and retreat settings.
 Packet Packet_Init();
 Packet Packet_Ping(std::uint32_t id);

@@ -13,6 +13,7 @@ struct PeerConnection;
 /// A peer that leaves more than this unread is given up.
 inline constexpr std::size_t kMaxUnsentBytes = 1 << 20;
 
+/// While a reset is under way the packets of the match are dropped: they would find the peer in the setup already.
 void queuePacket(PeerConnection& connection, Packet packet);
 
 // The side is one of the MatchSetup.
