@@ -30,6 +30,6 @@ constexpr SoundPosition NoSoundPosition() {
 }
 
 /// The entries of MenuSounds.
-enum class MenuSound : std::uint8_t { Move, Select, Refusal };
+enum class MenuSound : std::uint8_t { Move, Select, Refusal, Confirm };
 
 void PlayMenuSoundEffect(MenuSound sound);

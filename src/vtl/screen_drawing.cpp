@@ -57,6 +57,24 @@ SavedArea SaveScreenArea(std::optional<Rect> area) {
     return {area ? area->corner : Point{}, FrameSet_FirstFrame(Context_CopyRectToFrame(area ? &*area : nullptr))};
 }
 
+AreaClip::AreaClip(const Rect& area) {
+    Context_GetClipRect(whole);
+    Rect visible{};
+    IntersectRect({whole.corner + area.corner, area.extent}, whole, visible);
+    Context_SetClipRect(&visible);
+    origin = Context_SetOrigin(visible.empty() ? whole.corner : whole.corner - visible.corner);
+}
+
+AreaClip::~AreaClip() {
+    Context_SetOrigin(origin);
+    Context_SetClipRect(&whole);
+}
+
+FrameDrawing::FrameDrawing(Frame* target) : context(MessageContext) {
+    Context_SetFrame(target);
+    Context_SetClipRect(nullptr);
+}
+
 void SelectSpaceWindow() {
     Context_MakeCurrent(SpaceContext);
     Context_SetFrame(ScreenFrame);

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "graphics/color.h"
+#include "graphics/context.h"
 #include "graphics/display.h"
 #include "graphics/geometry.h"
 
-struct DrawContext;
 struct Font;
 struct Frame;
 struct TextRecord;
@@ -38,6 +38,28 @@ private:
 
 /// Copies that area of the current context, or all of it.
 SavedArea SaveScreenArea(std::optional<Rect> area = std::nullopt);
+
+/// Confines the current context to an area for a scope, without moving what is drawn.
+class [[nodiscard]] AreaClip {
+public:
+    explicit AreaClip(const Rect& area);
+    ~AreaClip();
+    AreaClip(const AreaClip&) = delete;
+    AreaClip& operator=(const AreaClip&) = delete;
+
+private:
+    Rect whole;
+    Point origin;
+};
+
+/// Sends all drawing into a memory frame for a scope, by way of MessageContext.
+class [[nodiscard]] FrameDrawing {
+public:
+    explicit FrameDrawing(Frame* target);
+
+private:
+    ContextScope context;
+};
 
 inline constexpr Rect kSpaceWindow{{7, 10}, {ScreenWidth - 78, ScreenHeight - 13}};
 

@@ -8,7 +8,7 @@
 #include "vtl/battle/ship/retreat.h"
 #include "vtl/melee/netplay/battle_sync.h"
 #include "vtl/melee/netplay/peer_table.h"
-#include "vtl/melee/ship_pick.h"
+#include "vtl/melee/pick/ship_pick.h"
 
 namespace {
 

@@ -31,28 +31,6 @@ constexpr Color kLowEnergyYellow{255, 255, 82};
 /// Content in which no spot fits must not hang the game.
 constexpr int kMaxSpotTries = 1000;
 
-/// Confines the current context to an area for a scope, without moving what is drawn.
-class [[nodiscard]] AreaClip {
-public:
-    explicit AreaClip(const Rect& area) {
-        Context_GetClipRect(whole);
-        Rect visible{};
-        IntersectRect({whole.corner + area.corner, area.extent}, whole, visible);
-        Context_SetClipRect(&visible);
-        origin = Context_SetOrigin(visible.empty() ? whole.corner : whole.corner - visible.corner);
-    }
-    ~AreaClip() {
-        Context_SetOrigin(origin);
-        Context_SetClipRect(&whole);
-    }
-    AreaClip(const AreaClip&) = delete;
-    AreaClip& operator=(const AreaClip&) = delete;
-
-private:
-    Rect whole;
-    Point origin;
-};
-
 void DrawPanelFrame(int top) {
     FillRect({{0, top}, {kStatusStripWidth, 1}}, kBlack);
     FillRect({{0, top + 1}, {kStatusStripWidth, kPanelEdge}}, kPanelDark);

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "vtl/battle/ship/combat_ship.h"
-#include "vtl/melee/ship_pick.h"
+#include "vtl/melee/pick/pick_panels.h"
+#include "vtl/melee/pick/ship_pick.h"
 
 /// What a two-player battle asks of whoever put the match on.
 struct MatchHost {

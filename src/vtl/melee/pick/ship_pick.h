@@ -1,6 +1,6 @@
 #pragma once
 
-// Choosing ships during a match. Sides are those of the battle. The caller holds GraphicsMutex.
+// Choosing ships during a match. Sides are those of the battle.
 
 #include <array>
 
@@ -10,17 +10,13 @@ struct InputContext;
 /// A pick in progress.
 struct ShipPick;
 
+// The battle calls these three with GraphicsMutex held once, and no batch open.
+
 /// Lets both sides choose. False when a choice was not made.
 bool PickFirstShips(std::array<CombatShip*, kSideCount>& picked);
 
-/// Null when no choice was made. Called in the middle of a frame, with its batch closed.
+/// Null when no choice was made.
 CombatShip* PickNextShip(int side);
-
-/// The ship's id becomes None, and its cell is crossed out.
-void MarkPickShipDead(CombatShip& ship);
-
-/// Shows in its cell how much crew a ship retreated with.
-void DrawPickShipCrew(CombatShip& ship);
 
 /// After a match that was fought to its end: shows what is left of both fleets, and waits for a key.
 void ReturnToSetupAfterBattle();
@@ -29,3 +25,7 @@ void ReturnToSetupAfterBattle();
 bool HumanPickNextShip(InputContext& context, ShipPick& pick);
 bool ComputerPickNextShip(InputContext& context, ShipPick& pick);
 bool NetworkPickNextShip(InputContext& context, ShipPick& pick);
+
+/// A peer's choice: a slot of its fleet, or kRandomSlot. Logs and gives false when that side is not choosing (the pick
+/// may be null), or has no living ship there.
+bool RemoteShipSelected(ShipPick* pick, int side, int slot);
