@@ -84,6 +84,13 @@ void ApplyKeyRepeat(Ticks now) {
     MenuKeys = acting.menu;
 }
 
+void ResetKeyRepeat() {
+    const Ticks now = Time_Now();
+    combinedTimer.restart(now);
+    for (RepeatTimer& timer : keyTimers)
+        timer.restart(now);
+}
+
 BattleKeyBits KeysOfSide(const std::array<FlightKeyStates, kKeyTemplateCount>& templates, int side) {
     const auto keyTemplate = static_cast<std::size_t>(SideKeyTemplate.at(static_cast<std::size_t>(side)));
     BattleKeyBits keys;
@@ -134,10 +141,7 @@ void DiscardPendingInput() {
 
 void SetKeyRepeatTimes(const KeyRepeatTimes& times) {
     repeatTimes = times;
-    const Ticks now = Time_Now();
-    combinedTimer.restart(now);
-    for (RepeatTimer& timer : keyTimers)
-        timer.restart(now);
+    ResetKeyRepeat();
 }
 
 void DefaultKeyRepeatTimes() {

@@ -146,6 +146,10 @@ void MoveHighlight(MainMenuState& state) {
     DrawMainMenuItem(state);
 }
 
+Ticks MenuIdleTimeout(const MainMenuState& state) {
+    return state.music ? kIdleTicksWithMusic : kIdleTicksInSilence;
+}
+
 bool MainMenuInput(MainMenuState& state) {
     const Ticks now = Time_Now();
     PauseRequested = false;
@@ -160,7 +164,7 @@ bool MainMenuInput(MainMenuState& state) {
         state.lastInputTime = now;
     } else if (mouseButtonDown) {
         LeaveMenuFor(state, [] { ShowPopupMessage(GameText(GameString::MouseNotUsed)); });
-    } else if (now - state.lastInputTime > (state.music ? kIdleTicksWithMusic : kIdleTicksInSilence)) {
+    } else if (now - state.lastInputTime > MenuIdleTimeout(state)) {
         FadeOutGameMusic();
         ActivityWord = kIdleActivity;
         return false;

@@ -94,12 +94,10 @@ void AdvanceField(BattleLoopState& state) {
     const MutexGuard graphics{GraphicsMutex};
     if (state.fadeIn)
         Screen_CopyToTransition(&kSpaceWindow);
-    {
-        const DrawBatch batch;
-        if (state.hook)
-            state.hook();
-        ProcessElementFrame(ListBackground::Clear);
-    }
+    const DrawBatch batch;
+    if (state.hook)
+        state.hook();
+    ProcessElementFrame(ListBackground::Clear);
     if (std::exchange(state.fadeIn, false))
         Screen_StartTransition(kCrossFade, &kSpaceWindow);
 }

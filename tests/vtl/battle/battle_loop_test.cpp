@@ -39,6 +39,18 @@ TEST_F(BattleLoop, OnlyTheSeedDecidesABattle) {
     EXPECT_NE(ChecksumOfMatch(ComputerDuel(8)), expected);
 }
 
+TEST_F(BattleLoop, ReticlesTakeNoRoomFromOtherElements) {
+    const LogCapture quiet;
+    const auto crowdedMatch = [](bool reticles) {
+        opt_reticles = reticles;
+        HeadlessBattle battle{ComputerDuel(7)};
+        battle.fillPool(10);
+        battle.step(500);
+        return battle.checksum();
+    };
+    EXPECT_EQ(crowdedMatch(true), crowdedMatch(false));
+}
+
 TEST_F(BattleLoop, EveryBuildFightsTheSameBattle) {
     EXPECT_EQ(ChecksumOfMatch(ComputerDuel(7)), 0x2772632BU)
         << "Builds that differ in this lose step over the network. Take the new value only after a deliberate change "

@@ -40,6 +40,7 @@ TEST_F(Field, HittingThePlanetCostsAQuarterOfTheCrew) {
 }
 
 TEST_F(Field, ABrokenAsteroidIsReplacedAsSoonAsThereIsRoom) {
+    opt_reticles = false;
     SpawnBattleAsteroid(nullptr);
     Element& asteroid = *ElementQueue.tail;
     battle.step(20);
@@ -47,11 +48,11 @@ TEST_F(Field, ABrokenAsteroidIsReplacedAsSoonAsThereIsRoom) {
     battle.step(5);
     EXPECT_EQ(battle.count(IsAsteroid), 0);
 
-    opt_reticles = false;
     battle.fillPool();
-    battle.step();
+    battle.step(3);
     EXPECT_EQ(battle.count(IsAsteroid), 0);
-    battle.step(2); // The reticles have made room.
+    RemoveElement(*ElementQueue.tail);
+    battle.step();
     EXPECT_EQ(battle.count(IsAsteroid), 1);
 }
 

@@ -13,6 +13,15 @@ void Overwrite(Element& to, Element from) {
     to = from;
 }
 
+/// Peers must run out of elements together, so one that exists on this peer alone gives way.
+void EvictLocalElement() {
+    for (Element& element : ElementQueue)
+        if (element.flags.has(ElementFlag::LocalOnly)) {
+            RemoveElement(element);
+            return;
+        }
+}
+
 } // namespace
 
 Frame* ElementState::largeFrame() const {
@@ -37,6 +46,8 @@ void Element::showFrame(const SizedImages& images, int index) {
 }
 
 Element* AllocElement() {
+    if (ElementQueue.full())
+        EvictLocalElement();
     Element* element = AllocLink(ElementQueue);
     if (element) {
         *element = {};

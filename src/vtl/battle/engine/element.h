@@ -39,7 +39,7 @@ enum class ElementFlag : std::uint16_t {
     Postprocessed = 0x1000, ///< Together with Preprocessed: its position already includes this frame's camera shift.
     Anchored = 0x2000,      ///< Does not move by its velocity.
     CrewPod = 0x4000,       ///< Holds a crew member: pods, fighters, marines.
-    LocalOnly = 0x8000,     ///< May exist on one peer alone, so checksums leave it out.
+    LocalOnly = 0x8000,     ///< May exist on one peer alone, so checksums leave it out. Has no callbacks.
 };
 using ElementFlags = Flags<ElementFlag>;
 
@@ -123,7 +123,8 @@ inline constexpr Color kCloakBlue = ColorFromRGB15(0, 3, 27);
 /// The elements in the order in which they are processed and drawn. A range-for meets those appended meanwhile.
 inline LinkQueue<Element> ElementQueue;
 
-/// A blank, unlinked element that draws nothing; null when the pool is used up.
+/// A blank, unlinked element that draws nothing; null when the pool is used up. A LocalOnly element is
+/// removed to make room.
 Element* AllocElement();
 /// Gives an unlinked element back to the pool. Accepts null.
 void ReleaseElement(Element* element);

@@ -79,9 +79,9 @@ void CrewPodFrame(Element& pod) {
     pod.prim().color = pod.prim().color == kPodGreen ? kPodLightGreen : kPodGreen;
     pod.flags.set(ElementFlag::Changed);
 
-    if (!pod.target)
+    if (!pod.target) {
         FindRescuer(pod);
-    if (pod.target) {
+    } else {
         const Vec2 way = WrappedDelta(pod.next.position, pod.target->next.position);
         pod.next.position += Vec2{std::clamp(way.x, -1, 1), std::clamp(way.y, -1, 1)} * kUnitsPerPixel;
     }
