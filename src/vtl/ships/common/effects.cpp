@@ -1,5 +1,7 @@
 #include "vtl/ships/common/effects.h"
 
+#include "vtl/battle/panel/gauges.h"
+
 ElementSpec EffectAt(const Element& source, const SizedImages& images, int frameIndex, int life) {
     return {
         .side = source.side,
@@ -14,7 +16,8 @@ ElementSpec EffectAt(const Element& source, const SizedImages& images, int frame
 }
 
 Element* AppendTrigger(const Element& source, ElementCallback action) {
-    return AppendElement({.side = source.side, .owner = source.owner, .death = action});
+    return AppendElement(
+        {.side = source.side, .owner = source.owner, .position = source.next.position, .death = action});
 }
 
 void ShowNextFrame(Element& element) {
@@ -42,4 +45,11 @@ void Vanish(Element& element) {
     element.flags.set({ElementFlag::NonSolid, ElementFlag::Disappearing});
     element.hitPoints = 0;
     element.life = 0;
+}
+
+bool KillCrewMember(Element& ship) {
+    const bool survives = ChangeShipCrew(ship, -1);
+    if (!survives)
+        ship.life = 0;
+    return survives;
 }

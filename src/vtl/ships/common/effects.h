@@ -22,3 +22,6 @@ void LingerAsWreckage(Element& element, int life, ElementCallback preprocess);
 
 /// The element touches nothing more and is released in this frame, without its death callback.
 void Vanish(Element& element);
+
+/// Takes one crew member from a ship, whatever shields it. False when that was the last, and the ship dies.
+bool KillCrewMember(Element& ship);

@@ -28,3 +28,8 @@ void HomeAtSpeed(Element& seeker, int speed);
 
 /// The nearest enemy that homing finds, which becomes the seeker's target; null for none. Draws what a turn would.
 Element* FindTarget(Element& seeker, int facing);
+
+/// The vector turned a quarter turn clockwise.
+constexpr Vec2 ToStarboard(Vec2 ahead) {
+    return {-ahead.y, ahead.x};
+}

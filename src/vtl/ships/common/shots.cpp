@@ -72,3 +72,9 @@ void HitOtherSidesOnly(Element& weapon, Element& other, ContactPoints contact) {
     if (other.side != weapon.side)
         WeaponHit(weapon, other, contact);
 }
+
+bool HasJustFired(const Element& ship, PrimKind look) {
+    const Element& newest = *ElementQueue.tail;
+    return ship.owner->status.has(ShipStatus::Weapon) && &newest != &ship && newest.side == ship.side &&
+           newest.isAppearing() && newest.prim().kind == look;
+}

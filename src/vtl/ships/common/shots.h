@@ -33,3 +33,6 @@ Element* StrikeAndSurvive(Element& weapon, Element& other, ContactPoints contact
 
 /// A collision callback that passes through the weapon's own side.
 void HitOtherSidesOnly(Element& weapon, Element& other, ContactPoints contact);
+
+/// During post-processing: whether the newest element is a shot of that look, fired by the ship in this frame.
+bool HasJustFired(const Element& ship, PrimKind look);
