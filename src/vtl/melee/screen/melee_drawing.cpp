@@ -53,7 +53,8 @@ void DrawButtons(const MeleeState& state) {
 
 void DrawFleetSlot(const Rect& box, SkirvaneShipIndex ship, bool lit) {
     const SlotColors& colors = lit ? kLitSlotColors : kSlotColors;
-    DrawBevelBox(box, 1, colors.light, colors.dark, ship == kNoShip ? std::nullopt : std::optional{colors.fill});
+    const bool filled = lit || ship != kNoShip;
+    DrawBevelBox(box, 1, colors.light, colors.dark, filled ? std::optional{colors.fill} : std::nullopt);
     StampIfAny(box.corner + Point{box.extent.width / 2, box.extent.height / 2}, MasterListSkirvaneIcon(ship));
 }
 

@@ -96,7 +96,7 @@ void CheckNetworkSidesConnected(MeleeState& state) {
         closePeerForSide(side);
         SideControlMode[side] = kHumanControl;
         RedrawMeleeScreen(state);
-        LogPrint(LogLevel::Fatal, "Player %d has disconnected; shifting controls\n", side);
+        LogPrint(LogLevel::User, "Player %d has disconnected; shifting controls\n", side);
     }
 }
 

@@ -93,6 +93,8 @@ void OpenTeamBrowser(MeleeState& state, int side) {
 void DrawBrowserPage(const MeleeState& state) {
     const TeamList& list = state.teams;
     Draw_Stamp({{}, BrowserBackground(state)});
+    Context_SetFgColor(kTeamTextColor);
+    Draw_RectOutline(GetBrowserSelectionRect(list));
     for (int row = 0; row < std::ssize(list.shownTeams); ++row) {
         const bool lit = list.firstShown + row == list.selected && state.cursorLit;
         DrawBrowserRow(list.shownTeams[row], RowBaseline(row), lit ? kLitTeamTextColor : kTeamTextColor);
@@ -100,8 +102,8 @@ void DrawBrowserPage(const MeleeState& state) {
 }
 
 Rect GetBrowserSelectionRect(const TeamList& list) {
-    const Point baseline = RowBaseline(list.selected - list.firstShown);
-    return {{0, baseline.y - MicroFont->leading}, {2 * baseline.x + kRowSize.width, kRowSize.height}};
+    constexpr Rect kAroundRow{{-3, -10}, {kRowSize.width + 6, kRowSize.height + 1}};
+    return {RowBaseline(list.selected - list.firstShown) + kAroundRow.corner, kAroundRow.extent};
 }
 
 void SaveTeamAction(MeleeState& state, int side) {
