@@ -104,18 +104,8 @@ struct QuelvinState {
 };
 
 void QuelvinCometTrail(Element& comet) {
-    InsertElement(
-        {
-            .owner = comet.owner,
-            .flags = kEffectFlags | ElementFlag::Preprocessed,
-            .position = comet.current.position,
-            .look = PrimKind::FilledStamp,
-            .color = kTrailColors.front(),
-            .images = comet.current.images,
-            .frameIndex = comet.current.frameIndex(),
-            .death = [](Element& dot) { FadeThroughColors(dot, kTrailColors); },
-        },
-        &comet);
+    const ElementCallback fade = [](Element& image) { FadeThroughColors(image, kTrailColors); };
+    LeaveAfterImage(comet, kTrailColors.front(), fade, comet);
 }
 
 void QuelvinCometCollision(Element& comet, Element& other, ContactPoints contact) {
@@ -152,9 +142,7 @@ void FlyComet(Element& comet) {
     CombatShip& ship = *comet.owner;
     if (CounterExpired(comet.thrustCounter)) {
         // The turn itself is made later in this frame.
-        int facing = ship.facing;
-        if (comet.turnCounter == 0 && ship.status.hasAny(kTurnControls))
-            facing += ship.status.has(ShipStatus::Left) ? -1 : 1;
+        const int facing = comet.turnCounter == 0 ? FacingAfterTurn(ship) : ship.facing;
         SetVelocityByFacing(comet.velocity, kCometSpeed, facing);
         QuelvinCometTrail(comet);
         ship.status.set(kThrustLimit);
@@ -256,7 +244,7 @@ bool ShouldBlowBubble(const Element& self, const EvaluatedObject& enemy) {
 void PilotComet(Element& self, EvaluatedObjects& objects) {
     objects.crewPod.object = nullptr;
     EvaluatedObject& threat = objects.threat;
-    if (threat.object && threat.mode == EvalMode::Evade) {
+    if (IsToBeEvaded(threat)) {
         if (IsPassingShot(*threat.object))
             threat.mode = EvalMode::Avoid;
         else

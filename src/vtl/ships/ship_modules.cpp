@@ -1,6 +1,5 @@
 #include "vtl/ships/ship_modules.h"
 
-// clang-format off
 const std::array<ShipInit, kShipTypeCount> kShipModules{
     InitQuelvinShip,
     InitPembrikShip,
@@ -14,23 +13,21 @@ const std::array<ShipInit, kShipTypeCount> kShipModules{
     InitOxteviShip,
     InitReshpaShip,
     InitYibShip,
-    nullptr, // InitWelliboShip,
-    nullptr, // InitGarnukShip,
-    nullptr, // InitVaspeenShip,
-    nullptr, // InitKrellimShip,
-    nullptr, // InitDabroneShip,
-    nullptr, // InitOlvastiShip,
-    nullptr, // InitEmrokaiShip,
-    nullptr, // InitTizzekShip,
-    nullptr, // InitVelgorShip,
-    nullptr, // InitBrannocShip,
-    nullptr, // InitJeelShip,
-    nullptr, // InitCorraskShip,
-    nullptr, // InitHimbaloShip,
+    InitWelliboShip,
+    InitGarnukShip,
+    InitVaspeenShip,
+    InitKrellimShip,
+    InitDabroneShip,
+    InitOlvastiShip,
+    InitEmrokaiShip,
+    InitTizzekShip,
+    InitVelgorShip,
+    InitBrannocShip,
+    InitJeelShip,
+    InitCorraskShip,
+    InitHimbaloShip,
     InitOvenduulShip,
-    nullptr, // InitFlagshipShip,
-    nullptr, // InitDroneShip,
+    InitFlagship,
+    InitDroneShip,
 };
-// clang-format on
 
-void DrawLimpetMark(Element&) {}

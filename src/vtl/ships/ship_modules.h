@@ -36,7 +36,7 @@ ShipDescriptor InitJeelShip();
 ShipDescriptor InitCorraskShip();
 ShipDescriptor InitHimbaloShip();
 ShipDescriptor InitOvenduulShip();
-ShipDescriptor InitFlagshipShip();
+ShipDescriptor InitFlagship();
 ShipDescriptor InitDroneShip();
 
 // What one ship must know of another.

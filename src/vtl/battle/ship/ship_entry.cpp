@@ -55,31 +55,6 @@ int StartingFacing(const CombatShip& ship) {
     return IsHyperspaceFlight() ? WrapFacing(std::max(GameState.global.location.savedFacing - 1, 0)) : random;
 }
 
-void SetUpShipElement(CombatShip& ship) {
-    const ShipDescriptor& descriptor = *ship.descriptor;
-    ship.facing = StartingFacing(ship);
-
-    Element& element = *ship.element;
-    RefillElement(element, {
-                               .side = ship.side,
-                               .owner = &ship,
-                               .flags = {ElementFlag::Ship, ElementFlag::Appearing, ElementFlag::SparesKin},
-                               .life = IsStationSide(ship.side) ? kStationLife : 1,
-                               .massPoints = descriptor.characteristics.mass,
-                               .position = kArenaCentre,
-                               .look = PrimKind::Stamp,
-                               .images = &descriptor.shipFrames,
-                               .frameIndex = ship.facing,
-                               .preprocess = ShipFrameUpdate,
-                               .postprocess = ShipFireWeapons,
-                               .collision = ShipHitsHeavyObject,
-                               .death = ShipDestroyed,
-                           });
-    element.solidMark = true;
-    if (!IsStationSide(ship.side))
-        PlaceAtRandom(element);
-}
-
 bool ShowsPicturesOf(const Element& element, const ShipDescriptor& descriptor) {
     return std::ranges::any_of(
         std::array{&descriptor.shipFrames, &descriptor.weaponFrames, &descriptor.specialFrames},
@@ -114,6 +89,31 @@ void LeaveGhost(Element& source) {
 }
 
 } // namespace
+
+void SetUpShipElement(CombatShip& ship) {
+    const ShipDescriptor& descriptor = *ship.descriptor;
+    ship.facing = StartingFacing(ship);
+
+    Element& element = *ship.element;
+    RefillElement(element, {
+                               .side = ship.side,
+                               .owner = &ship,
+                               .flags = {ElementFlag::Ship, ElementFlag::Appearing, ElementFlag::SparesKin},
+                               .life = IsStationSide(ship.side) ? kStationLife : 1,
+                               .massPoints = descriptor.characteristics.mass,
+                               .position = kArenaCentre,
+                               .look = PrimKind::Stamp,
+                               .images = &descriptor.shipFrames,
+                               .frameIndex = ship.facing,
+                               .preprocess = ShipFrameUpdate,
+                               .postprocess = ShipFireWeapons,
+                               .collision = ShipHitsHeavyObject,
+                               .death = ShipDestroyed,
+                           });
+    element.solidMark = true;
+    if (!IsStationSide(ship.side))
+        PlaceAtRandom(element);
+}
 
 bool SpawnShipElement(CombatShip& ship) {
     ship.descriptor = ShipDescriptorLoad(ship.shipId, ShipLoad::ForBattle);

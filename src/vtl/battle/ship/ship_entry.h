@@ -8,6 +8,9 @@
 /// loaded, when the ship cannot be had.
 bool SpawnShipElement(CombatShip& ship);
 
+/// Makes the ship's element that of a newcomer, at a free place and with a random facing. The ship is loaded.
+void SetUpShipElement(CombatShip& ship);
+
 /// Lets the side choose a ship, which takes over the element of the old one, if any. False when none came.
 bool BringInNextShip(CombatShip* old, int side);
 

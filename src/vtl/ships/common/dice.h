@@ -18,3 +18,8 @@ inline int RandomFacing() {
 inline int RandomSign() {
     return RandomBelow(2) != 0 ? 1 : -1;
 }
+
+/// That bit of the draw.
+inline bool RandomBit(int bit) {
+    return (Random_next() >> bit & 1) != 0;
+}

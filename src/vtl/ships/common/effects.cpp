@@ -24,6 +24,24 @@ void ShowNextFrame(Element& element) {
     element.showFrame(element.current.frameIndex() + 1);
 }
 
+ElementSpec GhostOf(const Element& source, Color color, ElementCallback fade) {
+    return {
+        .owner = source.owner,
+        .position = source.current.position,
+        .look = PrimKind::FilledStamp,
+        .color = color,
+        .images = source.current.images,
+        .frameIndex = source.current.frameIndex(),
+        .death = fade,
+    };
+}
+
+void LeaveAfterImage(const Element& ship, Color color, ElementCallback fade, Element& above) {
+    ElementSpec image = GhostOf(ship, color, fade);
+    image.flags.set(ElementFlag::Preprocessed);
+    InsertElement(image, &above);
+}
+
 void PlayFrames(Element& element, const SizedImages& images, int firstIndex, int life) {
     element.showFrame(images, firstIndex);
     element.current.images = element.next.images;

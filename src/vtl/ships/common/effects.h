@@ -7,6 +7,12 @@
 /// An effect with the source's side and owner at its next position, for the caller to complete and link.
 ElementSpec EffectAt(const Element& source, const SizedImages& images, int frameIndex, int life);
 
+/// A silhouette of the source in one colour, where it stood as the frame began, for the caller to complete and link.
+ElementSpec GhostOf(const Element& source, Color color, ElementCallback fade);
+
+/// During pre-processing: links such a ghost beneath `above`. Its `fade` runs from the next frame on.
+void LeaveAfterImage(const Element& ship, Color color, ElementCallback fade, Element& above);
+
 /// Appends an unseen element of the source's side and owner, whose death runs `action` at once. Appended during
 /// post-processing, it sees every element at the end of its move. Null when the pool is used up.
 Element* AppendTrigger(const Element& source, ElementCallback action);

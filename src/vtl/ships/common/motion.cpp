@@ -3,12 +3,25 @@
 #include <algorithm>
 
 #include "vtl/battle/homing.h"
+#include "vtl/battle/ship/thrust.h"
 
 namespace {
 
 constexpr int kAssumedClosingSpeed = 64;
 
 } // namespace
+
+int FacingAfterTurn(const CombatShip& ship) {
+    if (!ship.status.hasAny(kTurnControls))
+        return ship.facing;
+    return WrapFacing(ship.facing + (ship.status.has(ShipStatus::Left) ? -1 : 1));
+}
+
+void ThrustAs(Element& ship, int facing, int maxThrust, int thrustIncrement) {
+    CombatShipStatus& status = ship.owner->status;
+    const CombatShipStatus limit = ApplyThrust(ship.velocity, {facing, maxThrust, thrustIncrement, status});
+    status = status.without(kThrustLimit | ShipStatus::InGravityWell) | limit;
+}
 
 void Shove(Element& element, Vec2 push, int limit) {
     AddVelocityXY(element.velocity, push);

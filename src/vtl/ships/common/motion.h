@@ -17,6 +17,17 @@ inline Vec2 DirectWayTo(const Element& from, const Element& to) {
     return DirectDelta(from.next.position, to.next.position);
 }
 
+/// Whether a facing lies in the rear half of something that heads that way.
+constexpr bool IsAstern(int facing, int heading) {
+    return FacingsWithin(facing, heading + kHalfTurnFacings, kQuarterTurnFacings);
+}
+
+/// The ship's facing after one step of the turn that its status asks for, if any.
+int FacingAfterTurn(const CombatShip& ship);
+
+/// One thrust step with other numbers than the ship's own.
+void ThrustAs(Element& ship, int facing, int maxThrust, int thrustIncrement);
+
 /// Adds to the velocity, and then cuts it to at most `limit` along its new course.
 void Shove(Element& element, Vec2 push, int limit);
 
@@ -32,4 +43,9 @@ Element* FindTarget(Element& seeker, int facing);
 /// The vector turned a quarter turn clockwise.
 constexpr Vec2 ToStarboard(Vec2 ahead) {
     return {-ahead.y, ahead.x};
+}
+
+/// That far to the right of a facing.
+constexpr Vec2 Abeam(int facing, int distance) {
+    return ToStarboard(AlongFacing(facing, distance));
 }

@@ -3,6 +3,7 @@
 // What the ships' own pilots share.
 
 #include "vtl/battle/pilot/common_pilot.h"
+#include "vtl/ships/common/dice.h"
 
 /// Up to this maneuverability a ship is easy to outfly.
 inline constexpr int kSluggishManeuverability = 25;
@@ -23,7 +24,25 @@ inline void Release(const Element& self, CombatShipStatus controls) {
     SetInput(self, controls, false);
 }
 
+inline void PressRandomTurn(const Element& self) {
+    Press(self, RandomSign() > 0 ? ShipStatus::Right : ShipStatus::Left);
+}
+
+/// Whether there is a threat, and one that follows the ship.
+inline bool IsToBeEvaded(const EvaluatedObject& threat) {
+    return threat.object && threat.mode == EvalMode::Evade;
+}
+
 /// A shot that will run out, as opposed to a ship or a craft that keeps coming.
 inline bool IsPassingShot(const Element& threat) {
     return threat.hasFiniteLife() && !threat.flags.has(ElementFlag::CrewPod);
 }
+
+/// For a ship too slow to run from a homing threat: it steps out of the path of a shot, and turns on anything else.
+inline void FaceOrSidestep(EvaluatedObject& threat) {
+    if (IsToBeEvaded(threat))
+        threat.mode = IsPassingShot(*threat.object) ? EvalMode::Avoid : EvalMode::Pursue;
+}
+
+/// For a heavy ship: it turns to shoot at a homing threat that lasts, or at a hard one while the enemy is far off.
+void FaceHeavyThreat(EvaluatedObjects& objects);

@@ -7,6 +7,13 @@
 inline int EnergyOf(const Element& element) {
     return DescriptorOf(element).info.energy;
 }
+inline bool HasFullEnergy(const Element& element) {
+    return EnergyOf(element) >= DescriptorOf(element).info.maxEnergy;
+}
+/// At least half, rounded down.
+inline bool HasHalfEnergy(const Element& element) {
+    return EnergyOf(element) >= DescriptorOf(element).info.maxEnergy / 2;
+}
 inline int CrewOf(const Element& element) {
     return DescriptorOf(element).info.crew;
 }

@@ -18,8 +18,9 @@ Element* MakeShot(const Element& source, const MissileSpec& spec) {
     return CreateMissileElement(FiredBy(source, spec));
 }
 
-Element* MakeTurnedShot(const Element& source, const MissileSpec& spec) {
+Element* MakeTurnedShot(const Element& source, const MissileSpec& spec, Vec2 muzzle) {
     MissileSpec turned = FiredBy(source, spec);
+    turned.origin += muzzle;
     turned.frameIndex = turned.facing;
     return CreateMissileElement(turned);
 }
@@ -56,6 +57,11 @@ Element* Zap(const Element& source, const Element& victim, Color color, int dama
         .color = color,
     };
     return Launch(CreateLaserElement(laser), source);
+}
+
+void HitWithoutBlast(Element& weapon, Element& other, ContactPoints contact) {
+    if (Element* blast = WeaponHit(weapon, other, contact))
+        RemoveElement(*blast);
 }
 
 Element* StrikeAndSurvive(Element& weapon, Element& other, ContactPoints contact) {

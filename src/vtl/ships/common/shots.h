@@ -14,8 +14,8 @@ MissileSpec SpecialFiredBy(const Element& source, MissileSpec spec);
 
 /// An unlinked missile of `FiredBy(source, spec)`.
 Element* MakeShot(const Element& source, const MissileSpec& spec);
-/// The same for a missile that has a picture for each facing.
-Element* MakeTurnedShot(const Element& source, const MissileSpec& spec);
+/// The same for a missile that has a picture for each facing, from a muzzle that far from the source's centre.
+Element* MakeTurnedShot(const Element& source, const MissileSpec& spec, Vec2 muzzle = {});
 
 /// Adds a velocity to a new shot's, and still has its first step end at the launch point.
 Element* AddDrift(Element* shot, Vec2 velocity);
@@ -27,6 +27,9 @@ Element* Launch(Element* shot, const Element& source);
 
 /// Launches a laser from one element's next position to another's, as point defences do.
 Element* Zap(const Element& source, const Element& victim, Color color, int damage = 1);
+
+/// WeaponHit that leaves no blast.
+void HitWithoutBlast(Element& weapon, Element& other, ContactPoints contact);
 
 /// WeaponHit for a weapon that nothing uses up: it keeps its life and hit points and stays solid. Gives the blast.
 Element* StrikeAndSurvive(Element& weapon, Element& other, ContactPoints contact);
