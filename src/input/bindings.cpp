@@ -145,6 +145,7 @@ bool Apply(Change change, const Gesture& gesture, InputState& target) {
     } else if (change == Change::Unbind && existing != targets->end()) {
         targets->erase(existing);
         bound.erase(std::ranges::find(bound, &target));
+        target = 0; // The control may be held just now, and its release would no longer arrive here.
     }
     return true;
 }

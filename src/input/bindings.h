@@ -21,7 +21,8 @@ void VControl_ResetTargets();
 /// Clears the latch of every bound state.
 void VControl_ClearLatches();
 
-/// These return false when the gesture names no control that exists. Binding twice is binding once.
+/// These return false when the gesture names no control that exists. Binding twice is binding once, and
+/// unbinding releases the state.
 bool VControl_AddGestureBinding(const Gesture& gesture, InputState& target);
 bool VControl_RemoveGestureBinding(const Gesture& gesture, InputState& target);
 

@@ -87,8 +87,7 @@ void LoadMenuBindings(std::span<InputState> menuVector) {
 }
 
 void LoadTemplate(int keyTemplate, std::span<InputState> states) {
-    auto& name = keyTemplateNames[keyTemplate];
-    CopyString(name.data(), name.size(), Res_stringValue(TemplateNameKey(keyTemplate).c_str()));
+    Utf8_Copy(keyTemplateNames[keyTemplate], Res_stringValue(TemplateNameKey(keyTemplate).c_str()));
     for (int key = 0; key < std::min<std::ptrdiff_t>(std::ssize(states), kFlightKeyCount); ++key) {
         FlightGestures[keyTemplate][key].state = &states[key];
         for (int alternative = 0; alternative < kBindingAlternatives; ++alternative) {

@@ -105,6 +105,14 @@ TEST_F(Input, RemovingOneOfTwoEqualAlternativesKeepsTheOther) {
     EXPECT_TRUE(Drives(SDLK_g, weapon));
 }
 
+TEST_F(Input, AKeyThatIsUnboundWhileHeldDoesNotStick) {
+    ProcessInputEvent(KeyDown(SDLK_f));
+    RemoveInputState(1, kWeapon, 0);
+    ProcessInputEvent(KeyUp(SDLK_f));
+    ClearInputLatches();
+    EXPECT_EQ(weapon, 0);
+}
+
 TEST_F(Input, RebindingWaitsOutAHatThatCannotBeBound) {
     VControl_Init(kTestJoysticks);
     VControl_BindButton(0, 0, Menu(MenuKey::Select));

@@ -211,6 +211,24 @@ TEST_F(Decoders, AModuleEndsOrLoopsAndKeepsItsVoicesWhenAnotherIsLoaded) {
     EXPECT_GT(Peak(SamplesOf({narrow->buffer.begin(), narrow->buffer.end()})), 500);
 }
 
+TEST_F(Decoders, LoadingAModuleDoesNotDisturbTheOneThatPlays) {
+    content.write("wide.mod", ModuleFile(8));
+    content.write("narrow.mod", ModuleFile(4));
+    content.write("cut.mod", ModuleFile(4).substr(0, 1200));
+    for (const char* playing : {"narrow.mod", "wide.mod"}) {
+        const auto restAfter = [&](std::initializer_list<const char*> others) {
+            const auto decoder = load(playing);
+            SoundDecoder_Decode(decoder.get());
+            for (const char* other : others)
+                load(other);
+            return DecodeRest(*decoder);
+        };
+        const std::string undisturbed = restAfter({});
+        EXPECT_GT(Peak(SamplesOf(undisturbed)), 500);
+        EXPECT_TRUE(restAfter({"wide.mod", "cut.mod", "narrow.mod"}) == undisturbed) << playing;
+    }
+}
+
 TEST_F(Decoders, VideoSoundIsDecodedToItsLastFrame) {
     writeDuk({{DukAudioPart("\x7F\x70")}, {DukAudioPart("\x19", 88)}});
     const auto decoder = load("a.duk", 0, 0, 8);

@@ -58,6 +58,27 @@ TEST(LzStream, KnownDataGivesKnownBytes) {
     }
 }
 
+// These wrap the window and rebuild the Huffman tree. A round trip cannot notice a change made on both sides.
+TEST(LzStream, LongDataKeepsItsBytes) {
+    const struct {
+        std::string data;
+        size_t size;
+        uint32_t hash;
+    } cases[] = {
+        {SampleText(300000), 79445, 0x9ee73518},
+        {NoiseBytes(70000), 70116, 0x60b73ad5},
+        {std::string(9000, '\0'), 744, 0xaf6bc4de},
+    };
+    for (const auto& c : cases) {
+        const Bytes packed = LzCompress(c.data);
+        uint32_t hash = 0;
+        for (const uint8_t byte : packed)
+            hash = hash * 31 + byte;
+        EXPECT_EQ(packed.size(), c.size);
+        EXPECT_EQ(hash, c.hash) << c.data.size();
+    }
+}
+
 TEST(LzStream, DataRoundTripsHoweverItIsDivided) {
     const std::string cases[] = {SampleText(300000), NoiseBytes(70000), std::string(9000, '\0'), SkewedData()};
     for (const std::string& data : cases) {

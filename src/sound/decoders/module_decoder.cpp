@@ -15,14 +15,23 @@ constexpr int kMaxVoices = 8;
 constexpr UBYTE kStereoSeparation = 64;
 
 /// The library has one player for the whole process, and modules are loaded while another is being decoded.
-/// This guards every call into it, and the two variables below.
+/// This guards every call into it, and the variables below.
 std::mutex libraryMutex;
 
 /// Where the memory driver mixes to; afterwards, the part that it filled.
 std::span<std::uint8_t> mixTarget;
 
-/// Each load sets the player's number of voices to what that module needs.
+/// The number of voices that the mixer is set up for: that of the module decoded last.
 int playerVoices = 0;
+
+/// A load stops the mixer and makes its voices anew, which would cut off the notes of the module that is playing.
+/// While this is set, the driver keeps all that from the mixer.
+bool loading = false;
+
+template <auto kOperation, class Result, class... Arguments>
+Result UnlessLoading(Arguments... arguments) {
+    return loading ? Result() : kOperation(arguments...);
+}
 
 MDRIVER MakeMemoryDriver() {
     MDRIVER driver{};
@@ -46,9 +55,9 @@ MDRIVER MakeMemoryDriver() {
     driver.SampleUnload = VC_SampleUnload;
     driver.FreeSampleSpace = VC_SampleSpace;
     driver.RealSampleLength = VC_SampleLength;
-    driver.SetNumVoices = VC_SetNumVoices;
-    driver.PlayStart = VC_PlayStart;
-    driver.PlayStop = VC_PlayStop;
+    driver.SetNumVoices = UnlessLoading<VC_SetNumVoices>;
+    driver.PlayStart = UnlessLoading<VC_PlayStart>;
+    driver.PlayStop = UnlessLoading<VC_PlayStop>;
     driver.VoiceSetVolume = VC_VoiceSetVolume;
     driver.VoiceGetVolume = VC_VoiceGetVolume;
     driver.VoiceSetFrequency = VC_VoiceSetFrequency;
@@ -56,7 +65,7 @@ MDRIVER MakeMemoryDriver() {
     driver.VoiceSetPanning = VC_VoiceSetPanning;
     driver.VoiceGetPanning = VC_VoiceGetPanning;
     driver.VoicePlay = VC_VoicePlay;
-    driver.VoiceStop = VC_VoiceStop;
+    driver.VoiceStop = UnlessLoading<VC_VoiceStop>;
     driver.VoiceStopped = VC_VoiceStopped;
     driver.VoiceGetPosition = VC_VoiceGetPosition;
     driver.VoiceRealVolume = VC_VoiceRealVolume;
@@ -96,6 +105,16 @@ struct StreamReader : MREADER {
     vfo_Stream* stream;
 };
 
+MODULE* LoadModule(vfo_Stream* stream) {
+    StreamReader reader{stream};
+    const std::lock_guard lock{libraryMutex};
+    loading = true;
+    MODULE* module = Player_LoadGeneric(&reader, kMaxVoices, /*curious=*/0);
+    MikMod_SetNumVoices(playerVoices, -1);
+    loading = false;
+    return module;
+}
+
 void FreeModule(MODULE* module) {
     const std::lock_guard lock{libraryMutex};
     Player_Free(module);
@@ -120,17 +139,14 @@ struct Module : DecoderKind {
     static void termModule() {
         const std::lock_guard lock{libraryMutex};
         MikMod_Exit();
+        playerVoices = 0;
     }
 
     bool open(SoundDecoder& decoder, vfo_Dir* dir, const char* name) {
         const OwnedStream stream{vfo_fopen(dir, name, "rb")};
         if (!stream)
             return fail(errno);
-        StreamReader reader{stream.get()};
-
-        const std::lock_guard lock{libraryMutex};
-        song.reset(Player_LoadGeneric(&reader, kMaxVoices, /*curious=*/0));
-        playerVoices = song ? song->numvoices : 0;
+        song.reset(LoadModule(stream.get()));
         if (!song) {
             LogPrint(LogLevel::Warning, "moda_Open(): could not load %s", name);
             return false;
