@@ -50,7 +50,6 @@ struct LinkQueue {
     Iterator begin() const { return {head}; }
     Iterator end() const { return {}; }
     bool empty() const { return head == nullptr; }
-    bool full() const { return freeList == nullptr; }
 };
 
 /// Gives a detached record back to the pool.

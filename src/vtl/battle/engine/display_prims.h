@@ -6,7 +6,7 @@
 
 #include "graphics/display_list.h"
 
-inline constexpr int kDisplayPrimCount = 330;
+inline constexpr int kDisplayPrimCount = 346;
 
 inline std::array<DisplayPrim, kDisplayPrimCount> DisplayPrims{};
 

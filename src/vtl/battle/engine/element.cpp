@@ -1,8 +1,28 @@
 #include "vtl/battle/engine/element.h"
 
+#include <algorithm>
+
 #include "vtl/battle/battle_sounds.h"
 
 namespace {
+
+// Peers must run out of elements together, so those that one of them may lack have a pool of their own.
+std::array<Element, kMaxLocalElements> LocalElements;
+LinkQueue<Element> LocalPool{.pool = LocalElements.data(), .capacity = kMaxLocalElements};
+
+LinkQueue<Element>& PoolOf(const Element& element) {
+    const bool local = std::ranges::any_of(LocalElements, [&](const Element& slot) { return &slot == &element; });
+    return local ? LocalPool : ElementQueue;
+}
+
+Element* AllocFrom(LinkQueue<Element>& pool) {
+    Element* element = AllocLink(pool);
+    if (element) {
+        *element = {};
+        element->primIndex = AllocDisplayPrim();
+    }
+    return element;
+}
 
 /// Assigns everything but the element's place in the pools.
 void Overwrite(Element& to, Element from) {
@@ -11,15 +31,6 @@ void Overwrite(Element& to, Element from) {
     from.primIndex = to.primIndex;
     from.primPlaced = false;
     to = from;
-}
-
-/// Peers must run out of elements together, so one that exists on this peer alone gives way.
-void EvictLocalElement() {
-    for (Element& element : ElementQueue)
-        if (element.flags.has(ElementFlag::LocalOnly)) {
-            RemoveElement(element);
-            return;
-        }
 }
 
 } // namespace
@@ -45,22 +56,20 @@ void Element::showFrame(const SizedImages& images, int index) {
     showFrame(index);
 }
 
+void ResetElementPools() {
+    ResetLinkPool(ElementQueue);
+    ResetLinkPool(LocalPool);
+}
+
 Element* AllocElement() {
-    if (ElementQueue.full())
-        EvictLocalElement();
-    Element* element = AllocLink(ElementQueue);
-    if (element) {
-        *element = {};
-        element->primIndex = AllocDisplayPrim();
-    }
-    return element;
+    return AllocFrom(ElementQueue);
 }
 
 void ReleaseElement(Element* element) {
     if (!element)
         return;
     ReleaseDisplayPrim(element->primIndex);
-    ReturnLink(ElementQueue, *element);
+    ReturnLink(PoolOf(*element), *element);
 }
 
 void UnlinkElement(Element& element) {
@@ -100,7 +109,7 @@ void RefillElement(Element& element, const ElementSpec& spec) {
 }
 
 Element* MakeElement(const ElementSpec& spec) {
-    Element* element = AllocElement();
+    Element* element = AllocFrom(spec.flags.has(ElementFlag::LocalOnly) ? LocalPool : ElementQueue);
     if (element)
         RefillElement(*element, spec);
     return element;
@@ -149,7 +158,8 @@ void ClearElementTargets(const Element& element) {
 }
 
 void RetireElement(Element& element) {
-    element.flags = {ElementFlag::FiniteLife, ElementFlag::NonSolid, ElementFlag::Disappearing};
+    element.flags = element.flags & ElementFlag::LocalOnly;
+    element.flags.set({ElementFlag::FiniteLife, ElementFlag::NonSolid, ElementFlag::Disappearing});
     element.life = 0;
     element.elem_preprocess = element.elem_postprocess = element.elem_death = nullptr;
     element.elem_collision = nullptr;

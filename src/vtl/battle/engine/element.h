@@ -18,6 +18,8 @@ struct Element;
 
 inline constexpr int kMaxElements = 150;
 
+/// LocalOnly elements come on top of those.
+inline constexpr int kMaxLocalElements = 16;
 inline constexpr int kSideCount = 2;
 inline constexpr int kNeutralSide = -1;
 
@@ -39,7 +41,7 @@ enum class ElementFlag : std::uint16_t {
     Postprocessed = 0x1000, ///< Together with Preprocessed: its position already includes this frame's camera shift.
     Anchored = 0x2000,      ///< Does not move by its velocity.
     CrewPod = 0x4000,       ///< Holds a crew member: pods, fighters, marines.
-    LocalOnly = 0x8000,     ///< May exist on one peer alone, so checksums leave it out. Has no callbacks.
+    LocalOnly = 0x8000,     ///< May exist on one peer alone, so checksums leave it out.
 };
 using ElementFlags = Flags<ElementFlag>;
 
@@ -123,8 +125,10 @@ inline constexpr Color kCloakBlue = ColorFromRGB15(0, 3, 27);
 /// The elements in the order in which they are processed and drawn. A range-for meets those appended meanwhile.
 inline LinkQueue<Element> ElementQueue;
 
-/// A blank, unlinked element that draws nothing; null when the pool is used up. A LocalOnly element is
-/// removed to make room.
+/// Empties ElementQueue, without a callback to any element.
+void ResetElementPools();
+
+/// A blank, unlinked element that draws nothing; null when the pool is used up.
 Element* AllocElement();
 /// Gives an unlinked element back to the pool. Accepts null.
 void ReleaseElement(Element* element);

@@ -162,7 +162,7 @@ void DrawElements(ListBackground background) {
 
 void ResetElementEngine() {
     ResetCamera();
-    ResetLinkPool(ElementQueue);
+    ResetElementPools();
     ResetDisplayPrims();
 }
 

@@ -23,7 +23,7 @@ void SpawnShipReticle(const Element& ship) {
     const auto isTwin = [&](const Element& other) {
         return other.isShip() && other.side != ship.side && IsOwnedBy(other, ship.owner->shipId);
     };
-    if (ElementQueue.full() || std::ranges::none_of(ElementQueue, isTwin))
+    if (std::ranges::none_of(ElementQueue, isTwin))
         return;
     Element* reticle = InsertElement(
         {

@@ -8,6 +8,7 @@
 #include "support/random.h"
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/engine/display_prims.h"
+#include "vtl/battle/engine/element.h"
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/state_bits.h"
 
@@ -37,6 +38,8 @@ constexpr int kTwinkleFrames = 32;
 constexpr int kHyperspaceDepth = kFarthestZoomStep;
 constexpr int kHyperspaceRush = 8;
 constexpr Point kHyperspaceOrigin{kArenaWidth / 4, kArenaHeight / 4};
+
+static_assert(kDisplayPrimCount == kStarCount + kMaxElements + kMaxLocalElements);
 
 std::array<Star, kStarCount> Stars;
 PrimList StarDrawOrder;
