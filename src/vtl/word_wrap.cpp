@@ -41,3 +41,9 @@ bool FitTextWidth(TextRecord& line, std::string_view& next, int maxWidth, int ma
         }
     }
 }
+
+std::string_view CutTextToWidth(std::string_view text, int maxWidth) {
+    while (!text.empty() && TextWidth({.baseline = {}, .text = text}, kWholeText) > maxWidth)
+        text = Utf8_Truncate(text, text.size() - 1);
+    return text;
+}

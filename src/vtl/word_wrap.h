@@ -10,3 +10,6 @@ struct TextRecord;
 /// line break or the end of the text. The caller holds GraphicsMutex.
 bool FitTextWidth(TextRecord& line, std::string_view& next, int maxWidth,
                   int maxChars = std::numeric_limits<int>::max());
+
+/// The longest start of the text that is no wider than that in the current font. The caller holds GraphicsMutex.
+std::string_view CutTextToWidth(std::string_view text, int maxWidth);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
-#include "graphics/gfx_resources.h"
-#include "support/owned.h"
 #include "vtl/battle/damage.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/panel/panel_drawing.h"
 #include "vtl/battle/ship/master_list.h"
 #include "vtl/captain_names.h"
+#include "vtl/content_handles.h"
+#include "vtl/word_wrap.h"
 
 namespace {
 
@@ -33,10 +32,12 @@ struct CrewMark {
 constexpr CrewMark kCrewMarks[] = {{101, 4}, {75, 0}, {50, 1}, {25, 2}, {1, 3}};
 constexpr int kDeadMark = 5;
 
-FrameSet* meleePickPanels = nullptr;
+// A frame for each side.
+Frame* blankPanels = nullptr;
+Frame* meleePickPanels = nullptr;
 
 Frame* PanelOf(int side) {
-    return Frame_AtIndex(FrameSet_FirstFrame(meleePickPanels), side);
+    return Frame_AtIndex(meleePickPanels, side);
 }
 
 constexpr Point PanelPosition(int side) {
@@ -68,9 +69,12 @@ void DrawEmptyPanel(int side, const TeamRecord& team) {
     constexpr Point kName{kPanelSize.width / 2, kPanelSize.height - 3};
 
     const FrameDrawing drawing{PanelOf(side)};
+    Draw_Stamp({{}, Frame_AtIndex(blankPanels, side)});
     FillRect(kBody, kPanelFill);
     FillRect(kNameField, kPanelFill);
-    DrawPlainText({kName, TeamRecord_getName(team), TextAlign::Center}, TinyFont, kTeamNameColor);
+    Context_SetFont(TinyFont);
+    const std::string_view name = CutTextToWidth(TeamRecord_getName(team), kNameField.extent.width);
+    DrawPlainText({kName, name, TextAlign::Center}, TinyFont, kTeamNameColor);
     DrawPlainText({{kValueMargin, kValueBaseline}, std::to_string(TeamRecord_fleetValue(team))}, TinyFont,
                   kFullValueColor);
 }
@@ -114,19 +118,15 @@ void BuildFleet(int side, const TeamRecord& team) {
 } // namespace
 
 bool BuildPickPanels() {
-    const Owned<FrameSet, FrameSet_Destroy> art{LoadFrameSetResource("graphics.meleepickship")};
-    if (!art)
-        return false;
-    meleePickPanels = FrameSet_New(FrameSetFlag::Pixmap, kPanelSize.width, kPanelSize.height, kSideCount);
-    for (int side = 0; side < kSideCount; ++side) {
-        const FrameDrawing drawing{PanelOf(side)};
-        Draw_Stamp({{}, Frame_AtIndex(FrameSet_FirstFrame(art.get()), side)});
-    }
-    return true;
+    blankPanels = LoadFirstFrame("graphics.meleepickship");
+    meleePickPanels =
+        FrameSet_FirstFrame(FrameSet_New(FrameSetFlag::Pixmap, kPanelSize.width, kPanelSize.height, kSideCount));
+    return blankPanels != nullptr;
 }
 
 void FreePickPanels() {
-    FrameSet_Destroy(std::exchange(meleePickPanels, nullptr));
+    FreeFrames(meleePickPanels);
+    FreeFrames(blankPanels);
 }
 
 void BuildBattleFleets(const MatchSetup& setup) {

@@ -15,6 +15,7 @@
 #include "vtl/input_loop.h"
 #include "vtl/melee/netplay/netplay_settings.h"
 #include "vtl/menus/widget_screen.h"
+#include "vtl/word_wrap.h"
 
 namespace {
 
@@ -57,24 +58,16 @@ void DrawButton(Widget& widget, int /*x*/, int y) {
     DrawPlainText({{ScreenWidth / 2, y}, label, TextAlign::Center}, ZarnithFont, ColorOf(widget));
 }
 
-int TextWidth(const char* text, int count) {
-    TextRecord record{.baseline = {}, .text = text, .count = static_cast<std::int16_t>(count)};
-    Rect bounds;
-    Font_TextRect(record, bounds);
-    return bounds.extent.width;
-}
-
 /// The entry with as much of its text as fits that width, scrolled to show the cursor.
 TextEntryWidget VisiblePart(const TextEntryWidget& entry, int width) {
     TextEntryWidget part = entry;
-    const char* text = entry.value.data();
-    for (; entry.editing && TextWidth(text, part.cursor + 1) > width; --part.cursor)
-        text = Utf8_Skip(text, 1);
-    auto count = static_cast<int>(Utf8_Length(text));
-    while (TextWidth(text, count) > width)
-        --count;
-    Utf8_Copy(part.value, {text, Utf8_Skip(text, static_cast<std::size_t>(count))});
-    return part;
+    for (const char* text = entry.value.data();; text = Utf8_Skip(text, 1), --part.cursor) {
+        const std::string_view visible = CutTextToWidth(text, width);
+        if (!entry.editing || Utf8_Skip(text, static_cast<std::size_t>(part.cursor)) <= text + visible.size()) {
+            Utf8_Copy(part.value, visible);
+            return part;
+        }
+    }
 }
 
 void DrawTextEntry(Widget& widget, int x, int y) {
