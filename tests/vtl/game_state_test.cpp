@@ -63,7 +63,7 @@ TEST_F(NewGame, StartsAtHomeWithOneAllyAndItsEscort) {
     const RaceListEntry& rebels = *GetLinkAt(GameState.global.raceList, static_cast<int>(Race::CorraskRebels));
     EXPECT_EQ(rebels.shipId, ShipId::Corrask);
     EXPECT_EQ(rebels.strength, 0);
-    EXPECT_NE(GameState.global.raceList.tail->strings, nullptr) << "the drone";
+    EXPECT_NE(GameState.global.raceList.tail->skirvaneIcon, nullptr) << "the drone";
 }
 
 TEST_F(NewGame, EscortsFillTheGapsUpToTwelveAndNeverShareACaptain) {
