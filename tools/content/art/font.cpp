@@ -103,6 +103,11 @@ Picture Doubled(const Picture& glyph) {
     return large;
 }
 
+void Pad(PixelFont& font, int columns) {
+    for (auto& [code, glyph] : font.glyphs)
+        glyph = Cropped(glyph, {glyph.box.x, glyph.box.y, glyph.box.width + columns, glyph.box.height});
+}
+
 void ReadSheet(PixelFont& font, const Files& sources, const std::string& path, int depth) {
     if (depth > kDeepestNesting)
         throw std::runtime_error{"the font is like itself"};
@@ -117,6 +122,8 @@ void ReadSheet(PixelFont& font, const Files& sources, const std::string& path, i
             } else if (words[0] == "double") {
                 for (auto& glyph : font.glyphs)
                     glyph.second = Doubled(glyph.second);
+            } else if (words[0] == "pad" && words.size() == 2) {
+                Pad(font, static_cast<int>(ParseNumber(words[1])));
             } else if (words[0] == "accent" && words.size() > 2) {
                 ReadAccents(font, std::span{words}.subspan(1));
             } else if (words[0] == "glyphs" && words.size() > 2) {

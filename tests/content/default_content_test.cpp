@@ -1,0 +1,249 @@
+// Loads the built content as the game does, and checks what the code relies on.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/draw_queue.h"
+#include "graphics/font.h"
+#include "graphics/frame.h"
+#include "graphics/gfx_resources.h"
+#include "resources/directories.h"
+#include "resources/resource_index.h"
+#include "resources/string_table.h"
+#include "sound/music.h"
+#include "sound/sound_bank.h"
+#include "tests/support/fixtures/log_capture.h"
+#include "tests/vtl/fixtures/headless_game.h"
+#include "vfs/whole_file.h"
+#include "vtl/battle/ship/master_list.h"
+#include "vtl/game_strings.h"
+#include "vtl/planets/planet_types.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr int kFacings = 16;
+
+class DefaultContent : public testing::Test {
+protected:
+    HeadlessGame game;
+};
+
+/// Every key of the base package and of the required add-on.
+std::vector<std::string> AllKeys() {
+    std::vector<std::string> keys;
+    for (const char* index : {"vtl.rmp", "addons/trevasse/index.rmp"}) {
+        std::istringstream lines{vfo_readTextFile(ContentDirHandle, index).value()};
+        for (std::string line; std::getline(lines, line);)
+            keys.push_back(line.substr(0, line.find(' ')));
+    }
+    return keys;
+}
+
+/// A loaded frame set. The test stands in for the renderer, which is the one to delete its images.
+class Frames {
+public:
+    explicit Frames(const std::string& key) : set{LoadFrameSetResource(key.c_str())} {}
+    ~Frames() {
+        FrameSet_Delete(set);
+        PGX_DrainDrawQueue();
+    }
+    Frames(const Frames&) = delete;
+    Frames& operator=(const Frames&) = delete;
+
+    int count() const { return Frame_Count(FrameSet_FirstFrame(set)); }
+    const Frame& operator[](int index) const { return set->frames.at(static_cast<size_t>(index)); }
+
+private:
+    FrameSet* set;
+};
+
+bool IsSolid(const Frame& frame, Point point) {
+    return Frame_GetPixel(&frame, point).a != 0;
+}
+
+int SolidPixels(const Frame& frame) {
+    int count = 0;
+    for (int y = 0; y < frame.size.height; ++y)
+        for (int x = 0; x < frame.size.width; ++x)
+            count += IsSolid(frame, {x, y}) ? 1 : 0;
+    return count;
+}
+
+/// Loads and frees a resource. Gives the number of its frames, entries or sounds, 1 for other kinds, 0 on failure.
+int LengthOf(const std::string& key) {
+    const std::string type = Res_isDefined(key.c_str()) ? Res_typeName(key.c_str()) : "";
+    if (type == "GFXRES")
+        return Frames{key}.count();
+    if (type == "STRTAB" || type == "BINTAB" || type == "SNDRES") {
+        const bool bank = type == "SNDRES";
+        StringTable* table = bank ? GetSoundBankResource(key.c_str()) : GetStringTableResource(key.c_str());
+        const int count = StringEntry_TableCount(StringTable_First(table));
+        bank ? FreeSoundBank(table) : StringTable_Destroy(table);
+        return count;
+    }
+    if (type == "FONTRES")
+        return Font_Delete(LoadFontResource(key.c_str())) ? 1 : 0;
+    if (type == "MUSICRES")
+        return FreeMusic(GetMusicResource(key.c_str())) ? 1 : 0;
+    return type == "SHIP" && Res_acquire(key.c_str()) ? 1 : 0;
+}
+
+std::string ShipKey(int id, const std::string& rest) {
+    return std::string{"ship."} + ShipRaceWord(static_cast<ShipId>(id)) + "." + rest;
+}
+
+TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
+    LogCapture log;
+    std::map<std::string, int> lengths;
+    for (const std::string& key : AllKeys()) {
+        lengths[key] = LengthOf(key);
+        EXPECT_GT(lengths[key], 0) << key;
+    }
+    for (const char* complaint : {"Unable to load", "couldn't load", "Warning"})
+        EXPECT_THAT(log.text(), Not(HasSubstr(complaint)));
+
+    for (const auto& [key, length] : lengths) {
+        if (!key.ends_with(".medium"))
+            continue;
+        const std::string stem = key.substr(0, key.rfind('.'));
+        EXPECT_EQ(lengths.at(stem + ".large"), length) << stem;
+        EXPECT_EQ(lengths.at(stem + ".small"), length) << stem;
+    }
+    for (int type = 0; type < kPlanetTypeCount; ++type)
+        EXPECT_TRUE(lengths.contains(std::string{"planet."} + PlanetTypeName(type) + ".medium")) << type;
+}
+
+TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
+    const std::pair<const char*, int> cases[] = {
+        {"graphics.title", 1},
+        {"graphics.newgame", 6},
+        {"graphics.activity", 1},
+        {"graphics.status", 6},
+        {"graphics.retreat_reticle", 6},
+        {"graphics.setupmenu", 4},
+        {"graphics.meleemenu", 39},
+        {"graphics.meleepickship", 2},
+        {"graphics.stars", 3},
+        {"graphics.boom.large", 9},
+        {"graphics.blast.large", 8},
+        {"graphics.asteroid.large", 21},
+        {"graphics.reticle.large", 2},
+        {"credits.background", 1},
+        {"sounds.menu", 4},
+        {"sounds.battle", 6},
+        {"text.setupmenu", 121},
+        {"text.joyalpha", 3},
+        {"text.zarnith", static_cast<int>(GameString::NetComputerAgainstRemote) + 1},
+        {"text.trevasse_strings", 1},
+        {"ship.pembrik.graphics.warp.large", 3},
+        {"ship.quelvin.graphics.blazer.large", 16},
+        {"ship.nexari.graphics.buzzsaw.large", 8},
+        {"ship.nexari.graphics.gas.large", 8},
+        {"ship.lorvath.graphics.spark.large", 10},
+        {"ship.lorvath.graphics.doggy.large", 14},
+        {"ship.syllox.graphics.satellite.large", 12},
+        {"ship.syllox.graphics.muzzle.large", 41},
+        {"ship.zuvenne.graphics.fire.large", 8},
+        {"ship.tabrisk.graphics.pumpup.large", 29},
+        {"ship.tabrisk.graphics.confuse.large", 16},
+        {"ship.ovenduul.graphics.sentinel.large", 30},
+        {"ship.ovenduul.graphics.generator.large", 22},
+        {"ship.oxtevi.graphics.ywing.large", 16},
+        {"ship.reshpa.graphics.plasma.large", 19},
+        {"ship.yib.graphics.turret.large", 32},
+        {"ship.garnuk.graphics.destruct.large", 8},
+        {"ship.garnuk.graphics.captain", 20},
+        {"ship.flagship.graphics.blaster.large", 27},
+        {"ship.emrokai.graphics.napalm.large", 8},
+        {"ship.velgor.graphics.special.large", 18},
+        {"ship.corrask.graphics.shield.large", 16},
+        {"ship.himbalo.graphics.spit.large", 4},
+        {"ship.zuvenne.sounds", 3},
+        {"ship.oxtevi.sounds", 3},
+        {"ship.brannoc.sounds", 3},
+        {"ship.tabrisk.sounds", 4},
+        {"ship.jeel.sounds", 4},
+        {"ship.lorvath.sounds", 5},
+        {"ship.yib.sounds", 5},
+        {"ship.velgor.sounds", 5},
+    };
+    for (const auto& [key, length] : cases)
+        EXPECT_EQ(LengthOf(key), length) << key;
+}
+
+TEST_F(DefaultContent, EveryShipLoadsForBattle) {
+    for (int id = 1; id <= kShipTypeCount; ++id) {
+        SCOPED_TRACE(ShipKey(id, "code"));
+        const auto shipId = static_cast<ShipId>(id);
+        const bool fights = shipId != ShipId::Drone;
+        ShipDescriptor* ship = ShipDescriptorLoad(shipId, fights ? ShipLoad::ForBattle : ShipLoad::InfoOnly);
+        ASSERT_NE(ship, nullptr);
+        if (id <= kSkirvaneShipCount) {
+            EXPECT_EQ(Frame_Count(ship->shipFrames.large), kFacings);
+            EXPECT_GE(Frame_Count(ship->captainFrame), 15);
+            EXPECT_EQ(ship->captainFrame->size, (Extent{55, 30}));
+            EXPECT_EQ(StringEntry_TableCount(ship->info.strings), 21);
+            EXPECT_GE(StringEntry_TableCount(ship->sounds), 2);
+            EXPECT_EQ(ship->info.icons->size, (Extent{16, 16}));
+            EXPECT_EQ(ship->info.skirvaneIcon->size, (Extent{32, 32}));
+        }
+        ShipDescriptorFree(ship, ShipFree::Everything);
+        PGX_DrainDrawQueue();
+    }
+}
+
+// Team files and packets hold these positions.
+TEST_F(DefaultContent, TheShipsKeepTheirOrderAndEachHasItsSlides) {
+    std::istringstream order{"brannoc corrask dabrone earthling emrokai garnuk himbalo jeel kapreth krellim lorvath "
+                             "nexari olvasti oxtevi pembrik quelvin reshpa syllox tabrisk tizzek vaspeen velgor "
+                             "wellibo yib zuvenne"};
+    for (int position = 0; position < kSkirvaneShipCount; ++position) {
+        std::string race;
+        order >> race;
+        ASSERT_NE(MasterListAt(position), nullptr);
+        EXPECT_EQ(ShipRaceWord(MasterListAt(position)->shipId), race);
+
+        const std::string key = (position < 10 ? "slides.spins.0" : "slides.spins.") + std::to_string(position);
+        StringTable* script = GetStringTableResource(key.c_str());
+        ASSERT_NE(script, nullptr) << key;
+        const std::string pictures = "ANI ships/" + race + "/ship." + race + ".slides/frames.ani";
+        EXPECT_TRUE(std::ranges::any_of(script->entries, [&](auto& line) { return line.data.starts_with(pictures); }))
+            << key;
+        StringTable_Destroy(script);
+    }
+}
+
+TEST_F(DefaultContent, ShapesThatOnlyServeToCollideAreSolid) {
+    const Frames stars{"graphics.stars"};
+    const Frame& speck = stars[stars.count() - 1];
+    EXPECT_EQ(speck.size, (Extent{1, 1}));
+    EXPECT_EQ(SolidPixels(speck), 1);
+    for (int id = 1; id <= kSkirvaneShipCount; ++id)
+        EXPECT_GT(SolidPixels(Frames{ShipKey(id, "icons")}[1]), 0) << ShipKey(id, "icons");
+}
+
+TEST_F(DefaultContent, FontsCoverLatin1AndFitTheWidgetsCells) {
+    for (const char* key : {"font.zarnith", "font.tiny", "font.micro", "font.player"}) {
+        SCOPED_TRACE(key);
+        Font* font = LoadFontResource(key);
+        ASSERT_NE(font, nullptr);
+        EXPECT_LE(font->maxWidth, 6);
+        EXPECT_LE(font->leading, 11); // three lines in Skirvane's status box
+        const FontPage& page = font->pages.at(0);
+        for (char32_t code = U' '; code <= U'ÿ'; ++code) {
+            const bool control = code > U'~' && code < U'\u00A0';
+            EXPECT_EQ(page.glyphs.at(code - page.first).data.empty(), control) << static_cast<int>(code);
+        }
+        Font_Delete(font);
+    }
+}
+
+} // namespace
