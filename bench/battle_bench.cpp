@@ -35,19 +35,25 @@ bool IsDecided(const HeadlessBattle& battle) {
     return battle.frames() > kLongestFight || battle.crew(0) == 0 || battle.crew(1) == 0;
 }
 
+/// Every ship comes up on both sides within 25 seeds, and meets a new opponent in each such round.
+BattleSetup PairingOf(std::uint32_t seed) {
+    const auto ship = [](std::uint32_t number) { return static_cast<ShipId>(1 + number % kSkirvaneShipCount); };
+    return {.fleets = {{{ship(seed)}, {ship(7 * seed + seed / kSkirvaneShipCount)}}},
+            .controls = {kBestComputerControl, kBestComputerControl},
+            .seed = seed};
+}
+
 /// One frame of duels between the best pilots, with the planet and the asteroids. Loading the ships is not timed.
 void ComputerDuel(benchmark::State& state) {
     const LogCapture quiet;
     BattleWorld world;
-    world.substitute(kTrainer, InitTrainer);
-    BattleSetup setup{.fleets = {{{kTrainer}, {kTrainer}}}, .controls = {kBestComputerControl, kBestComputerControl}};
+    std::uint32_t seed = 0;
     std::optional<HeadlessBattle> battle;
     long made = 0;
     for (auto _ : state) {
         if (!battle || IsDecided(*battle)) {
             state.PauseTiming();
-            ++setup.seed;
-            battle.emplace(setup).warpIn();
+            battle.emplace(PairingOf(++seed)).warpIn();
             state.ResumeTiming();
         }
         made += AllocationsOfFrame(*battle);
