@@ -12,11 +12,11 @@
 namespace {
 
 constexpr int kGridColumns = 5;
+constexpr int kCellPitch = 18;
 
 constexpr Point IconPosition(int ship) {
     constexpr Point kFirstIcon{20, 5};
-    constexpr int kPitch = 18;
-    return kFirstIcon + Point{kPitch * (ship % kGridColumns), kPitch * (ship / kGridColumns)};
+    return kFirstIcon + Point{kCellPitch * (ship % kGridColumns), kCellPitch * (ship / kGridColumns)};
 }
 
 struct GridPick {
@@ -79,8 +79,11 @@ void DrawPickWindow(const MeleeState& state) {
     Frame* const grid = FrameSet_FirstFrame(state.pickGrid.get());
     const Point origin = GetPickGridRect(state).corner + grid->hotSpot;
     Draw_Stamp({origin, grid});
+    const Point cursor = origin + IconPosition(state.gridShip);
+    Context_SetFgColor(kLitTeamTextColor);
+    Draw_RectOutline({cursor - Point{1, 1}, {kCellPitch + 1, kCellPitch + 1}});
     if (Frame* const icon = MasterListIcons(state.gridShip); icon && !state.cursorLit)
-        FillStamp({origin + IconPosition(state.gridShip), icon}, kBlack);
+        FillStamp({cursor, icon}, kBlack);
 }
 
 std::optional<SkirvaneShipIndex> DoShipPick(MeleeState& state) {
