@@ -79,8 +79,9 @@ constexpr int kLaserWait = 14;
 constexpr int kLaserRadius = 52;
 constexpr int kLaserStartOffset = 4;
 constexpr Color kLaserColor{255, 255, 82};
-/// A fighter that still finds no way out after so many bounces in one frame is crushed.
-constexpr int kMaxBounces = 8;
+/// A fighter that begins a frame against a hull meets it whichever way it turns. So the last of its bounces in one
+/// frame leads straight away, and nothing stops that one.
+constexpr int kMaxBounces = 3;
 
 enum Flank : std::uint8_t { Starboard, Port };
 
@@ -217,26 +218,35 @@ void VelgorFighterPostprocess(Element& fighter) {
         trigger->target = &fighter;
 }
 
+int BounceAngle(const Element& fighter, ContactPoints contact) {
+    const int toObstacle = DirectDelta(contact.self, contact.other).angle();
+    if (fighter.colorStep + 1 == kMaxBounces)
+        return toObstacle + kHalfTurn;
+    const int course = fighter.velocity.travelAngle;
+    const int bearing = WrapAngle(toObstacle - course);
+    if (bearing == 0)
+        return course + RandomSign() * kQuarterTurn;
+    return course + (bearing > kHalfTurn ? kQuarterTurn : -kQuarterTurn);
+}
+
 /// A copy flies this frame over again, at a right angle away from what the fighter met.
 void Bounce(const Element& fighter, ContactPoints contact) {
-    Element* copy = fighter.colorStep < kMaxBounces ? AllocElement() : nullptr;
+    Element* copy = AllocElement();
     if (!copy)
         return;
     CopyElement(*copy, fighter);
     ++copy->colorStep;
     copy->flags.clear(ElementFlag::Preprocessed);
     copy->next = copy->current;
-
-    const int course = fighter.velocity.travelAngle;
-    const int bearing = WrapAngle(DirectDelta(contact.self, contact.other).angle() - course);
-    const int turn = bearing == 0 ? RandomSign() : bearing > kHalfTurn ? 1 : -1;
-    SetCourse(*copy, AngleToFacing(course + turn * kQuarterTurn), kFighterSpeed);
+    SetCourse(*copy, AngleToFacing(BounceAngle(fighter, contact)), kFighterSpeed);
     RebuildTrack(*copy);
     AppendLink(ElementQueue, *copy);
 }
 
 void VelgorFighterCollision(Element& fighter, Element& other, ContactPoints contact) {
     if (other.side == kNeutralSide || (other.isShip() && other.side != fighter.side) || IsFighter(other)) {
+        if (fighter.colorStep == kMaxBounces)
+            return;
         Bounce(fighter, contact);
     } else if (other.owner != fighter.owner) {
         fighter.blastOffset() = 0;
