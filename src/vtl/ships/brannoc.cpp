@@ -173,7 +173,7 @@ ShipDescriptor InitBrannocShip() {
         .shipFramesKey = {"ship.brannoc.graphics.jugger"},
         .weaponFramesKey = {"ship.brannoc.graphics.lance"},
         .callbacks = {.ship_ai = BrannocShipAI,
- .ship_preprocess = BrannocShipPreprocess,
- .ship_spawn_weapon = BrannocSpawnWeapon},
+                      .ship_preprocess = BrannocShipPreprocess,
+                      .ship_spawn_weapon = BrannocSpawnWeapon},
     });
 }

@@ -54,7 +54,8 @@ constexpr MissileSpec kPellet{
 Salvo CorraskSpawnWeapon(Element& ship) {
     const Vec2 drift = VelocityOf(ship) * 3 / 4;
     const Vec2 right = Abeam(ship.owner->facing, kBarrelSpacing);
-    return {AddDrift(MakeTurnedShot(ship, kPellet, right), drift), AddDrift(MakeTurnedShot(ship, kPellet, -right), drift)};
+    return {AddDrift(MakeTurnedShot(ship, kPellet, right), drift),
+            AddDrift(MakeTurnedShot(ship, kPellet, -right), drift)};
 }
 
 // Special: the ship's life above 1 is what is left of the shield. moduleCounterB is the pause that it owes before
@@ -137,7 +138,7 @@ ShipDescriptor InitCorraskShip() {
         .weaponFramesKey = {"ship.corrask.graphics.missile"},
         .specialFramesKey = {"ship.corrask.graphics.shield"},
         .callbacks = {.ship_ai = CorraskShipAI,
- .ship_preprocess = CorraskShipPreprocess,
- .ship_spawn_weapon = CorraskSpawnWeapon},
+                      .ship_preprocess = CorraskShipPreprocess,
+                      .ship_spawn_weapon = CorraskSpawnWeapon},
     });
 }

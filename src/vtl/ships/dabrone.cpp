@@ -60,8 +60,19 @@ Salvo DabroneSpawnWeapon(Element& ship) {
 // Reverse thrust
 
 constexpr std::array<Color, 13> kExhaustColors{{
-    {255, 189, 0}, {255, 165, 0}, {255, 140, 0}, {255, 115, 0}, {255, 90, 0}, {255, 66, 0}, {255, 41, 0},
-    {255, 16, 0}, {222, 0, 0}, {189, 0, 0}, {156, 0, 0}, {123, 0, 0}, {90, 0, 0},
+    {255, 189, 0},
+    {255, 165, 0},
+    {255, 140, 0},
+    {255, 115, 0},
+    {255, 90, 0},
+    {255, 66, 0},
+    {255, 41, 0},
+    {255, 16, 0},
+    {222, 0, 0},
+    {189, 0, 0},
+    {156, 0, 0},
+    {123, 0, 0},
+    {90, 0, 0},
 }};
 
 void DabroneExhaust(const Element& ship) {
@@ -155,7 +166,8 @@ void DabroneShipPreprocess(Element& element) {
     if (element.isAppearing())
         element.owner->moduleCounterB = 0;
 
-    const bool reverses = ship.status.has(ShipStatus::Down) && !ship.status.has(ShipStatus::Special) && !IsGliding(ship);
+    const bool reverses =
+        ship.status.has(ShipStatus::Down) && !ship.status.has(ShipStatus::Special) && !IsGliding(ship);
     if (IsGliding(ship) && ship.specialCounter == 0)
         EndGlide(element);
     if (ship.status.has(ShipStatus::Special)) {
@@ -231,7 +243,7 @@ ShipDescriptor InitDabroneShip() {
         .shipFramesKey = {"ship.dabrone.graphics.blade"},
         .weaponFramesKey = {"ship.dabrone.graphics.glob"},
         .callbacks = {.ship_ai = DabroneShipAI,
- .ship_preprocess = DabroneShipPreprocess,
- .ship_spawn_weapon = DabroneSpawnWeapon},
+                      .ship_preprocess = DabroneShipPreprocess,
+                      .ship_spawn_weapon = DabroneSpawnWeapon},
     });
 }

@@ -3,5 +3,6 @@
 #include "vtl/ships/ship_modules.h"
 
 ShipDescriptor InitDroneShip() {
-    return {.info = {.crew = 1, .maxCrew = 1, .energy = 1, .maxEnergy = 1, .skirvaneIconsKey = "ship.drone.meleeicons"}};
+    return {
+        .info = {.crew = 1, .maxCrew = 1, .energy = 1, .maxEnergy = 1, .skirvaneIconsKey = "ship.drone.meleeicons"}};
 }

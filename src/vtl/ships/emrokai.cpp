@@ -203,7 +203,7 @@ ShipDescriptor InitEmrokaiShip() {
         .weaponFramesKey = {"ship.emrokai.graphics.horn"},
         .specialFramesKey = {"ship.emrokai.graphics.napalm"},
         .callbacks = {.ship_ai = EmrokaiShipAI,
- .ship_preprocess = EmrokaiShipPreprocess,
- .ship_spawn_weapon = EmrokaiSpawnWeapon},
+                      .ship_preprocess = EmrokaiShipPreprocess,
+                      .ship_spawn_weapon = EmrokaiSpawnWeapon},
     });
 }

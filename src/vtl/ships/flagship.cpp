@@ -221,7 +221,8 @@ bool IsInTrackingArc(const Element& self, const Element& enemy) {
 void FlagshipAI(Element& self, EvaluatedObjects& objects) {
     const CombatShip& ship = *self.owner;
     if (objects.threat.object && DefenceLevel(self) > 0) {
-        const bool near = objects.threat.within(kDefendFromShotDistance) || objects.enemy.within(kDefendFromShipDistance);
+        const bool near =
+            objects.threat.within(kDefendFromShotDistance) || objects.enemy.within(kDefendFromShipDistance);
         SetInput(self, ShipStatus::Special, ship.specialCounter == 0 && near);
         objects.threat.object = nullptr;
     } else if (ship.descriptor->maneuverability < kNimbleManeuverability) {

@@ -24,7 +24,9 @@ struct Scale {
     std::int64_t universe;
     std::int64_t fine;
 
-    constexpr int toUniverse(std::int32_t value) const { return static_cast<int>((value * universe + fine / 2) / fine); }
+    constexpr int toUniverse(std::int32_t value) const {
+        return static_cast<int>((value * universe + fine / 2) / fine);
+    }
 };
 constexpr Scale kScaleX{6250, std::int64_t{kArenaWidth / 16} * 195};
 constexpr Scale kScaleY{625, std::int64_t{kArenaHeight / 16} * 25};
@@ -37,7 +39,8 @@ bool HasPropulsion() {
 /// takes the helm, or when the ship is running away from it.
 std::optional<Vec2> AutopilotCourse(const CombatShip& ship) {
     const Point target = GameState.global.location.autopilotTarget;
-    if (target.x == kNoLocation.x || target.y == kNoLocation.y || ship.status.hasAny(kTurnControls | ShipStatus::Thrust))
+    if (target.x == kNoLocation.x || target.y == kNoLocation.y ||
+        ship.status.hasAny(kTurnControls | ShipStatus::Thrust))
         return std::nullopt;
     const Vec2 course{target.x - kScaleX.toUniverse(GameState.flagship.x),
                       kUniverseTop - kScaleY.toUniverse(GameState.flagship.y) - target.y};
@@ -68,8 +71,9 @@ void Accelerate(Element& ship, Vec2 direction) {
     // Set at once, so that the autopilot stops turning.
     ship.owner->status.set(ShipStatus::AtTopSpeed);
     if (ship.thrustCounter == 0)
-        SetSpeed(ship, direction,
-                 std::min(VelocityOf(ship).length() + SpeedStep(ship), CharacteristicsOf(ship).maxThrust * kVelocityScale));
+        SetSpeed(
+            ship, direction,
+            std::min(VelocityOf(ship).length() + SpeedStep(ship), CharacteristicsOf(ship).maxThrust * kVelocityScale));
 }
 
 /// Whether the ship faces that way, or will after the turn that this asks for.

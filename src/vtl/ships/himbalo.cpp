@@ -166,7 +166,7 @@ ShipDescriptor InitHimbaloShip() {
         .weaponFramesKey = {"ship.himbalo.graphics.spit"},
         .specialFramesKey = {"ship.himbalo.graphics.proboscis"},
         .callbacks = {.ship_ai = HimbaloShipAI,
- .ship_postprocess = HimbaloShipPostprocess,
- .ship_spawn_weapon = HimbaloSpawnWeapon},
+                      .ship_postprocess = HimbaloShipPostprocess,
+                      .ship_spawn_weapon = HimbaloSpawnWeapon},
     });
 }

@@ -229,9 +229,9 @@ ShipDescriptor InitJeelShip() {
         .weaponFramesKey = kMarksKey,
         .specialFramesKey = {"ship.jeel.graphics.limpets"},
         .callbacks = {.ship_ai = JeelShipAI,
- .ship_preprocess = JeelShipPreprocess,
- .ship_postprocess = JeelShipPostprocess,
- .ship_spawn_weapon = JeelSpawnWeapon},
+                      .ship_preprocess = JeelShipPreprocess,
+                      .ship_postprocess = JeelShipPostprocess,
+                      .ship_spawn_weapon = JeelSpawnWeapon},
     });
 }
 

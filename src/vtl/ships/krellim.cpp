@@ -13,7 +13,8 @@ namespace {
 // Numbers
 
 constexpr ShipInfo kInfo{
-    .flags = {ShipInfoFlag::HomingSpecial, ShipInfoFlag::FiresForward, ShipInfoFlag::FiresAft, ShipInfoFlag::AvoidChase},
+    .flags = {ShipInfoFlag::HomingSpecial, ShipInfoFlag::FiresForward, ShipInfoFlag::FiresAft,
+              ShipInfoFlag::AvoidChase},
     .cost = 16,
     .crew = 30,
     .maxCrew = 30,
@@ -148,7 +149,7 @@ ShipDescriptor InitKrellimShip() {
         .weaponFramesKey = {"ship.krellim.graphics.missile"},
         .specialFramesKey = {"ship.krellim.graphics.butt"},
         .callbacks = {.ship_ai = KrellimShipAI,
- .ship_postprocess = KrellimShipPostprocess,
- .ship_spawn_weapon = KrellimSpawnWeapon},
+                      .ship_postprocess = KrellimShipPostprocess,
+                      .ship_spawn_weapon = KrellimSpawnWeapon},
     });
 }

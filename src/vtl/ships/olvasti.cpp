@@ -90,7 +90,8 @@ void OlvastiShipAI(Element& self, EvaluatedObjects& objects) {
     RunCommonShipAI(self, objects);
     if (const Element* enemy = objects.enemy.object) {
         const bool listens = !InfoFlagsOf(*enemy).has(ShipInfoFlag::NoCrewTransfer) && enemy->hitPoints > 1;
-        SetInput(self, ShipStatus::Special, listens && self.owner->specialCounter == 0 && objects.enemy.within(kCallDistance));
+        SetInput(self, ShipStatus::Special,
+                 listens && self.owner->specialCounter == 0 && objects.enemy.within(kCallDistance));
     }
 }
 
@@ -104,7 +105,7 @@ ShipDescriptor InitOlvastiShip() {
         .shipFramesKey = {"ship.olvasti.graphics.penetrator"},
         .weaponFramesKey = {"ship.olvasti.graphics.dagger"},
         .callbacks = {.ship_ai = OlvastiShipAI,
- .ship_postprocess = OlvastiShipPostprocess,
- .ship_spawn_weapon = OlvastiSpawnWeapon},
+                      .ship_postprocess = OlvastiShipPostprocess,
+                      .ship_spawn_weapon = OlvastiSpawnWeapon},
     });
 }

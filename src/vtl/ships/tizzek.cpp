@@ -216,8 +216,8 @@ ShipDescriptor InitTizzekShip() {
         .weaponFramesKey = {"ship.tizzek.graphics.spritz", FrameSizes::LargeOnly},
         .specialFramesKey = {"ship.tizzek.graphics.cone"},
         .callbacks = {.ship_ai = TizzekShipAI,
- .ship_preprocess = TizzekShipPreprocess,
- .ship_postprocess = TizzekShipPostprocess,
- .ship_spawn_weapon = TizzekSpawnWeapon},
+                      .ship_preprocess = TizzekShipPreprocess,
+                      .ship_postprocess = TizzekShipPostprocess,
+                      .ship_spawn_weapon = TizzekSpawnWeapon},
     });
 }

@@ -255,8 +255,8 @@ ShipDescriptor InitVaspeenShip() {
         .weaponRange = 400,
         .shipFramesKey = {"ship.vaspeen.graphics.probe"},
         .callbacks = {.ship_ai = VaspeenShipAI,
- .ship_preprocess = VaspeenShipPreprocess,
- .ship_postprocess = VaspeenShipPostprocess,
- .ship_spawn_weapon = SpawnVaspeenLightning},
+                      .ship_preprocess = VaspeenShipPreprocess,
+                      .ship_postprocess = VaspeenShipPostprocess,
+                      .ship_spawn_weapon = SpawnVaspeenLightning},
     });
 }

@@ -444,7 +444,7 @@ ShipDescriptor InitVelgorShip() {
         .weaponFramesKey = {"ship.velgor.graphics.fusion"},
         .specialFramesKey = {"ship.velgor.graphics.special"},
         .callbacks = {.ship_ai = VelgorShipAI,
- .ship_postprocess = VelgorShipPostprocess,
- .ship_spawn_weapon = VelgorSpawnWeapon},
+                      .ship_postprocess = VelgorShipPostprocess,
+                      .ship_spawn_weapon = VelgorSpawnWeapon},
     });
 }

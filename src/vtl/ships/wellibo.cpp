@@ -238,8 +238,8 @@ ShipDescriptor InitWelliboShip() {
         .shipFramesKey = {"ship.wellibo.graphics.fury"},
         .weaponFramesKey = {"ship.wellibo.graphics.bug"},
         .callbacks = {.ship_ai = WelliboShipAI,
- .ship_preprocess = WelliboShipPreprocess,
- .ship_postprocess = WelliboShipPostprocess,
- .ship_spawn_weapon = WelliboSpawnWeapon},
+                      .ship_preprocess = WelliboShipPreprocess,
+                      .ship_postprocess = WelliboShipPostprocess,
+                      .ship_spawn_weapon = WelliboSpawnWeapon},
     });
 }

@@ -15,8 +15,8 @@ TEST_F(Dabrone, GlidesInEightDirectionsWithoutTurning) {
     const struct {
         BattleKeyBits keys;
         int turn;
-    } cases[] = {{Thrust, 0}, {{Thrust, Right}, 2}, {Right, 4}, {{Down, Right}, 6}, {Down, 8}, {{Down, Left}, 10},
-                 {Left, 12}, {{Thrust, Left}, 14}, {{Thrust, Down}, 0}};
+    } cases[] = {{Thrust, 0},        {{Thrust, Right}, 2}, {Right, 4},           {{Down, Right}, 6}, {Down, 8},
+                 {{Down, Left}, 10}, {Left, 12},           {{Thrust, Left}, 14}, {{Thrust, Down}, 0}};
     for (const auto& c : cases) {
         start(ShipId::Dabrone);
         press(c.keys | Special, 13);

@@ -43,7 +43,8 @@ TEST_F(Garnuk, AShieldedBrannocFeedsOnTheBlast) {
 
 TEST_F(Garnuk, BeforeItIsRecruitedItIsSlowAndCannotBlowUp) {
     SetState(State::GarnukRecruited, 0);
-    start({.fleets = {{{ShipId::Garnuk}, {ShipId::Corrask}}}, .activity = ActivityCode::Encounter, .emptyField = true}, 400);
+    start({.fleets = {{{ShipId::Garnuk}, {ShipId::Corrask}}}, .activity = ActivityCode::Encounter, .emptyField = true},
+          400);
     EXPECT_EQ(descriptor().characteristics.maxThrust, 8);
     pressSpecial(20);
     EXPECT_EQ(crew(), 6);

@@ -15,7 +15,8 @@ TEST_F(Himbalo, TheTongueShootsOutAndDrawsBack) {
     start(ShipId::Himbalo);
     std::vector<int> lengths;
     battle->observer = [&] {
-        lengths.push_back(battle->count([](const Element& e) { return e.current.images == &descriptor().specialFrames; }));
+        lengths.push_back(
+            battle->count([](const Element& e) { return e.current.images == &descriptor().specialFrames; }));
     };
     press(BattleKey::Special);
     battle->step(6);

@@ -49,7 +49,8 @@ TEST_F(Jeel, LimpetsSlowAShipDownToAFloor) {
         ShipId victim;
         std::array<int, 4> afterOne;
         std::array<int, 4> atWorst;
-    } cases[] = {{ShipId::Krellim, {43, 12, 2, 2}, {8, 4, 156, 48}}, {ShipId::Vaspeen, {59, 59, 1, 1}, {8, 8, 156, 48}}};
+    } cases[] = {{ShipId::Krellim, {43, 12, 2, 2}, {8, 4, 156, 48}},
+                 {ShipId::Vaspeen, {59, 59, 1, 1}, {8, 8, 156, 48}}};
     for (const auto& c : cases) {
         start(ShipId::Jeel, c.victim);
         descriptor(1).callbacks.ship_preprocess = nullptr;
