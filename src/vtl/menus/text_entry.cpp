@@ -45,21 +45,32 @@ struct JoystickAlphabet {
     std::u32string letters;
     std::u32string upper;
     std::u32string lower;
-
-    bool isLower(char32_t character) const { return lower.find(character) != std::u32string::npos; }
-
-    char32_t inCase(char32_t character, bool upperCase) const {
-        const std::size_t index = (upperCase ? lower : upper).find(character);
-        return index == std::u32string::npos ? character : (upperCase ? upper : lower)[index];
-    }
-
-    char32_t neighbour(char32_t character, bool forward) const {
-        const std::size_t index = letters.find(inCase(character, true));
-        if (index == std::u32string::npos)
-            return forward ? letters.front() : letters.back();
-        return letters[(index + (forward ? 1 : letters.size() - 1)) % letters.size()];
-    }
 };
+
+bool IsLowerRegisterChar(const JoystickAlphabet& alphabet, char32_t character) {
+    return alphabet.lower.find(character) != std::u32string::npos;
+}
+
+char32_t MapCharBetweenRegisters(const std::u32string& from, const std::u32string& to, char32_t character) {
+    const std::size_t index = from.find(character);
+    return index == std::u32string::npos ? character : to[index];
+}
+
+char32_t ToUpperRegister(const JoystickAlphabet& alphabet, char32_t character) {
+    return MapCharBetweenRegisters(alphabet.lower, alphabet.upper, character);
+}
+
+char32_t ToLowerRegister(const JoystickAlphabet& alphabet, char32_t character) {
+    return MapCharBetweenRegisters(alphabet.upper, alphabet.lower, character);
+}
+
+char32_t NeighbourLetter(const JoystickAlphabet& alphabet, char32_t character, bool forward) {
+    const std::u32string& letters = alphabet.letters;
+    const std::size_t index = letters.find(ToUpperRegister(alphabet, character));
+    if (index == std::u32string::npos)
+        return forward ? letters.front() : letters.back();
+    return letters[(index + (forward ? 1 : letters.size() - 1)) % letters.size()];
+}
 
 JoystickAlphabet LoadJoystickAlphabet() {
     StringEntry* table = LoadFirstString("text.joyalpha");
@@ -169,9 +180,9 @@ void ApplyJoystickKey(Editor& editor) {
         return;
     }
     const char32_t current = atEnd ? alphabet.letters.front() : editor.line.text[editor.line.cursor];
-    const bool upperCase = atEnd ? editor.upperCaseAtEnd : alphabet.isLower(current) == flipsCase;
-    const char32_t letter = steps ? alphabet.neighbour(current, !MenuKeys[MenuKey::Up]) : current;
-    const char32_t chosen = alphabet.inCase(letter, upperCase);
+    const bool upperCase = atEnd ? editor.upperCaseAtEnd : IsLowerRegisterChar(alphabet, current) == flipsCase;
+    const char32_t letter = steps ? NeighbourLetter(alphabet, current, !MenuKeys[MenuKey::Up]) : current;
+    const char32_t chosen = upperCase ? ToUpperRegister(alphabet, letter) : ToLowerRegister(alphabet, letter);
     if (chosen != current && !PutChar(editor, 1, chosen) && atEnd)
         PlayMenuSoundEffect(MenuSound::Refusal);
 }

@@ -67,7 +67,9 @@ bool BattleInputBuffer_pop(BattleInputBuffer& buffer, BattleKeyBits& keys) {
 }
 
 void broadcastBattleInput(BattleKeyBits keys) {
-    broadcastPacket(Packet_BattleInput(keys.bits()));
+    // Making a packet allocates, which a battle on one machine never does.
+    if (countPeerConnections() > 0)
+        broadcastPacket(Packet_BattleInput(keys.bits()));
 }
 
 BattleKeyBits remoteSideFrameInput(InputContext& context, CombatShip*) {
