@@ -8,4 +8,4 @@
 void FlagshipHyperspacePreprocess(Element& ship);
 
 /// Keeps the ship's velocity for its next flight, and opens the flight menu on the weapon or the cancel key.
-void FlagshipHyperspacePostprocess(Element& ship);
+void FlagshipHyperspacePostprocess(Element& element);
