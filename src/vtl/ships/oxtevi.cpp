@@ -251,5 +251,6 @@ ShipDescriptor InitOxteviShip() {
                       .ship_preprocess = OxteviShipPreprocess,
                       .ship_postprocess = OxteviShipPostprocess,
                       .ship_spawn_weapon = OxteviSpawnWeapon},
+        .moduleData = OxteviState{}, // Made here, so that no frame has to allocate it.
     });
 }
