@@ -12,10 +12,6 @@ bool IsAlive(const Element& element) {
     return element.life > 0 && (!element.owner || element.owner->hasCrew());
 }
 
-bool IsJamming(const Element& ship) {
-    return IsOwnedBy(ship, ShipId::Dabrone) && ship.owner->moduleCounterB > 0;
-}
-
 bool MayFind(const Element& seeker, const Element& candidate, TargetFilter filter) {
     if (!candidate.isShip() || candidate.side == seeker.side)
         return false;
@@ -40,6 +36,10 @@ int Steer(Element& seeker, int& facing, TargetFilter filter) {
 }
 
 } // namespace
+
+bool IsJamming(const Element& ship) {
+    return IsOwnedBy(ship, ShipId::Dabrone) && ship.owner->moduleCounterB > 0;
+}
 
 std::optional<Vec2> AcquireTarget(Element& seeker, TargetFilter filter) {
     std::optional<Vec2> best;

@@ -12,6 +12,9 @@ enum class TargetFilter : std::uint8_t {
     Trackable ///< Visible, and not a Dabrone that is jamming.
 };
 
+/// Whether the element is of a Dabrone that is throwing homing off just now.
+bool IsJamming(const Element& ship);
+
 /// Keeps the seeker's target while that lives, or when it has none takes the nearest enemy ship. Gives the shortest
 /// way to it; nothing, and the target cleared, when there is none.
 std::optional<Vec2> AcquireTarget(Element& seeker, TargetFilter filter);

@@ -4,7 +4,6 @@
 
 #include "graphics/frame.h"
 #include "vtl/battle/battle_loop.h"
-#include "vtl/battle/panel/gauges.h"
 #include "vtl/battle/pilot/prediction.h"
 #include "vtl/ships/common/dice.h"
 #include "vtl/ships/common/effects.h"
@@ -103,22 +102,6 @@ int BlastDamage(const Element& victim, int pixels) {
     return victim.isShip() && victim.hitPoints - 1 > strength ? strength + 1 : strength;
 }
 
-void ScaldShip(Element& ship, int damage) {
-    if (ship.life <= 1) {
-        if (!ChangeShipCrew(ship, -damage))
-            ship.life = 0;
-    } else if (IsOwnedBy(ship, ShipId::Brannoc)) {
-        ship.life += static_cast<std::uint16_t>(damage);
-    }
-}
-
-void ScaldObject(Element& object, int damage) {
-    if (damage < object.hitPoints)
-        object.hitPoints -= static_cast<std::uint16_t>(damage);
-    else
-        object.hitPoints = object.life = 0;
-}
-
 void GarnukBlast(Element& trigger) {
     for (Element& victim : ElementQueue) {
         const Vec2 way = DirectWayTo(*trigger.owner->element, victim);
@@ -126,9 +109,9 @@ void GarnukBlast(Element& trigger) {
             continue;
         const int damage = BlastDamage(victim, (way / kUnitsPerPixel).length());
         if (victim.isShip())
-            ScaldShip(victim, damage);
+            ScorchShip(victim, damage);
         else if (!victim.isPlanet())
-            ScaldObject(victim, damage + damage / 2);
+            ScorchObject(victim, damage + damage / 2);
     }
 }
 

@@ -78,7 +78,7 @@ constexpr int kEnergyPerCrew = 16;
 
 void KaprethShipPreprocess(Element& ship) {
     CombatShip& state = *ship.owner;
-    if (!IsSpecialDue(state) || ship.hitPoints == 1 || EnergyOf(ship) == state.descriptor->info.maxEnergy) {
+    if (!IsSpecialDue(state) || ship.hitPoints == 1 || HasFullEnergy(ship)) {
         state.status.clear(ShipStatus::Special);
         return;
     }

@@ -83,20 +83,6 @@ constexpr MissileSpec kShrapnel{
     .collision = LorvathShrapnelCollision,
 };
 
-void ScorchShip(Element& ship) {
-    if (ship.life == 1)
-        KillCrewMember(ship);
-    else if (ship.life > 1 && IsOwnedBy(ship, ShipId::Brannoc))
-        ++ship.life; // It feeds the shield.
-}
-
-void ScorchObject(Element& object) {
-    if (object.hitPoints > 1)
-        --object.hitPoints;
-    else
-        object.hitPoints = object.life = 0;
-}
-
 void LorvathFlashPreprocess(Element& flash) {
     ShowNextFrame(flash);
     if (flash.life != kFlashLifeAtStrike)
@@ -106,9 +92,9 @@ void LorvathFlashPreprocess(Element& flash) {
             continue;
         const Vec2 way = DirectWayTo(flash, victim);
         if (victim.isShip() && WithinPixels(way, kFlashPixelsForShips))
-            ScorchShip(victim);
+            ScorchShip(victim, 1);
         else if (!victim.isShip() && !victim.isPlanet() && WithinPixels(way, kFlashPixelsForOthers))
-            ScorchObject(victim);
+            ScorchObject(victim, 1);
     }
 }
 
@@ -296,7 +282,7 @@ void LorvathShipAI(Element& self, EvaluatedObjects& objects) {
     if (enemy && IsBestMetHeadOn(objects.enemy))
         objects.enemy.mode = EvalMode::Pursue;
     const bool intercepting =
-        ship.specialCounter == 1 && objects.threat.mode == EvalMode::Evade && objects.threat.within(kInterceptDistance);
+        ship.specialCounter == 1 && IsToBeEvaded(objects.threat) && objects.threat.within(kInterceptDistance);
     RunCommonShipAI(self, objects);
 
     const Element* mark = intercepting ? objects.threat.object : enemy;

@@ -198,7 +198,7 @@ void GuideSaw(const Element& self, const Element& saw, const Element& enemy) {
 void NexariShipAI(Element& self, EvaluatedObjects& objects) {
     const CombatShip& ship = *self.owner;
     EvaluatedObject& threat = objects.threat;
-    if (threat.within(kGasDistance) && threat.mode == EvalMode::Evade && threat.object->flags.has(ElementFlag::CrewPod))
+    if (threat.within(kGasDistance) && IsToBeEvaded(threat) && threat.object->flags.has(ElementFlag::CrewPod))
         threat.mode = EvalMode::Pursue;
     RunCommonShipAI(self, objects);
     SetInput(self, ShipStatus::Special, CanUseSpecial(self) && threat.within(kGasDistance));

@@ -140,8 +140,7 @@ bool HasSafeShot(const Element& self, const Element& enemy) {
 
 void ReshpaShipAI(Element& self, EvaluatedObjects& objects) {
     EvaluatedObject& threat = objects.threat;
-    if (threat.object && threat.mode == EvalMode::Evade)
-        threat.mode = IsPassingShot(*threat.object) ? EvalMode::Avoid : EvalMode::Pursue;
+    FaceOrSidestep(threat);
     RunCommonShipAI(self, objects);
     if (threat.mode == EvalMode::Pursue)
         Release(self, ShipStatus::Thrust);

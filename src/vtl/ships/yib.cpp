@@ -236,8 +236,7 @@ int FacingAwayFrom(Vec2 toPlanet, int facing) {
 }
 
 int FacingToIntercept(const Element& ship, Vec2 way, int facing) {
-    const bool jamming = IsOwnedBy(ship, ShipId::Dabrone) && ship.owner->moduleCounterB > 0;
-    if (way.length() > kTooNearToLead && !jamming)
+    if (way.length() > kTooNearToLead && !IsJamming(ship))
         way = way + LeadOf(ship, way) * 3 / 2;
     return TurnedToward(facing, AngleToFacing(way.angle()) - facing);
 }

@@ -81,7 +81,7 @@ void ZuvenneShipPostprocess(Element& ship) {
         return;
     for (const int slant : {1, -1}) {
         MissileSpec flame = FiredBy(ship, kFlame);
-        flame.origin -= ToStarboard(AlongFacing(state.facing, kSideFlameOffset)) * slant;
+        flame.origin -= Abeam(state.facing, kSideFlameOffset) * slant;
         flame.facing += kSideFlameSlant * slant;
         Launch(AddDrift(CreateMissileElement(flame), VelocityOf(ship)), ship);
     }

@@ -1,5 +1,6 @@
 #include "tests/vtl/battle/battle_test.h"
 #include "vtl/battle/engine/camera.h"
+#include "vtl/battle/engine/collisions.h"
 #include "vtl/battle/engine/element_frame.h"
 #include "vtl/battle/field/battle_art.h"
 
@@ -17,6 +18,14 @@ TEST_F(Engine, ShipsOfEqualMassTradeVelocitiesHeadOn) {
     EXPECT_NEAR(GetVelocityXY(second.velocity).x, 30 * kVelocityScale, 2 * kVelocityScale);
     EXPECT_EQ(GetVelocityXY(first.velocity), (Vec2{-127, 0})) << "nothing leaves a bounce more slowly";
     EXPECT_EQ(battle.crew(0), kTrainerCrew);
+}
+
+TEST_F(Engine, BodiesThatStayWedgedDoNotGatherSpeedForEver) {
+    battle.faceOff(100);
+    SetVelocityByFacing(first.velocity, 30, 4);
+    for (int frame = 0; frame < 20; ++frame)
+        BounceElements(first, second);
+    EXPECT_LE(GetVelocityXY(first.velocity).length(), 128 * kVelocityScale);
 }
 
 TEST_F(Engine, AFastShotHitsOnlyTheFirstThingInItsPath) {

@@ -10,6 +10,8 @@ namespace {
 constexpr int kMinimumRebound = 4 * kVelocityScale;
 /// Bodies that stay stuck are pushed this far off their courses.
 constexpr int kUnstickAngle = 24;
+/// Each such push is up to twice the last, so bodies that stay wedged would otherwise be flung off at any speed.
+constexpr int kHardestUnstickImpact = 128 * kVelocityScale;
 
 constexpr std::uint8_t kStaggerTurnFrames = 1;
 constexpr std::uint8_t kStaggerThrustFrames = 3;
@@ -55,17 +57,18 @@ void BounceElements(Element& a, Element& b) {
         pushB = b.velocity.travelAngle + kHalfTurn;
     }
 
+    int impact = AlongAngle(incidence, 2 * closing.length()).y;
     if (!HasMoved(a) && !HasMoved(b)) {
         if ((a.flags & b.flags).has(ElementFlag::Stuck)) {
             pushA = a.velocity.travelAngle + kUnstickAngle;
             pushB = b.velocity.travelAngle + kUnstickAngle;
             a.velocity = b.velocity = {};
+            impact = std::min(impact, kHardestUnstickImpact);
         }
         a.flags.set({ElementFlag::Stuck, ElementFlag::Collided});
         b.flags.set({ElementFlag::Stuck, ElementFlag::Collided});
     }
 
-    const int impact = AlongAngle(incidence, 2 * closing.length()).y;
     Push(a, b, pushA, impact);
     Push(b, a, pushB, impact);
 }

@@ -71,3 +71,19 @@ bool KillCrewMember(Element& ship) {
         ship.life = 0;
     return survives;
 }
+
+void ScorchShip(Element& ship, int damage) {
+    if (ship.life <= 1) {
+        if (!ChangeShipCrew(ship, -damage))
+            ship.life = 0;
+    } else if (IsOwnedBy(ship, ShipId::Brannoc)) {
+        ship.life += static_cast<std::uint16_t>(damage);
+    }
+}
+
+void ScorchObject(Element& object, int damage) {
+    if (damage < object.hitPoints)
+        object.hitPoints -= static_cast<std::uint16_t>(damage);
+    else
+        object.hitPoints = object.life = 0;
+}

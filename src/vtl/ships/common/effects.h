@@ -31,3 +31,8 @@ void Vanish(Element& element);
 
 /// Takes one crew member from a ship, whatever shields it. False when that was the last, and the ship dies.
 bool KillCrewMember(Element& ship);
+
+// What a blast does to things within its reach.
+/// A shield keeps the damage out, and a Brannoc's feeds on it.
+void ScorchShip(Element& ship, int damage);
+void ScorchObject(Element& object, int damage);
