@@ -7,7 +7,7 @@ struct ProgramVersion {
     int minor;
     int patch;
 
-    auto operator<=>(const ProgramVersion&) const = default;
+    auto operator<=>(const ProgramVersion&) const = default; // NOLINT(modernize-use-nullptr): its hidden "< 0".
 };
 
 inline constexpr ProgramVersion kProgramVersion{0, 7, 0};

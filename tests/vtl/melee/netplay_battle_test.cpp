@@ -128,7 +128,8 @@ TEST_F(NetBattle, ThePlayerCanLeaveAPeerThatFallsSilent) {
 
     LiveKey(MenuKey::Exit) = kInputLatch;
     // The player's clock stands still until the quit box sleeps.
-    player.wait(100).tap(SDLK_LEFT).tap(SDLK_RETURN).wait(50).tap(SDLK_ESCAPE);
+    player.wait(100).tap(SDLK_LEFT).tap(SDLK_RETURN);
+    SetFrameHook([] { LiveKey(MenuKey::Cancel) = kInputLatch; }); // In the wait for the peer's Reset.
     EXPECT_FALSE(battle.step());
     battle.end();
     EXPECT_THAT(ModeEvents, ElementsAre("our reset 2", "closed"));
