@@ -19,18 +19,18 @@ constexpr int kLongestFight = 120 * kBattleFramesPerSecond;
 /// Erasing a boarder's mark redraws a panel, whose changes of font allocate. That is far rarer than this.
 constexpr int kFramesPerPanelRedraw = 1000;
 
-void Report(benchmark::State& state, long allocationsMade, long allowed = 0) {
+void Report(benchmark::State& state, long allocatingFrames, long allowed = 0) {
     state.counters["real_time_x"] = {static_cast<double>(state.iterations()) / kBattleFramesPerSecond,
                                      benchmark::Counter::kIsRate};
-    state.counters["allocations"] = static_cast<double>(allocationsMade);
-    if (allocationsMade > allowed)
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    if (allocatingFrames > allowed)
         state.SkipWithError("a frame allocated");
 }
 
-long AllocationsOfFrame(HeadlessBattle& battle) {
+bool FrameAllocates(HeadlessBattle& battle) {
     const long before = allocations;
     battle.step();
-    return allocations - before;
+    return allocations != before;
 }
 
 bool IsDecided(const HeadlessBattle& battle) {
@@ -42,7 +42,9 @@ BattleSetup PairingOf(std::uint32_t seed) {
     const auto ship = [](std::uint32_t number) { return static_cast<ShipId>(1 + number % kSkirvaneShipCount); };
     return {.fleets = {{{ship(seed)}, {ship(7 * seed + seed / kSkirvaneShipCount)}}},
             .controls = {kBestComputerControl, kBestComputerControl},
-            .seed = seed};
+            .seed = seed,
+            .retreat = RetreatRule::Once,
+            .retreatWait = kLongestFight};
 }
 
 /// One frame of duels between the best pilots, with the planet and the asteroids. Loading the ships is not timed.
@@ -51,16 +53,16 @@ void ComputerDuel(benchmark::State& state) {
     BattleWorld world;
     std::uint32_t seed = 0;
     std::optional<HeadlessBattle> battle;
-    long made = 0;
+    long allocating = 0;
     for (auto _ : state) {
         if (!battle || IsDecided(*battle)) {
             state.PauseTiming();
             battle.emplace(PairingOf(++seed)).warpIn();
             state.ResumeTiming();
         }
-        made += AllocationsOfFrame(*battle);
+        allocating += FrameAllocates(*battle) ? 1 : 0;
     }
-    Report(state, made, state.iterations() / kFramesPerPanelRedraw);
+    Report(state, allocating, state.iterations() / kFramesPerPanelRedraw);
 }
 BENCHMARK(ComputerDuel)->Iterations(200'000);
 
@@ -83,10 +85,10 @@ void CrowdedField(benchmark::State& state) {
         PlaceAtRandom(*rock);
         SetVelocityByFacing(rock->velocity, 30, static_cast<int>(Random_next() % kFacingCount));
     }
-    long made = 0;
+    long allocating = 0;
     for (auto _ : state)
-        made += AllocationsOfFrame(battle);
-    Report(state, made);
+        allocating += FrameAllocates(battle) ? 1 : 0;
+    Report(state, allocating);
     state.counters["elements"] = QueueLength(ElementQueue);
 }
 BENCHMARK(CrowdedField)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(kMaxElements);

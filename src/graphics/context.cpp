@@ -142,18 +142,23 @@ void Context_UpdateFontBacking() {
     if (CurrentContext == nullptr || currentFont == nullptr)
         return;
     DrawContext& context = *CurrentContext;
-    if (context.fontBacking != nullptr && !context.backingDirty)
+    const Extent size{currentFont->maxWidth, currentFont->leading};
+    const std::optional<Color> plainColor = context.fontEffect ? std::nullopt : std::optional{context.fg};
+    // A text that is redrawn in every frame keeps its backing, whatever colours were used in between.
+    const bool stillFits = plainColor && plainColor == context.backingColor && context.fontBacking->extent == size;
+    if (context.fontBacking != nullptr && (!context.backingDirty || stillFits))
         return;
 
     // Queued glyphs still need the old colours, so the backing is replaced rather than repainted.
     DCQ_PushDeleteImage(context.fontBacking);
-    PGX_Image& backing = *PGX_DrawImage_New_ForScreen(currentFont->maxWidth, currentFont->leading, true);
+    PGX_Image& backing = *PGX_DrawImage_New_ForScreen(size.width, size.height, true);
     if (const Frame* effect = context.fontEffect)
         PGX_DrawImage_Image(effect->image, -effect->hotSpot.x, -effect->hotSpot.y, kScaleIdentity, ScaleMethod::Nearest,
                             nullptr, {}, backing);
     else
         PGX_DrawImage_Rect({{0, 0}, backing.extent}, context.fg, {}, backing);
     context.fontBacking = &backing;
+    context.backingColor = plainColor;
     context.backingDirty = false;
 }
 

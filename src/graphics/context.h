@@ -3,6 +3,8 @@
 // Drawing contexts. All drawing goes through the current one; every caller holds GraphicsMutex.
 // Setters return the previous value. Without a current context they change nothing and return a new context's value.
 
+#include <optional>
+
 #include "graphics/color.h"
 #include "graphics/draw_mode.h"
 #include "graphics/geometry.h"
@@ -18,9 +20,10 @@ struct DrawContext {
     DrawMode drawMode;
     Frame* frame = nullptr;
     Font* font = nullptr;
-    Rect clip;                        ///< Width 0 means no clipping.
-    Frame* fontEffect = nullptr;      ///< Its pixels colour text in place of fg.
-    PGX_Image* fontBacking = nullptr; ///< The colours that glyphs are drawn through.
+    Rect clip;                         ///< Width 0 means no clipping.
+    Frame* fontEffect = nullptr;       ///< Its pixels colour text in place of fg.
+    PGX_Image* fontBacking = nullptr;  ///< The colours that glyphs are drawn through.
+    std::optional<Color> backingColor; ///< What the backing is filled with, unless it shows a font effect.
     bool backingDirty = false;
 };
 
