@@ -232,8 +232,9 @@ CombatShip* PickNextShip(int side) {
 void ReturnToSetupAfterBattle() {
     DrawBothPickPanels();
     const MutexRelease waiting{GraphicsMutex};
-    awaitAllPeersReady(true, NetState::inSetup);
-    AwaitResultAcknowledged();
+    // A match that has lost its peer has no result, and the notice that says why waits on the mode screen.
+    if (awaitAllPeersReady(true, NetState::inSetup))
+        AwaitResultAcknowledged();
 }
 
 bool HumanPickNextShip(InputContext& context, ShipPick& pick) {
