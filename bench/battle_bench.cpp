@@ -1,36 +1,41 @@
-// The battle engine without drawing. "real_time_x" is seconds of battle for each second of work; a frame in which no
-// status panel is drawn anew may not allocate.
+// The battle engine without drawing: its speed, and that a steady frame takes nothing from the heap.
 
-#include <benchmark/benchmark.h>
-
-#include <optional>
-
-#include "bench/allocation_count.h"
+#include "bench/harness/allocation_count.h"
+#include "bench/harness/figures.h"
+#include "bench/harness/timing.h"
+#include "graphics/context.h"
 #include "support/random.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/fixtures/headless_battle.h"
 #include "tests/vtl/fixtures/training_ship.h"
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/battle/field/placement.h"
+#include "vtl/core_content.h"
 
 namespace {
 
 constexpr int kLongestFight = 120 * kBattleFramesPerSecond;
-/// Erasing a boarder's mark redraws a panel, whose changes of font allocate. That is far rarer than this.
-constexpr int kFramesPerPanelRedraw = 1000;
 
-void Report(benchmark::State& state, long allocatingFrames, long allowed = 0) {
-    state.counters["real_time_x"] = {static_cast<double>(state.iterations()) / kBattleFramesPerSecond,
-                                     benchmark::Counter::kIsRate};
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    if (allocatingFrames > allowed)
-        state.SkipWithError("a frame allocated");
+// In every battle so far.
+long steadyAllocations = 0;
+long framesInAll = 0;
+long letteringFrames = 0;
+
+/// A frame that letters a status panel anew is not steady: text in another font or colour takes a new backing.
+void StepAndCount(HeadlessBattle& battle) {
+    const PGX_Image* backing = StatusContext->fontBacking;
+    const long made = AllocationsOf([&] { battle.step(); });
+    ++framesInAll;
+    if (StatusContext->fontBacking == backing)
+        steadyAllocations += made;
+    else if (made > 0)
+        ++letteringFrames;
 }
 
-bool FrameAllocates(HeadlessBattle& battle) {
-    const long before = allocations;
-    battle.step();
-    return allocations != before;
+void RecordAllocations() {
+    RecordFigure("steady battle frames", static_cast<double>(steadyAllocations), "allocations", AtMost(0));
+    RecordFigure("frames that letter a panel and so allocate",
+                 1000 * static_cast<double>(letteringFrames) / static_cast<double>(framesInAll), "in 1000", AtMost(1));
 }
 
 bool IsDecided(const HeadlessBattle& battle) {
@@ -47,24 +52,26 @@ BattleSetup PairingOf(std::uint32_t seed) {
             .retreatWait = kLongestFight};
 }
 
-/// One frame of duels between the best pilots, with the planet and the asteroids. Loading the ships is not timed.
-void ComputerDuel(benchmark::State& state) {
+/// Duels between the best pilots, with planet, asteroids and retreat countdown. Loading the ships is left out.
+void ComputerDuels(benchmark::State& state) {
     const LogCapture quiet;
     BattleWorld world;
     std::uint32_t seed = 0;
-    std::optional<HeadlessBattle> battle;
-    long allocating = 0;
+    double frames = 0;
+    double seconds = 0;
     for (auto _ : state) {
-        if (!battle || IsDecided(*battle)) {
-            state.PauseTiming();
-            battle.emplace(PairingOf(++seed)).warpIn();
-            state.ResumeTiming();
-        }
-        allocating += FrameAllocates(*battle) ? 1 : 0;
+        HeadlessBattle battle{PairingOf(++seed)};
+        battle.warpIn();
+        const CpuStopwatch stopwatch;
+        for (; !IsDecided(battle); ++frames)
+            StepAndCount(battle);
+        seconds += stopwatch.seconds();
     }
-    Report(state, allocating, state.iterations() / kFramesPerPanelRedraw);
+    RecordFigure("computer duels of all 25 ships, not drawn", frames / kBattleFramesPerSecond / seconds, "x real time",
+                 AtLeast(500));
+    RecordAllocations();
 }
-BENCHMARK(ComputerDuel)->Iterations(200'000);
+BENCHMARK(ComputerDuels)->Iterations(8L * kSkirvaneShipCount)->Unit(benchmark::kMillisecond);
 
 /// One frame with that many elements, all solid and moving, so that every pair is tested.
 void CrowdedField(benchmark::State& state) {
@@ -85,12 +92,13 @@ void CrowdedField(benchmark::State& state) {
         PlaceAtRandom(*rock);
         SetVelocityByFacing(rock->velocity, 30, static_cast<int>(Random_next() % kFacingCount));
     }
-    long allocating = 0;
+    const CpuStopwatch stopwatch;
     for (auto _ : state)
-        allocating += FrameAllocates(battle) ? 1 : 0;
-    Report(state, allocating);
-    state.counters["elements"] = QueueLength(ElementQueue);
+        StepAndCount(battle);
+    RecordFigure("battle frame of " + std::to_string(QueueLength(ElementQueue)) + " elements",
+                 stopwatch.microsecondsEach(state), "us");
+    RecordAllocations();
 }
-BENCHMARK(CrowdedField)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(kMaxElements);
+BENCHMARK(CrowdedField)->Arg(10)->Arg(50)->Arg(100)->Arg(kMaxElements);
 
 } // namespace

@@ -1,6 +1,8 @@
 // A battle frame's worth of stamps through the draw queue, and pixel-exact collision. Neither may allocate.
 
-#include "bench/allocation_count.h"
+#include "bench/harness/allocation_count.h"
+#include "bench/harness/figures.h"
+#include "bench/harness/timing.h"
 #include "graphics/collision.h"
 #include "graphics/display.h"
 #include "graphics/display_list.h"
@@ -9,12 +11,12 @@
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/graphics/fixtures/sketches.h"
 
-#include <benchmark/benchmark.h>
-
 namespace {
 
 constexpr int kStampsInAFrame = 330;
 constexpr int kShipSize = 40;
+
+long made = 0; ///< Allocations in every case so far.
 
 /// A ring, so that two of them can overlap without touching.
 OwnedFrameSet Ring(int size) {
@@ -30,23 +32,18 @@ OwnedFrameSet Ring(int size) {
     return FrameFromSketch(sketch);
 }
 
-/// Times the work once its caches are warm, and fails if it allocates.
-template <class Work>
-void Measure(benchmark::State& state, Work work) {
+/// Times the work once its caches are warm, and counts what it allocates.
+void Measure(benchmark::State& state, const char* name, auto work) {
     work();
-    long made = 0;
-    for (auto _ : state) {
-        const long before = allocations;
-        work();
-        made += allocations - before;
-    }
-    state.counters["allocations"] = static_cast<double>(made);
-    if (made != 0)
-        state.SkipWithError("allocated");
+    const CpuStopwatch stopwatch;
+    for (auto _ : state)
+        made += AllocationsOf(work);
+    RecordFigure(name, stopwatch.microsecondsEach(state), "us");
+    RecordFigure("draw commands and collisions", static_cast<double>(made), "allocations", AtMost(0));
 }
 
 /// With `zooming`, every picture is scaled anew in each frame.
-void QueueFrame(benchmark::State& state, bool zooming) {
+void QueueFrame(benchmark::State& state, const char* name, bool zooming) {
     const HeadlessGraphics graphics;
     std::vector<OwnedFrameSet> pictures;
     for (const int size : {kShipSize, kShipSize, 4, 6, 8, 8, 10, 12, 12, 16, 24})
@@ -60,17 +57,17 @@ void QueueFrame(benchmark::State& state, bool zooming) {
 
     Draw_SetScaleMode(ScaleMethod::Bilinear);
     int turn = 0;
-    Measure(state, [&] {
+    Measure(state, name, [&] {
         Draw_SetScale(zooming ? kScaleIdentity - 1 - turn++ % (kScaleIdentity / 2) : kScaleIdentity);
         Draw_DisplayList(prims, 0, ListBackground::Clear);
         PGX_DrainDrawQueue();
     });
 }
 
-void Collide(benchmark::State& state, Point from, Point to, bool hits) {
+void Collide(benchmark::State& state, const char* name, Point from, Point to, bool hits) {
     const HeadlessGraphics graphics;
     const OwnedFrameSet ship = Ring(kShipSize);
-    Measure(state, [&] {
+    Measure(state, name, [&] {
         CollisionTrack moving{.end = to, .start = {from, FrameSet_FirstFrame(ship.get())}};
         CollisionTrack resting{.start = {{}, FrameSet_FirstFrame(ship.get())}};
         if ((Frames_Collide(moving, resting, kMaxCollisionSteps) != 0) != hits)
@@ -78,10 +75,10 @@ void Collide(benchmark::State& state, Point from, Point to, bool hits) {
     });
 }
 
-BENCHMARK_CAPTURE(QueueFrame, unscaled, false);
-BENCHMARK_CAPTURE(QueueFrame, zooming, true);
-BENCHMARK_CAPTURE(Collide, far_apart, Point{200, 0}, Point{190, 0}, false);
-BENCHMARK_CAPTURE(Collide, near_miss, Point{38, 22}, Point{22, 38}, false);
-BENCHMARK_CAPTURE(Collide, hit, Point{40, 40}, Point{24, 24}, true);
+BENCHMARK_CAPTURE(QueueFrame, unscaled, "queue frame of 330 stamps", false);
+BENCHMARK_CAPTURE(QueueFrame, zooming, "queue frame of 330 stamps, zooming", true);
+BENCHMARK_CAPTURE(Collide, far_apart, "collision of two ships, far apart", Point{200, 0}, Point{190, 0}, false);
+BENCHMARK_CAPTURE(Collide, near_miss, "collision of two ships, near miss", Point{38, 22}, Point{22, 38}, false);
+BENCHMARK_CAPTURE(Collide, hit, "collision of two ships, hit", Point{40, 40}, Point{24, 24}, true);
 
 } // namespace

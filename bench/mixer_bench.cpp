@@ -1,10 +1,12 @@
-// Eight resampled sources mixed to 44.1 kHz stereo. "real_time_x" is seconds of sound for each second of work.
+// Eight resampled stereo sources mixed to 44.1 kHz stereo. The audio callback may not allocate.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 
-#include "bench/allocation_count.h"
+#include "bench/harness/allocation_count.h"
+#include "bench/harness/figures.h"
+#include "bench/harness/timing.h"
 #include "sound/mixer/mixer.h"
 #include "tests/sound/fixtures/sound_files.h"
 
@@ -19,12 +21,12 @@ constexpr std::size_t kBuffersPerSource = 64;
 
 class PlayingSource {
 public:
-    void start(int rate, std::uint32_t channels) {
+    void start(int rate) {
         const Samples tone = Tone(440, 1000, rate, 3000);
         mixer_GenSources(1, &source);
         mixer_GenBuffers(buffers.size(), buffers.data());
         for (const mixer_Handle buffer : buffers)
-            mixer_BufferData(buffer, mixer_Format(channels, 2), tone.data(), kBufferSamples * sizeof tone[0], rate);
+            mixer_BufferData(buffer, mixer_Format(2, 2), tone.data(), kBufferSamples * sizeof tone[0], rate);
         mixer_SourceQueueBuffers(source, buffers.size(), buffers.data());
     }
 
@@ -47,33 +49,29 @@ private:
     std::array<mixer_Handle, kBuffersPerSource> buffers{};
 };
 
-void MixEightSources(benchmark::State& state, mixer_Quality quality, std::uint32_t channels) {
+void MixEightSources(benchmark::State& state, const char* name, mixer_Quality quality, Target target) {
     mixer_Init(kOutputRate, mixer_Format(2, 2), quality, 0);
     std::array<PlayingSource, kMixerSlotCount> sources;
     int rate = 11025;
     for (PlayingSource& source : sources)
-        source.start(rate += 3000, channels);
+        source.start(rate += 3000);
 
     std::array<std::uint8_t, kCallbackFrames * 4> output{};
+    static long made = 0; // At every quality so far.
+    const CpuStopwatch stopwatch;
     for (auto _ : state) {
         for (const PlayingSource& source : sources)
             source.keepPlaying();
-        const long before = allocations;
-        mixer_MixOutput(nullptr, output.data(), output.size());
+        made += AllocationsOf([&] { mixer_MixOutput(nullptr, output.data(), output.size()); });
         benchmark::DoNotOptimize(output);
-        if (allocations != before) {
-            state.SkipWithError("the audio callback allocated");
-            break;
-        }
     }
-    state.counters["real_time_x"] = {double{kCallbackFrames} / kOutputRate,
-                                     benchmark::Counter::kIsIterationInvariantRate};
+    const double soundSeconds = static_cast<double>(state.iterations()) * kCallbackFrames / kOutputRate;
+    RecordFigure(std::string{"mixing 8 sources, "} + name, soundSeconds / stopwatch.seconds(), "x real time", target);
+    RecordFigure("audio callback", static_cast<double>(made), "allocations", AtMost(0));
 }
 
-BENCHMARK_CAPTURE(MixEightSources, low_stereo, mixer_Quality::Nearest, 2);
-BENCHMARK_CAPTURE(MixEightSources, medium_mono, mixer_Quality::Linear, 1);
-BENCHMARK_CAPTURE(MixEightSources, medium_stereo, mixer_Quality::Linear, 2);
-BENCHMARK_CAPTURE(MixEightSources, high_mono, mixer_Quality::Cubic, 1);
-BENCHMARK_CAPTURE(MixEightSources, high_stereo, mixer_Quality::Cubic, 2);
+BENCHMARK_CAPTURE(MixEightSources, low, "low quality", mixer_Quality::Nearest, Target{});
+BENCHMARK_CAPTURE(MixEightSources, medium, "medium quality", mixer_Quality::Linear, AtLeast(300));
+BENCHMARK_CAPTURE(MixEightSources, high, "high quality", mixer_Quality::Cubic, AtLeast(100));
 
 } // namespace

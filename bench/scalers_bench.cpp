@@ -1,30 +1,13 @@
-// Each scaler on a whole detailed screen. "memcpys" is its time as a multiple of copying its output once, measured in
-// the same run; "limit" is what it may cost.
+// Each scaler on a whole detailed screen, as a multiple of the time that it takes to copy its output once.
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string_view>
 
+#include "bench/harness/figures.h"
+#include "bench/harness/timing.h"
 #include "tests/graphics/fixtures/scaler_pictures.h"
 
 namespace {
-
-/// The best of several runs, which a busy machine disturbs least.
-template <typename Work>
-double BestSeconds(Work work) {
-    constexpr int kRuns = 200;
-    auto best = std::chrono::duration<double>::max();
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        benchmark::ClobberMemory();
-        best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
-    }
-    return best.count();
-}
 
 int LimitOf(std::string_view name) {
     if (name == "nearest")
@@ -47,13 +30,10 @@ void ScaleWholeScreen(benchmark::State& state) {
                     static_cast<std::size_t>(copy.surface().pitch) * copy.surface().h);
     };
 
-    for ([[maybe_unused]] auto turn : state)
-        scale();
     state.SetLabel(scaler.name);
-    state.counters["memcpys"] = BestSeconds(scale) / BestSeconds(copyOutput);
-    state.counters["limit"] = LimitOf(scaler.name);
+    RecordFigure(std::string{"scaler "} + scaler.name, TimeRatio(state, scale, copyOutput), "x memcpy",
+                 AtMost(LimitOf(scaler.name)));
 }
+BENCHMARK(ScaleWholeScreen)->DenseRange(0, kEveryScaler.size() - 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK(ScaleWholeScreen)->DenseRange(0, kEveryScaler.size() - 1)->Unit(benchmark::kMicrosecond);

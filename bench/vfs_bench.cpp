@@ -1,12 +1,13 @@
-// Each benchmark times the virtual file system and its yardstick in turns, and reports their ratio beside its limit.
+// Each benchmark times the virtual file system and its yardstick in turns.
 
-#include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/harness/figures.h"
+#include "bench/harness/timing.h"
+#include "support/log.h"
 #include "tests/support/fixtures/sample_data.h"
 #include "tests/vfs/fixtures/archives.h"
 #include "vfs/file.h"
@@ -15,52 +16,39 @@
 namespace {
 
 constexpr size_t kFileSize = 4 << 20;
+constexpr int kManyMembers = 20000;
+constexpr int kFewMembers = 200;
+constexpr Target kNearlyAsFast = AtLeast(0.8);
 
-double Seconds(auto work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-/// The time that `first` takes over the time that `second` takes. Both return whether they did their work.
-double TimeRatio(benchmark::State& state, auto first, auto second) {
-    double firstTime = 0;
-    double secondTime = 0;
-    bool worked = true;
-    for ([[maybe_unused]] auto turn : state) {
-        firstTime += Seconds([&] { worked &= first(); });
-        secondTime += Seconds([&] { worked &= second(); });
-    }
-    if (!worked)
-        state.SkipWithError("a file could not be read");
-    return firstTime / secondTime;
-}
-
-/// Calls `read` until it gives nothing, and tells whether that was the whole file.
-bool Drain(auto read) {
+/// Calls `read` until it gives nothing, which must be at the end of the file.
+void Drain(auto read) {
     size_t total = 0;
     while (const size_t got = read())
         total += got;
-    return total == kFileSize;
+    if (total != kFileSize)
+        LogFatal("Only %zu bytes of the file were read.", total);
 }
 
-bool ReadThroughVfs(const TempMount& files, const char* path, std::vector<uint8_t>& block) {
+std::string InBlocks(const char* what, size_t size) {
+    return what + (", blocks of " + std::to_string(size));
+}
+
+void ReadThroughVfs(const TempMount& files, const char* path, std::vector<uint8_t>& block) {
     const OwnedStream stream{vfo_fopen(files.dir(), path, "rb")};
-    return stream && Drain([&] { return vfo_fread(block.data(), 1, block.size(), stream.get()); });
+    Drain([&] { return stream ? vfo_fread(block.data(), 1, block.size(), stream.get()) : 0; });
 }
 
-bool InflateWithZlib(std::string& deflated, std::vector<uint8_t>& block) {
+void InflateWithZlib(std::string& deflated, std::vector<uint8_t>& block) {
     z_stream inflater{.next_in = reinterpret_cast<Bytef*>(deflated.data()),
                       .avail_in = static_cast<uInt>(deflated.size())};
     inflateInit2(&inflater, -MAX_WBITS);
-    const bool whole = Drain([&] {
+    Drain([&] {
         inflater.next_out = block.data();
         inflater.avail_out = static_cast<uInt>(block.size());
         inflate(&inflater, Z_SYNC_FLUSH);
         return block.size() - inflater.avail_out;
     });
     inflateEnd(&inflater);
-    return whole;
 }
 
 void ReadDeflatedMember(benchmark::State& state) {
@@ -75,10 +63,9 @@ void ReadDeflatedMember(benchmark::State& state) {
     deflated.erase(0, deflated.find(kName) + kName.size());
 
     std::vector<uint8_t> block(state.range());
-    state.counters["speed_vs_zlib"] = TimeRatio(
-        state, [&] { return InflateWithZlib(deflated, block); },
-        [&] { return ReadThroughVfs(files, "z/member", block); });
-    state.counters["at_least"] = 0.8;
+    const double speed = TimeRatio(
+        state, [&] { InflateWithZlib(deflated, block); }, [&] { ReadThroughVfs(files, "z/member", block); });
+    RecordFigure(InBlocks("deflated member", block.size()), speed, "x zlib's speed", kNearlyAsFast);
 }
 BENCHMARK(ReadDeflatedMember)->ArgName("block")->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
 
@@ -88,11 +75,10 @@ void ReadHostFile(benchmark::State& state) {
     std::vector<uint8_t> block(state.range());
     const auto readWithFread = [&, path = files.path("file")] {
         const Owned<FILE, std::fclose> file{std::fopen(path.c_str(), "rb")};
-        return file && Drain([&] { return std::fread(block.data(), 1, block.size(), file.get()); });
+        Drain([&] { return file ? std::fread(block.data(), 1, block.size(), file.get()) : 0; });
     };
-    state.counters["speed_vs_fread"] =
-        TimeRatio(state, readWithFread, [&] { return ReadThroughVfs(files, "file", block); });
-    state.counters["at_least"] = 0.8;
+    const double speed = TimeRatio(state, readWithFread, [&] { ReadThroughVfs(files, "file", block); });
+    RecordFigure(InBlocks("host file", block.size()), speed, "x fread's speed", kNearlyAsFast);
 }
 BENCHMARK(ReadHostFile)->ArgName("block")->Arg(16)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
 
@@ -107,31 +93,24 @@ OwnedMount MountArchiveOf(const TempMount& files, const std::string& mountPoint,
     return MountArchive(files, mountPoint + ".zip", mountPoint);
 }
 
-/// Opens members from all over an archive, one for each call.
+/// Opens members from all over an archive, as many for each call as the larger one holds.
 auto MemberOpener(const TempMount& files, const std::string& mountPoint, int members) {
-    return [&files, mountPoint, members, next = 0]() mutable {
+    return [&files, mountPoint, members] {
         constexpr int kStride = 7919;
-        next = (next + kStride) % members;
-        return OwnedFile{vfo_open(files.dir(), MemberPath(mountPoint, next))} != nullptr;
+        for (int i = 0; i < kManyMembers; ++i)
+            if (!OwnedFile{vfo_open(files.dir(), MemberPath(mountPoint, i * kStride % members))})
+                LogFatal("A member could not be opened.");
     };
 }
 
 void OpenOneMember(benchmark::State& state) {
-    constexpr int kMany = 20000;
-    constexpr int kFew = 200;
     const TempMount files;
-    const OwnedMount large = MountArchiveOf(files, "large", kMany);
-    const OwnedMount small = MountArchiveOf(files, "small", kFew);
-    auto openInLarge = MemberOpener(files, "large", kMany);
-    auto openInSmall = MemberOpener(files, "small", kFew);
-    // The first open of a member also reads its local header. Neither archive is to pay that more often than the other.
-    for (int i = 0; i < kMany; ++i) {
-        openInLarge();
-        openInSmall();
-    }
-    state.counters["cost_20000_vs_200"] = TimeRatio(state, openInLarge, openInSmall);
-    state.counters["at_most"] = 2;
+    const OwnedMount large = MountArchiveOf(files, "large", kManyMembers);
+    const OwnedMount small = MountArchiveOf(files, "small", kFewMembers);
+    const double cost =
+        TimeRatio(state, MemberOpener(files, "large", kManyMembers), MemberOpener(files, "small", kFewMembers));
+    RecordFigure("opening a member among 20,000", cost, "x among 200", AtMost(2));
 }
-BENCHMARK(OpenOneMember)->Iterations(200000);
+BENCHMARK(OpenOneMember)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace

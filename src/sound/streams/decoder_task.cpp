@@ -1,5 +1,6 @@
 #include "sound/streams/decoder_task.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "sound/streams/music_fade.h"
@@ -11,16 +12,19 @@ namespace {
 
 constexpr int kStackSize = 1024;
 constexpr Ticks kIdleSleep = kTicksPerSecond / 10;
+/// Music has over a second of sound queued, so waking every millisecond for it would only burn power.
+constexpr Ticks kMusicSleep = kTicksPerSecond / 100;
 
 TaskSlot* decoderTask = nullptr;
 
 int StreamDecoderTask(void* data) {
     auto* task = static_cast<TaskSlot*>(data);
     while (Task_TestState(task, kTaskExitRequested) == 0) {
-        if (RunStreamDecoderTurn())
+        const StreamNeed need = RunStreamDecoderTurn();
+        if (need == StreamNeed::Timing)
             Thread_Yield();
         else
-            Thread_Sleep(kIdleSleep);
+            Thread_Sleep(need == StreamNeed::Feeding ? kMusicSleep : kIdleSleep);
     }
     FinishTask(task);
     return 0;
@@ -45,15 +49,16 @@ void AbandonStreamDecoder() {
         Task_SetState(decoderTask, kTaskExitRequested);
 }
 
-bool RunStreamDecoderTurn() {
+StreamNeed RunStreamDecoderTurn() {
     StepMusicFade();
-    bool anyActive = false;
+    StreamNeed need = StreamNeed::None;
     for (const int index : {kMusicSource, kSpeechSource}) {
         const StreamGuard lock{index};
         if (PlayingStream(index)) {
+            const bool timed = index == kSpeechSource || SourceAt(index).sample->callbacks.onTaggedBuffer != nullptr;
+            need = std::max(need, timed ? StreamNeed::Timing : StreamNeed::Feeding);
             StreamDecoderTaskFunc(index);
-            anyActive = true;
         }
     }
-    return anyActive;
+    return need;
 }

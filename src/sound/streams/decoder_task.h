@@ -9,5 +9,12 @@ void UninitStreamDecoder();
 /// Tells the task to end, without waiting for it or freeing anything: for the end of the process.
 void AbandonStreamDecoder();
 
-/// One turn of the task. True when a stream was active.
-bool RunStreamDecoderTurn();
+/// What the streams that play need of the task, from the least to the most.
+enum class StreamNeed {
+    None,
+    Feeding, ///< Plain music.
+    Timing,  ///< Subtitles or a video follow the buffers as they are played.
+};
+
+/// One turn of the task.
+StreamNeed RunStreamDecoderTurn();

@@ -1,0 +1,180 @@
+// The real executable at its default options, on an X server of its own, with its music mixed for a sound device that
+// plays to nowhere. Processor time is the game's alone, without the X server's.
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numeric>
+#include <thread>
+
+#include "bench/harness/figures.h"
+#include "bench/harness/timing.h"
+#include "tests/play/fixtures/short_match.h"
+#include "tests/support/fixtures/log_capture.h"
+#include "tests/support/fixtures/loopback.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+constexpr Seconds kMenuTime{6};
+constexpr Seconds kBattleTime{30};
+/// For a fade to end.
+constexpr Seconds kSettlingTime{1};
+constexpr Seconds kMillisecond{0.001};
+constexpr double kPercent = 100;
+constexpr Target kIdleLoad = AtMost(3.5);
+constexpr Target kPeakMegabytes = AtMost(48);
+
+/// The percentage of a core that a process takes while this one does `work`. Process 0 is this one.
+double LoadDuring(pid_t process, auto work) {
+    clockid_t clock{};
+    clock_getcpuclockid(process, &clock);
+    const auto used = [clock] {
+        timespec time{};
+        if (clock_gettime(clock, &time) != 0)
+            throw std::runtime_error{"The game has ended."};
+        return Seconds{std::chrono::seconds{time.tv_sec} + std::chrono::nanoseconds{time.tv_nsec}}.count();
+    };
+    const double before = used();
+    const double seconds = WallSeconds(work);
+    return kPercent * (used() - before) / seconds;
+}
+
+double IdleLoad(const RunningGame& game) {
+    std::this_thread::sleep_for(kSettlingTime);
+    return LoadDuring(game.processId(), [] { std::this_thread::sleep_for(kMenuTime); });
+}
+
+/// One of the sizes that the kernel keeps of a process, such as "VmRSS:".
+double Megabytes(const RunningGame& game, const std::string& name) {
+    constexpr double kKilobytesInOne = 1024;
+    std::ifstream status{"/proc/" + std::to_string(game.processId()) + "/status"};
+    for (std::string word; status >> word;)
+        if (double kilobytes = 0; word == name && status >> kilobytes)
+            return kilobytes / kKilobytesInOne;
+    throw std::runtime_error{"The game has ended."};
+}
+
+double MeanOfMiddleHalf(std::vector<double> values) {
+    std::ranges::sort(values);
+    const auto quarter = std::ssize(values) / 4;
+    return std::accumulate(values.begin() + quarter, values.end() - quarter, 0.0) /
+           static_cast<double>(std::ssize(values) - 2 * quarter);
+}
+
+/// Watches the window for a while. The pauses in which a side picks its next ship do not count.
+double FramesPerSecond(RunningGame& game, Seconds duration) {
+    std::vector<double> intervals;
+    Clock::time_point last = Clock::now();
+    for (const auto end = last + duration; Clock::now() < end; std::this_thread::sleep_for(kMillisecond)) {
+        if (game.takeDamage()) {
+            const Clock::time_point now = Clock::now();
+            intervals.push_back(Seconds{now - std::exchange(last, now)}.count());
+        }
+    }
+    return intervals.empty() ? 0 : 1 / MeanOfMiddleHalf(intervals);
+}
+
+/// A configuration directory for the game, and a game in this process by which its screens are recognised.
+struct Stage {
+    LogCapture quiet;
+    HeadlessGame reference;
+    TempDir config;
+};
+
+/// What sleeping costs here and now. It is many times more on a busy virtual machine, and the game's loads with it.
+void WakingEveryMillisecond(benchmark::State& state) {
+    const double load = LoadDuring(0, [&] {
+        for (auto _ : state)
+            std::this_thread::sleep_for(kMillisecond);
+    });
+    RecordFigure("for scale: a bare thread waking every ms", load, "% of a core");
+}
+BENCHMARK(WakingEveryMillisecond)->Iterations(2000);
+
+/// Until the title's fade shows its first pixel that is not black.
+void FirstPicture(benchmark::State& state) {
+    constexpr std::uint32_t kColorBits = 0xFFFFFF;
+    const Sight lit = [](const Picture& now) {
+        return std::ranges::any_of(now.pixels, [](std::uint32_t pixel) { return (pixel & kColorBits) != 0; });
+    };
+    std::vector<double> times;
+    for (auto _ : state) {
+        const TempDir config;
+        RunningGame game{config};
+        times.push_back(WallSeconds([&] { game.await("the first picture", lit); }));
+    }
+    RecordFigure("start to the first picture", MeanOfMiddleHalf(times), "s", AtMost(0.3));
+}
+BENCHMARK(FirstPicture)->Iterations(5)->Unit(benchmark::kSecond);
+
+void Menus(benchmark::State& state) {
+    const Stage stage;
+    for (auto _ : state) {
+        PrepareSkirvane(stage.reference, stage.config, {});
+        const LoopbackPort port;
+        RunningGame game{stage.config, {"--netport2=" + port.number}};
+        SkipTitle(game);
+        MoveToItem(game, MainItem::Skirvane);
+        RecordFigure("the main menu", IdleLoad(game), "% of a core", kIdleLoad);
+
+        game.tap("Return");
+        Choose(game, MeleeItem::UpperNetwork);
+        game.await("the connection dialog", NetDialogShown());
+        game.tapForChange("Return");
+        game.await("the wait for a peer", std::not_fn(NetDialogShown()));
+        RecordFigure("waiting for a peer", IdleLoad(game), "% of a core", kIdleLoad);
+        if (!RawSocket::connectTo(port.number).isOpen())
+            throw std::runtime_error{"The game was not listening."};
+    }
+}
+BENCHMARK(Menus)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// The best pilots, in full fleets of large ships that fill the field.
+void Battle(benchmark::State& state) {
+    const Stage stage;
+    for (auto _ : state) {
+        const MatchSetup match = Match(TeamOf("Upper", std::vector(MELEE_FLEET_SIZE, ShipId::Lorvath)),
+                                       TeamOf("Lower", std::vector(MELEE_FLEET_SIZE, ShipId::Velgor)));
+        PrepareSkirvane(stage.reference, stage.config, match, kBestComputerControl);
+        const Sight panels = PickPanelsShown(match);
+        RunningGame game{stage.config};
+        EnterSkirvane(game);
+        Choose(game, MeleeItem::Start);
+        game.await("the choice of ships", panels);
+        game.await("the battle", std::not_fn(panels));
+
+        double rate = 0;
+        const double load = LoadDuring(game.processId(), [&] { rate = FramesPerSecond(game, kBattleTime); });
+        RecordFigure("a battle", load, "% of a core", AtMost(5));
+        RecordFigure("a battle's frame rate, to the whole frame", std::round(rate), "a second", AtLeast(24));
+        RecordFigure("peak resident memory in a battle", Megabytes(game, "VmHWM:"), "MB", kPeakMegabytes);
+    }
+}
+BENCHMARK(Battle)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// The first matches bring the heap to its working size. After them the planet, which is drawn by lot, still moves it
+/// by some pages.
+void TwentyMatches(benchmark::State& state) {
+    constexpr int kFirstMatches = 2;
+    constexpr Target kNoGrowth = AtMost(0.25);
+    const Stage stage;
+    const ShortMatch duel;
+    PrepareSkirvane(stage.reference, stage.config, duel.match);
+    RunningGame game{stage.config};
+    EnterSkirvane(game);
+    for (int played = 0; played < kFirstMatches; ++played)
+        duel.playMatch(game);
+
+    const double before = Megabytes(game, "VmHWM:");
+    for (auto _ : state)
+        duel.playMatch(game);
+    const double peak = Megabytes(game, "VmHWM:");
+    RecordFigure("peak resident memory after 20 matches", peak, "MB", kPeakMegabytes);
+    RecordFigure("its growth over those matches", peak - before, "MB", kNoGrowth);
+}
+BENCHMARK(TwentyMatches)->Iterations(20)->Unit(benchmark::kSecond);
+
+} // namespace
