@@ -4,8 +4,8 @@
 #include "support/log.h"
 #include "vfs/file.h"
 #include "vfs/stream.h"
+#include "vfs/whole_file.h"
 
-#include <array>
 #include <utility>
 
 struct ResFile {
@@ -15,8 +15,6 @@ struct ResFile {
 const char* CurrentLoadPath = nullptr;
 
 namespace {
-
-constexpr std::size_t kReadBlockSize = 16384;
 
 ResFile directoryMarker{nullptr};
 
@@ -60,16 +58,7 @@ std::size_t ResFile_write(const void* buffer, std::size_t size, std::size_t coun
 }
 
 std::optional<std::string> ResFile_readAll(ResFile* file) {
-    if (ResFile_isDirectory(file))
-        return std::nullopt;
-    // The length is not asked for: a damaged package can claim any.
-    std::string contents;
-    std::array<char, kReadBlockSize> block;
-    while (const std::size_t count = vfo_fread(block.data(), 1, block.size(), file->stream))
-        contents.append(block.data(), count);
-    if (vfo_ferror(file->stream))
-        return std::nullopt;
-    return contents;
+    return ResFile_isDirectory(file) ? std::nullopt : vfo_readRest(file->stream);
 }
 
 int ResFile_getc(ResFile* file) {

@@ -1,5 +1,6 @@
 #include "vfs/whole_file.h"
 
+#include <array>
 #include <cerrno>
 
 #include "vfs/file_system.h"
@@ -39,6 +40,18 @@ std::optional<std::vector<uint8_t>> vfo_readFile(const vfo_Dir* dir, std::string
 
 std::optional<std::string> vfo_readTextFile(const vfo_Dir* dir, std::string_view path) {
     return ReadWhole<std::string>(dir, path);
+}
+
+std::optional<std::string> vfo_readRest(vfo_Stream* stream) {
+    // The length is not asked for: a damaged package can claim any.
+    constexpr size_t kBlockSize = 4096;
+    std::string contents;
+    std::array<char, kBlockSize> block;
+    while (const size_t count = vfo_fread(block.data(), 1, block.size(), stream))
+        contents.append(block.data(), count);
+    if (vfo_ferror(stream))
+        return std::nullopt;
+    return contents;
 }
 
 bool vfo_replaceFile(const vfo_Dir* dir, std::string_view path, const std::function<bool(vfo_Stream*)>& write) {

@@ -45,6 +45,11 @@ void DrawInFont(const char* path, std::string_view text) {
 
 } // namespace
 
+/// SDL_image never frees its copy of a WebP file, nor the decoder of a damaged TIFF.
+extern "C" const char* __lsan_default_suppressions() { // NOLINT(bugprone-reserved-identifier)
+    return "leak:IMG_LoadWEBP_RW\nleak:libtiff.so";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const World world;
     const std::string_view bytes{reinterpret_cast<const char*>(data), size};

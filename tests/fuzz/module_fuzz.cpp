@@ -1,6 +1,4 @@
 // The input is a module file. The library that parses it gives the fuzzer no coverage, so start from real modules.
-// A known finding: on a row with both a position jump and a pattern break, libmikmod 3.3.11 can read outside
-// its list of positions. Only the address sanitizer's allocator has been seen to make a crash of that.
 
 #include "sound/decoders/decoder.h"
 #include "tests/vfs/fixtures/temp_mount.h"

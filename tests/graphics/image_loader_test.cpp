@@ -45,11 +45,37 @@ TEST(ImageLoader, APngThatEndsTooSoonIsRefused) {
     EXPECT_EQ(PGX_LoadImageFile(files.dir(), "cut.png"), nullptr);
 }
 
-TEST(ImageLoader, AGifThatEndsWithinACommentIsRefused) {
-    using namespace std::string_view_literals;
+TEST(ImageLoader, DamageThatTheDecodersWouldNotSurviveIsRefused) {
+    using namespace std::string_literals;
+    const auto gif = [](const std::string& extension, const std::string& size, char depth) {
+        return "GIF89a\1\0\1\0\x80\0\0rgbRGB"s + extension + ",\0\0\0\0"s + size + '\0' + depth + "\2\x44\1\0;"s;
+    };
+    const auto pcx = [](char lastColumn) {
+        return "\x0a\5\1\x08\0\0\0\0"s + lastColumn + std::string(56, '\0') + "\1\2\0"s + std::string(60, '\0') +
+               "\1\2\x0c" + std::string(768, 'c');
+    };
+    const std::string transparency = "!\xf9\4\1\0\0\0\0"s;
+    const std::string onePixel = "\1\0\1\0"s;
+    const struct {
+        const char* what;
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {"a sound GIF", gif(transparency, onePixel, 2), true},
+        {"a GIF that ends within a comment", "GIF89a\1\0\1\0\0\0\0!\xfe\2hi"s, false},
+        {"a GIF too wide for a surface", gif("", "\xff\xff\1\0"s, 2), false},
+        {"a GIF of an impossible depth", gif(transparency, onePixel, 13), false},
+        {"a GIF with an empty control block", gif("!\xf9\0"s, onePixel, 2), false},
+        {"a sound PCX", pcx(1), true},
+        {"a PCX wider than its lines", pcx(100), false},
+        {"an XPM with an unknown colour", R"(/* XPM */ "1 1 1 1", "a c #000000", "b")", false},
+    };
     const TempMount files;
-    files.write("cut.gif", "GIF89a\1\0\1\0\0\0\0!\xfe\2hi"sv);
-    EXPECT_EQ(PGX_LoadImageFile(files.dir(), "cut.gif"), nullptr);
+    for (const auto& c : cases) {
+        files.write("image", c.file);
+        const Owned<SDL_Surface, SDL_FreeSurface> loaded{PGX_LoadImageFile(files.dir(), "image")};
+        EXPECT_EQ(loaded != nullptr, c.loads) << c.what << ": " << SDL_GetError();
+    }
 }
 
 TEST(ImageLoader, AMissingFileIsNamedInTheError) {

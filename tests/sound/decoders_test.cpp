@@ -211,6 +211,18 @@ TEST_F(Decoders, AModuleEndsOrLoopsAndKeepsItsVoicesWhenAnotherIsLoaded) {
     EXPECT_GT(Peak(SamplesOf({narrow->buffer.begin(), narrow->buffer.end()})), 500);
 }
 
+TEST_F(Decoders, AJumpBeyondAModulesLastPositionEndsItEvenWithABreakOnTheSameRow) {
+    constexpr std::size_t kFirstRow = 1084;
+    constexpr int kJump = 0x0B00;
+    constexpr int kBreak = 0x0D00;
+    for (int position = 1; position <= UINT8_MAX; ++position) {
+        content.write("a.mod", Patched(ModuleFile(4), kFirstRow, Be32(kJump + position) + Be32(kBreak + 1)));
+        const auto decoder = load("a.mod");
+        ASSERT_TRUE(decoder);
+        EXPECT_LT(DecodeRest(*decoder).size(), 44100U) << position;
+    }
+}
+
 TEST_F(Decoders, LoadingAModuleDoesNotDisturbTheOneThatPlays) {
     content.write("wide.mod", ModuleFile(8));
     content.write("narrow.mod", ModuleFile(4));

@@ -4,6 +4,7 @@
 
 #include "graphics/color_map.h"
 #include "graphics/display.h"
+#include "graphics/sdl/image_check.h"
 #include "graphics/sdl/image_loader.h"
 #include "graphics/sdl/plotters.h"
 #include "graphics/sdl/surface.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr int kPalettedBits = 8;
 constexpr int kTrueColorBits = 32;
 constexpr CanvasFormat kRgbaBytes{kTrueColorBits, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000};
-
-/// Leaves room for the scaled and rotated copies of an image within what SDL and an Extent can hold.
-constexpr int kMaxImageSide = 8192;
 
 constexpr CanvasFormat WithoutAlpha(CanvasFormat format) {
     format.alphaMask = 0;

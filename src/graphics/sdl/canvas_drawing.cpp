@@ -23,18 +23,6 @@ void SdlBlit(PGX_Canvas* source, const Rect& rect, PGX_Canvas* target, Point at)
     SDL_UpperBlit(source, &from, target, &to);
 }
 
-/// Runs a copy between two canvases. When both have alpha, SDL would blend and leave the target's alpha as it was,
-/// which on a new canvas is invisible.
-template <class Copy>
-void CarryingAlpha(PGX_Canvas* source, const PGX_Canvas* target, Copy copy) {
-    const bool blends = HasAlpha(*source) && HasAlpha(*target) && (source->flags & SDL_SRCALPHA) != 0;
-    if (blends)
-        SDL_SetAlpha(source, 0, kOpaque);
-    copy();
-    if (blends)
-        SDL_SetAlpha(source, SDL_SRCALPHA, kOpaque);
-}
-
 } // namespace
 
 void PGX_DrawCanvas_SetClipRect(PGX_Canvas* canvas, const Rect* rect) {
@@ -90,7 +78,13 @@ void PGX_DrawCanvas_CopyRect(PGX_Canvas* source, const Rect& rect, PGX_Canvas* t
         LogPrint(LogLevel::Warning, "ERROR: PGX_DrawCanvas_CopyRect passed null canvas ptr");
         return;
     }
-    CarryingAlpha(source, target, [&] { SdlBlit(source, rect, target, at); });
+    // When both have alpha, SDL would blend and leave the target's alpha as it was, which on a new canvas is invisible.
+    const bool blends = HasAlpha(*source) && HasAlpha(*target) && (source->flags & SDL_SRCALPHA) != 0;
+    if (blends)
+        SDL_SetAlpha(source, 0, kOpaque);
+    SdlBlit(source, rect, target, at);
+    if (blends)
+        SDL_SetAlpha(source, SDL_SRCALPHA, kOpaque);
 }
 
 bool PGX_DrawCanvas_Fill(PGX_Canvas* source, uint32_t pixel, PGX_Canvas* target) {
@@ -146,8 +140,6 @@ void PGX_DrawCanvas_Rotate(PGX_Canvas* source, PGX_Canvas* target, int degrees, 
         PGX_DrawCanvas_CopyTransparency(source, target);
         SDL_FillRect(target, nullptr, target->format->colorkey);
     }
-    CarryingAlpha(source, target, [&] {
-        if (RotateSurface(source, target, degrees, false) != 0)
-            LogPrint(LogLevel::Warning, "PGX_DrawCanvas_Rotate: WARNING: actual rotation func returned failure\n");
-    });
+    if (RotateSurface(source, target, degrees, false) != 0)
+        LogPrint(LogLevel::Warning, "PGX_DrawCanvas_Rotate: WARNING: actual rotation func returned failure\n");
 }

@@ -1,5 +1,6 @@
 #include <mikmod.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -105,6 +106,21 @@ struct StreamReader : MREADER {
     vfo_Stream* stream;
 };
 
+/// A jump may name any position that fits in a byte, and a pattern break on the same row makes the player look that
+/// position up unchecked. So the list is continued that far with end marks. False when there is no memory for it.
+bool PadPositions(MODULE& module) {
+    constexpr int kJumpTargets = UINT8_MAX + 1;
+    constexpr UWORD kEndOfSong = UINT16_MAX;
+    if (module.numpos >= kJumpTargets)
+        return true;
+    auto* positions = static_cast<UWORD*>(MikMod_realloc(module.positions, kJumpTargets * sizeof(UWORD)));
+    if (positions == nullptr)
+        return false;
+    std::fill(positions + module.numpos, positions + kJumpTargets, kEndOfSong);
+    module.positions = positions;
+    return true;
+}
+
 MODULE* LoadModule(vfo_Stream* stream) {
     StreamReader reader{stream};
     const std::lock_guard lock{libraryMutex};
@@ -147,7 +163,7 @@ struct Module : DecoderKind {
         if (!stream)
             return fail(errno);
         song.reset(LoadModule(stream.get()));
-        if (!song) {
+        if (!song || !PadPositions(*song)) {
             LogPrint(LogLevel::Warning, "moda_Open(): could not load %s", name);
             return false;
         }
