@@ -25,17 +25,17 @@ constexpr std::uint8_t kFuelPrice = 20;
 constexpr std::array<std::uint8_t, kMineralClassCount> kMineralWorth{1, 2, 3, 4, 5, 6, 8, 25};
 
 constexpr std::pair<FlagshipModule, std::uint8_t> kStartingPrices[] = {
-    {Lander, 10},     {Thruster, 10}, {TurningJet, 10}, {CrewPod, 40},
-    {StorageBay, 15}, {FuelTank, 10}, {Recharger, 40},  {LightGun, 40},
+    {Lander, 10},     {DriveUnit, 10}, {JetUnit, 10},         {CrewPodModule, 40},
+    {StorageBay, 15}, {FuelTank, 10},  {RechargerModule, 40}, {GunModule1, 40},
 };
 
 struct Fitting {
     std::size_t slot;
     FlagshipModule part;
 };
-constexpr Fitting kStartingModules[] = {{1, FuelTank}, {2, CrewPod}, {8, StorageBay}, {15, LightGun}};
-constexpr Fitting kStartingDrives[] = {{5, Thruster}, {6, Thruster}};
-constexpr Fitting kStartingJets[] = {{0, TurningJet}, {6, TurningJet}};
+constexpr Fitting kStartingModules[] = {{1, FuelTank}, {2, CrewPodModule}, {8, StorageBay}, {15, GunModule1}};
+constexpr Fitting kStartingDrives[] = {{5, DriveUnit}, {6, DriveUnit}};
+constexpr Fitting kStartingJets[] = {{0, JetUnit}, {6, JetUnit}};
 
 // The universe counts 0 to 9999 with y upwards; the flagship's fine units stretch that over the flight map.
 constexpr int kUniverseMax = 9999;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "vtl/battle/homing.h"
-#include "vtl/battle/pilot/prediction.h"
 #include "vtl/battle/ship/ion_trail.h"
 #include "vtl/ships/common/effects.h"
 #include "vtl/ships/common/motion.h"
@@ -186,6 +184,7 @@ void DabroneShipPreprocess(Element& element) {
 constexpr int kStartBackingDistance = 12;
 constexpr int kStopBackingDistance = 20;
 constexpr int kDodgeDistance = 6;
+constexpr int kHomingAlarmDistance = 2;
 
 bool ShouldBackAway(const Element& self, const EvaluatedObject& enemy) {
     if (IsGliding(*self.owner) || !enemy.within(kStopBackingDistance))
@@ -196,18 +195,8 @@ bool ShouldBackAway(const Element& self, const EvaluatedObject& enemy) {
     return noseToNose && (enemy.within(kStartBackingDistance) || Wants(self, ShipStatus::Down));
 }
 
-bool IsPressing(const Element& self, const EvaluatedObject& threat) {
-    constexpr int kFramesAhead = 3;
-    const Element& object = *threat.object;
-    if (object.isShip())
-        return true;
-    const bool homing = IsHoming(object) && (ShowsWeaponFrames(object) || ShowsSpecialFrames(object));
-    return (homing && (threat.distance < kFramesAhead || object.flags.has(ElementFlag::CrewPod))) ||
-           PredictCollision(object, self, kFramesAhead, 0) != 0;
-}
-
 void Dodge(const Element& self, const EvaluatedObject& threat) {
-    if (IsPressing(self, threat) && RandomBit(2))
+    if (IsPressing(self, threat, kHomingAlarmDistance) && RandomBit(2))
         Release(self, ShipStatus::Thrust);
     if (!Wants(self, kTurnControls))
         PressRandomTurn(self);

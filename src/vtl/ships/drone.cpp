@@ -1,4 +1,5 @@
-// The drone stands in for a speaker that has no ship. It has an icon, and never takes the field.
+// The drone stands in for a speaker that has no ship. It has an icon and no pictures for a battle: where its race
+// must fight, the station takes the field in its place.
 
 #include "vtl/ships/ship_modules.h"
 

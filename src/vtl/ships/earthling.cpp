@@ -1,11 +1,10 @@
 // The earthling cruiser fires homing missiles, and its point defence zaps everything close by.
 
 #include <algorithm>
-#include <utility>
 
 #include "vtl/battle/homing.h"
+#include "vtl/ships/common/defences.h"
 #include "vtl/ships/common/effects.h"
-#include "vtl/ships/common/motion.h"
 #include "vtl/ships/common/piloting.h"
 #include "vtl/ships/common/race_keys.h"
 #include "vtl/ships/common/ship_state.h"
@@ -75,30 +74,15 @@ Salvo EarthlingSpawnWeapon(Element& ship) {
 
 // Special
 
-constexpr int kDefencePixels = 100;
-
-/// Sides do not matter: the cruiser's own missiles are shot down too.
-bool DrawsDefenceFire(const Element& ship, const Element& other) {
-    const bool tooSmall = IsOwnedBy(other, ShipId::Tizzek) && other.massPoints == 1;
-    return &other != &ship && other.isSolid() && !other.isHidden() && !other.isPlanet() && !tooSmall &&
-           WithinPixels(DirectWayTo(ship, other), kDefencePixels);
+bool IsNotWorthZapping(const Element& other) {
+    return other.isPlanet() || (IsOwnedBy(other, ShipId::Tizzek) && other.massPoints == 1);
 }
 
-/// One payment covers all the lasers of a frame, and none is due when there is nothing to shoot at.
+/// Sides do not matter: the cruiser's own missiles are shot down too.
 void EarthlingPointDefence(Element& trigger) {
-    const Element& ship = *trigger.owner->element;
-    bool paid = false;
-    for (const Element* other = ElementQueue.tail; other; other = other->pred) {
-        if (!DrawsDefenceFire(ship, *other))
-            continue;
-        if (!std::exchange(paid, true)) {
-            if (!PayForSpecial(ship))
-                return;
-            QueueOwnSound(trigger, kSpecialSound);
-            ship.owner->specialCounter = CharacteristicsOf(ship).specialWait;
-        }
-        Zap(ship, *other, kWhite);
-    }
+    FirePointDefence(
+        trigger,
+        {.energyCost = kCharacteristics.specialEnergyCost, .laser = {.color = kWhite}, .ignores = IsNotWorthZapping});
 }
 
 void EarthlingShipPostprocess(Element& ship) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "vtl/battle/battle_loop.h"
-#include "vtl/battle/panel/gauges.h"
 #include "vtl/game_state.h"
+#include "vtl/ships/common/defences.h"
 #include "vtl/ships/common/effects.h"
 #include "vtl/ships/common/motion.h"
 #include "vtl/ships/common/nibbles.h"
@@ -73,9 +73,9 @@ struct Gun {
 };
 
 constexpr std::array<Gun, 3> kGuns{{
-    {FlagshipModule::LightGun, 2, 12, 0, 8, 8, 0, 2, false},
-    {FlagshipModule::MediumGun, 4, 15, 9, 9, 9, 10, 6, true},
-    {FlagshipModule::HeavyGun, 6, 18, 16, 19, 16, 20, 7, true},
+    {FlagshipModule::GunModule1, 2, 12, 0, 8, 8, 0, 2, false},
+    {FlagshipModule::GunModule2, 4, 15, 9, 9, 9, 10, 6, true},
+    {FlagshipModule::GunModule3, 6, 18, 16, 19, 16, 20, 7, true},
 }};
 
 /// One barrel of the gun in a module slot. A gun in any other slot is ballast.
@@ -145,7 +145,6 @@ Salvo FlagshipSpawnWeapon(Element& ship) {
 
 // Special: specialEnergyCost is the level of the point defence.
 
-constexpr int kDefenceRadius = 100;
 constexpr int kEnergyPerDefenceLevel = 4;
 constexpr std::array<Color, kMaxDefenceLevel> kDefenceColors{{
     {255, 57, 0},
@@ -162,24 +161,11 @@ int DefenceLevel(const Element& ship) {
     return CharacteristicsOf(ship).specialEnergyCost;
 }
 
-/// Burns everything in reach for one payment, the ship's own bolts and the planet included.
+/// Fires at everything in reach, the ship's own bolts and the planet included.
 void FlagshipPointDefence(Element& trigger) {
-    const Element& ship = *trigger.owner->element;
-    const int level = DefenceLevel(ship);
-    bool paid = false;
-    // Backwards, so as not to meet the new lasers.
-    for (const Element* victim = ElementQueue.tail; victim; victim = victim->pred) {
-        if (victim == &ship || !victim->isSolid() || victim->isHidden() ||
-            !WithinPixels(DirectWayTo(ship, *victim), kDefenceRadius))
-            continue;
-        if (!std::exchange(paid, true)) {
-            if (!ChangeShipEnergy(ship, -kEnergyPerDefenceLevel * level))
-                return;
-            QueueOwnSound(trigger, kSpecialSound);
-            ship.owner->specialCounter = CharacteristicsOf(ship).specialWait;
-        }
-        Zap(ship, *victim, kDefenceColors[level - 1], level);
-    }
+    const int level = DefenceLevel(trigger);
+    FirePointDefence(trigger, {.energyCost = kEnergyPerDefenceLevel * level,
+                               .laser = {.damage = level, .color = kDefenceColors[level - 1]}});
 }
 
 /// Keys for what is not fitted do nothing.
@@ -243,17 +229,19 @@ int CountFitted(std::span<const FlagshipModule> slots, FlagshipModule module) {
 
 void ApplyFlagshipModules(ShipDescriptor& descriptor, std::span<const FlagshipModule> slots) {
     ShipCharacteristics& numbers = descriptor.characteristics;
-    descriptor.info.maxCrew = static_cast<std::uint16_t>(kCrewPerPod * CountFitted(slots, FlagshipModule::CrewPod));
+    descriptor.info.maxCrew =
+        static_cast<std::uint16_t>(kCrewPerPod * CountFitted(slots, FlagshipModule::CrewPodModule));
 
-    const int recharged = numbers.energyWait - kEnergyWaitPerRecharger * CountFitted(slots, FlagshipModule::Recharger);
+    const int recharged =
+        numbers.energyWait - kEnergyWaitPerRecharger * CountFitted(slots, FlagshipModule::RechargerModule);
     numbers.energyWait = static_cast<std::uint8_t>(std::max(recharged, kShortestEnergyWait));
-    numbers.energyRegeneration += static_cast<std::int8_t>(CountFitted(slots, FlagshipModule::Generator));
+    numbers.energyRegeneration += static_cast<std::int8_t>(CountFitted(slots, FlagshipModule::GeneratorModule));
 
-    const int tracking = std::min(CountFitted(slots, FlagshipModule::Tracking), kMaxTracking);
+    const int tracking = std::min(CountFitted(slots, FlagshipModule::TrackingModule), kMaxTracking);
     descriptor.moduleState<FlagshipGunData>().trackingCount = tracking;
     numbers.weaponEnergyCost += static_cast<std::uint8_t>(kEnergyPerTracking * tracking);
 
-    const int defence = std::min(CountFitted(slots, FlagshipModule::Defence), kMaxDefenceLevel);
+    const int defence = std::min(CountFitted(slots, FlagshipModule::DefenceModule), kMaxDefenceLevel);
     numbers.specialEnergyCost = static_cast<std::uint8_t>(defence);
     descriptor.info.flags.set(ShipInfoFlag::PointDefence, defence > 0);
 }
@@ -284,14 +272,14 @@ void BuildFlagshipGuns(ShipDescriptor& descriptor, std::span<const FlagshipModul
 }
 
 void ApplyFlagshipDrives(ShipCharacteristics& numbers, std::span<const FlagshipModule> slots) {
-    const int drives = CountFitted(slots, FlagshipModule::Thruster);
+    const int drives = CountFitted(slots, FlagshipModule::DriveUnit);
     const int thrustSteps = (numbers.maxThrust + kSpeedPerDrive * drives) / numbers.thrustIncrement + 1;
     numbers.maxThrust = static_cast<std::uint16_t>(thrustSteps * numbers.thrustIncrement);
     numbers.thrustWait -= static_cast<std::uint8_t>(drives / kDrivesPerThrustWait);
 }
 
 void ApplyFlagshipJets(ShipCharacteristics& numbers, std::span<const FlagshipModule> slots) {
-    numbers.turnWait -= static_cast<std::uint8_t>(kTurnWaitPerJet * CountFitted(slots, FlagshipModule::TurningJet));
+    numbers.turnWait -= static_cast<std::uint8_t>(kTurnWaitPerJet * CountFitted(slots, FlagshipModule::JetUnit));
 }
 
 void BoardCrew(ShipInfo& info) {

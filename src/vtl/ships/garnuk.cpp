@@ -95,8 +95,8 @@ int ArmingStepsLeft(const Element& ship) {
     return Frame_Count(step) - Frame_Index(step) - kPosesOfOneStep;
 }
 
-int BlastDamage(const Element& victim, int pixels) {
-    const int strength = (kBlastRadius - pixels) * (kCentreStrength - 1) / kBlastRadius + 1;
+int BlastDamage(const Element& victim, Vec2 way) {
+    const int strength = StrengthAt(way, kBlastRadius, kCentreStrength);
     if (strength >= kMaxBlastDamage)
         return kMaxBlastDamage;
     return victim.isShip() && victim.hitPoints - 1 > strength ? strength + 1 : strength;
@@ -107,7 +107,7 @@ void GarnukBlast(Element& trigger) {
         const Vec2 way = DirectWayTo(*trigger.owner->element, victim);
         if (!(victim.isSolid() || IsBoardedMarine(victim)) || !WithinPixels(way, kBlastRadius))
             continue;
-        const int damage = BlastDamage(victim, (way / kUnitsPerPixel).length());
+        const int damage = BlastDamage(victim, way);
         if (victim.isShip())
             ScorchShip(victim, damage);
         else if (!victim.isPlanet())

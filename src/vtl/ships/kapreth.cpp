@@ -42,7 +42,7 @@ constexpr int kFastestKickedTo = 96 * kVelocityScale;
 
 void KaprethShellCollision(Element& shell, Element& other, ContactPoints contact) {
     WeaponHit(shell, other, contact);
-    if (other.isShip() && other.hitPoints > 0 && !other.isImmovable()) {
+    if (CanBeShoved(other)) {
         other.owner->status.clear(kThrustLimit);
         Shove(other, AlongFacing(shell.next.frameIndex(), kKick), kFastestKickedTo);
     }

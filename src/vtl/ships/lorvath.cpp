@@ -252,13 +252,10 @@ const Element* FindFlyingSpark(const Element& self) {
     return nullptr;
 }
 
-/// Lets the spark burst once it can come no closer.
-void GuideSpark(const Element& self, const Element& spark, const Element& enemy) {
+/// The spark is let burst once it can come no closer.
+bool IsClosingOn(const Element& spark, const Element& enemy) {
     const int frames = PredictCollision(spark, enemy, spark.life, kSparkAimMargin);
-    if (frames == 0 || (frames == 1 && PredictCollision(spark, enemy, spark.life, 0) == 0))
-        Release(self, ShipStatus::Weapon);
-    else if (self.owner->weaponCounter == 0)
-        Press(self, ShipStatus::Weapon);
+    return frames > 1 || (frames == 1 && PredictCollision(spark, enemy, spark.life, 0) != 0);
 }
 
 void DecideOnSpark(const Element& self, const Element& mark, const Element* enemy, bool intercepting) {
@@ -267,7 +264,7 @@ void DecideOnSpark(const Element& self, const Element& mark, const Element* enem
         if (ship.weaponCounter == 0 && WeaponWouldHit(self, mark, kSparkAimMargin))
             Press(self, ShipStatus::Weapon);
     } else if (const Element* spark = FindFlyingSpark(self); spark && enemy) {
-        GuideSpark(self, *spark, *enemy);
+        GuideShot(self, IsClosingOn(*spark, *enemy));
     } else {
         Release(self, ShipStatus::Weapon);
         if (intercepting)

@@ -168,11 +168,10 @@ void NexariSpawnGas(const Element& ship) {
 }
 
 void NexariShipPostprocess(Element& ship) {
-    if (!IsSpecialDue(*ship.owner) || !PayForSpecial(ship))
+    if (!UseSpecial(ship, kCharacteristics.specialWait))
         return;
     NexariSpawnGas(ship);
     QueueOwnSound(ship, kSpecialSound);
-    ship.owner->specialCounter = kCharacteristics.specialWait;
 }
 
 // Pilot
@@ -185,14 +184,6 @@ const Element* FindFlyingSaw(const Element& self) {
         if (saw->isSolid() && saw->next.images == &DescriptorOf(self).weaponFrames && saw->life > kSawLife * 3 / 4)
             return saw;
     return nullptr;
-}
-
-/// Holds the key for as long as the saw is on course.
-void GuideSaw(const Element& self, const Element& saw, const Element& enemy) {
-    if (PredictCollision(saw, enemy, saw.life, kSawAimMargin) == 0)
-        Release(self, ShipStatus::Weapon);
-    else if (self.owner->weaponCounter == 0)
-        Press(self, ShipStatus::Weapon);
 }
 
 void NexariShipAI(Element& self, EvaluatedObjects& objects) {
@@ -208,7 +199,7 @@ void NexariShipAI(Element& self, EvaluatedObjects& objects) {
         return;
     if (ship.previousStatus.has(ShipStatus::Weapon)) {
         if (const Element* saw = FindFlyingSaw(self)) {
-            GuideSaw(self, *saw, *enemy);
+            GuideShot(self, PredictCollision(*saw, *enemy, saw->life, kSawAimMargin) != 0);
             return;
         }
         Release(self, ShipStatus::Weapon);

@@ -61,12 +61,11 @@ constexpr int kMostLured = 7;
 constexpr int kMostLuredFromKin = 3;
 
 int CrewLured(const Element& caller, const Element& victim) {
-    const Vec2 way = DirectWayTo(caller, victim) / kUnitsPerPixel;
-    const int pixels = way.length();
-    if (pixels > kCallRadius)
+    const Vec2 way = DirectWayTo(caller, victim);
+    if ((way / kUnitsPerPixel).length() > kCallRadius)
         return 0;
     const int most = IsOwnedBy(victim, ShipId::Olvasti) ? kMostLuredFromKin : kMostLured;
-    return std::min((kCallRadius - pixels) * (most - 1) / kCallRadius + 1, victim.hitPoints - 1);
+    return std::min(StrengthAt(way, kCallRadius, most), victim.hitPoints - 1);
 }
 
 void OlvastiCall(Element& trigger) {

@@ -208,7 +208,7 @@ void OvenduulCometCollision(Element& comet, Element& other, ContactPoints contac
     const std::uint16_t hitPoints = comet.hitPoints;
     comet.blastOffset() = 0;
     Element* blast = WeaponHit(comet, other, contact);
-    if (other.isShip() && other.hitPoints > 0 && !other.isImmovable()) {
+    if (CanBeShoved(other)) {
         comet.life = life;
         comet.hitPoints = hitPoints;
         KnockAway(comet, other);

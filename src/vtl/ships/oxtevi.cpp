@@ -81,7 +81,7 @@ void OxteviLaserCollision(Element& laser, Element& other, ContactPoints contact)
 /// `wing` is 1 for starboard and -1 for port. The two lasers meet at their tips.
 Element* MakeLaser(const Element& ship, int wing) {
     const int facing = ship.owner->facing;
-    const Vec2 toGun = ToStarboard(AlongFacing(facing, kLaserSpacing)) * wing;
+    const Vec2 toGun = Abeam(facing, kLaserSpacing) * wing;
     return CreateLaserElement({
         .origin = BetweenGuns(ship) + toGun,
         .extent = AlongFacing(facing, kLaserLength) - toGun,
@@ -129,7 +129,7 @@ constexpr MissileSpec kTorpedo{
 Element* MakeTorpedo(const Element& ship, int wing) {
     const int facing = ship.owner->facing;
     MissileSpec spec = FiredBy(ship, kTorpedo);
-    spec.origin = BetweenGuns(ship) + ToStarboard(AlongFacing(facing - 1, kTorpedoSpacing)) * wing;
+    spec.origin = BetweenGuns(ship) + Abeam(facing - 1, kTorpedoSpacing) * wing;
     spec.facing = spec.frameIndex = WrapFacing(facing - wing);
     Element* torpedo = WithTurnCounter(CreateMissileElement(spec), kTorpedoTurnWait);
     if (torpedo) {

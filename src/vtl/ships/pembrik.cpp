@@ -4,9 +4,9 @@
 
 #include "vtl/battle/field/placement.h"
 #include "vtl/battle/homing.h"
-#include "vtl/battle/pilot/prediction.h"
 #include "vtl/ships/common/dice.h"
 #include "vtl/ships/common/effects.h"
+#include "vtl/ships/common/motion.h"
 #include "vtl/ships/common/piloting.h"
 #include "vtl/ships/common/race_keys.h"
 #include "vtl/ships/common/ship_state.h"
@@ -109,15 +109,14 @@ Vec2 RandomHop(int facing) {
 }
 
 Point ChooseDestination(Element& ship) {
-    int facing = ship.owner->facing;
+    const int facing = ship.owner->facing;
     if (ship.owner->status.has(ShipStatus::Thrust))
         return WrapIntoArena(ship.current.position + RandomHop(facing));
 
-    SteerTowardTarget(ship, facing);
+    const Element* enemy = FindAnyTarget(ship, facing);
     while (true) {
         const Point place = RandomShipPosition();
-        if (!ship.target ||
-            WrappedDelta(place, ship.target->current.position).lengthSquared() > kSafeDistance * kSafeDistance)
+        if (!enemy || WrappedDelta(place, enemy->current.position).lengthSquared() > kSafeDistance * kSafeDistance)
             return place;
     }
 }
@@ -190,16 +189,12 @@ void PembrikShipPreprocess(Element& ship) {
 // Pilot
 
 constexpr int kAlarmDistance = 6;
-constexpr int kAlarmFrames = 3;
+constexpr int kHomingAlarmDistance = 1;
 constexpr int kFleeOneTimeIn = 4;
 constexpr int kEnergyKeptForFleeing = 6;
 
 bool IsAboutToBeHit(const Element& self, const EvaluatedObject& threat) {
-    if (!threat.within(kAlarmDistance))
-        return false;
-    const Element& object = *threat.object;
-    return object.isShip() || (IsHoming(object) && (threat.distance == 1 || object.flags.has(ElementFlag::CrewPod))) ||
-           PredictCollision(object, self, kAlarmFrames, 0) != 0;
+    return threat.within(kAlarmDistance) && IsPressing(self, threat, kHomingAlarmDistance);
 }
 
 void PembrikShipAI(Element& self, EvaluatedObjects& objects) {

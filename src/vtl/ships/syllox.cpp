@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "vtl/battle/battle_sounds.h"
-#include "vtl/battle/engine/collisions.h"
+#include "vtl/ships/common/defences.h"
 #include "vtl/ships/common/dice.h"
 #include "vtl/ships/common/effects.h"
 #include "vtl/ships/common/motion.h"
@@ -55,30 +55,21 @@ constexpr int kSatelliteSpeed = 80;
 constexpr int kOrbitRadius = 256;
 constexpr int kDefencePixels = 64;
 constexpr int kDefenceWait = 2;
-constexpr Color kDefenceColor{255, 82, 82};
+constexpr LaserSpec kDefenceLaser{.color = {255, 82, 82}};
+constexpr PreyRank kToughestPrey{255, kDefencePixels + 1};
 
-/// The weakest enemy in reach that is ahead of the trigger in the queue; of equals, the nearest.
-const Element* ChooseVictim(const Element& trigger, const Element& satellite) {
-    constexpr int kToughestVictim = 255;
-    const Element& ship = *trigger.owner->element;
-    const Element* victim = nullptr;
-    std::pair<int, int> best{kToughestVictim, kDefencePixels + 1};
-    for (const Element* other = trigger.pred; other; other = other->pred) {
-        const Vec2 way = DirectWayTo(satellite, *other);
-        const std::pair<int, int> rank{other->hitPoints, PixelDistanceSquared(way)};
-        if (other->side != ship.side && other->side != kNeutralSide && MayCollide(ship, *other) && !other->isHidden() &&
-            WithinPixels(way, kDefencePixels) && rank < best) {
-            victim = other;
-            best = rank;
-        }
-    }
-    return victim;
+/// The trigger's target is its satellite.
+std::optional<int> DistanceFromSatellite(const Element& trigger, const Element& other) {
+    const Vec2 way = DirectWayTo(*trigger.target, other);
+    if (other.isHidden() || !WithinPixels(way, kDefencePixels))
+        return std::nullopt;
+    return PixelDistanceSquared(way);
 }
 
 void SylloxSatelliteDefence(Element& trigger) {
     Element* satellite = trigger.target;
-    const Element* victim = satellite ? ChooseVictim(trigger, *satellite) : nullptr;
-    if (victim && Zap(*satellite, *victim, kDefenceColor))
+    const Element* victim = satellite ? FindWeakestPrey(trigger, kToughestPrey, DistanceFromSatellite) : nullptr;
+    if (victim && Zap(*satellite, *victim, kDefenceLaser))
         satellite->thrustCounter = kDefenceWait;
 }
 

@@ -55,9 +55,8 @@ void VaspeenShipPreprocess(Element& element) {
     if (element.flags.hasAny({ElementFlag::Appearing, ElementFlag::NonSolid}))
         return;
     CombatShip& ship = *element.owner;
-    int discarded = ship.facing;
-    if (SteerTowardTarget(element, discarded) != kNoTarget)
-        ship.moduleCounterB = CallsForLongPulse(*element.target) ? 1 : 0;
+    if (const Element* target = FindAnyTarget(element, ship.facing))
+        ship.moduleCounterB = CallsForLongPulse(*target) ? 1 : 0;
 
     // The counters are set one too high, which keeps the usual turning and thrust from ever coming due.
     const ShipCharacteristics& numbers = CharacteristicsOf(element);

@@ -1,12 +1,12 @@
 // The Velgor has a siege gun, sends its crew out in fighters, and shoots down small things by itself.
 
 #include <algorithm>
-#include <utility>
 
 #include "support/random.h"
 #include "vtl/battle/engine/collisions.h"
 #include "vtl/battle/homing.h"
 #include "vtl/battle/panel/gauges.h"
+#include "vtl/ships/common/defences.h"
 #include "vtl/ships/common/dice.h"
 #include "vtl/ships/common/effects.h"
 #include "vtl/ships/common/motion.h"
@@ -77,8 +77,7 @@ constexpr int kFlankDistance = 144;
 constexpr int kFlankFacings = 5;
 constexpr int kLaserWait = 14;
 constexpr int kLaserRadius = 52;
-constexpr int kLaserStartOffset = 4;
-constexpr Color kLaserColor{255, 255, 82};
+constexpr LaserSpec kFighterLaser{.startOffset = 4, .color = {255, 255, 82}};
 /// A fighter that begins a frame against a hull meets it whichever way it turns. So the last of its bounces in one
 /// frame leads straight away, and nothing stops that one.
 constexpr int kMaxBounces = 3;
@@ -139,8 +138,7 @@ void KeepApart(Element& fighter) {
     constexpr int kIdleGapSquared = 2048;
     constexpr int kAttackGapSquared = 22528;
     constexpr int kPush = 8 * kVelocityScale;
-    int discarded = fighter.next.frameIndex();
-    int nearest = SteerTowardTarget(fighter, discarded) == kNoTarget ? kIdleGapSquared : kAttackGapSquared;
+    int nearest = FindAnyTarget(fighter, fighter.next.frameIndex()) ? kAttackGapSquared : kIdleGapSquared;
     Vec2 toNearest;
     for (const Element& other : ElementQueue) {
         if (&other == &fighter || !IsFighter(other) || other.side != fighter.side || other.life == 0 ||
@@ -177,15 +175,7 @@ void VelgorFighterPreprocess(Element& fighter) {
 }
 
 void FireLaser(Element& fighter, const Element& victim) {
-    const LaserSpec spec{
-        .origin = fighter.next.position,
-        .extent = DirectWayTo(fighter, victim),
-        .side = fighter.side,
-        .flags = ElementFlag::SparesKin,
-        .startOffset = kLaserStartOffset,
-        .color = kLaserColor,
-    };
-    if (Element* laser = Launch(CreateLaserElement(spec), fighter)) {
+    if (Element* laser = Zap(fighter, victim, kFighterLaser)) {
         QueueOwnSound(*laser, kFighterLaserSound);
         fighter.thrustCounter += kLaserWait;
     }
@@ -303,7 +293,7 @@ void LaunchVelgorFighters(Element& ship) {
 constexpr int kDefenceRange = 640;
 constexpr int kDefenceCost = 2;
 constexpr int kDefenceWait = 22;
-constexpr int kToughestPrey = 3;
+constexpr PreyRank kToughestPrey{3, kDefenceRange + 1};
 constexpr int kDefenceMountDistance = 3;
 
 void VelgorDefenceShotPreprocess(Element& shot) {
@@ -362,26 +352,16 @@ bool IsTooFleeting(const Element& weapon) {
     }
 }
 
-/// The weakest thing in range, and of equals the nearest.
-Element* ChoosePrey(const Element& trigger, const Element& ship) {
-    Element* prey = nullptr;
-    std::pair<int, int> best{kToughestPrey, kDefenceRange + 1};
-    for (Element* other = trigger.pred; other; other = other->pred) {
-        if (other->side == ship.side || other->side == kNeutralSide || other->isShip() || !MayCollide(ship, *other) ||
-            IsTooFleeting(*other))
-            continue;
-        const int distance = DirectWayTo(ship, *other).length();
-        if (const std::pair<int, int> rank{other->hitPoints, distance}; distance <= kDefenceRange && rank < best) {
-            best = rank;
-            prey = other;
-        }
-    }
-    return prey;
+std::optional<int> DistanceFromShip(const Element& trigger, const Element& other) {
+    const int distance = DirectWayTo(*trigger.owner->element, other).length();
+    if (other.isShip() || IsTooFleeting(other) || distance > kDefenceRange)
+        return std::nullopt;
+    return distance;
 }
 
 void VelgorDefenceFire(Element& trigger) {
     Element& ship = *trigger.owner->element;
-    Element* prey = ChoosePrey(trigger, ship);
+    Element* prey = FindWeakestPrey(trigger, kToughestPrey, DistanceFromShip);
     if (!prey || !ChangeShipEnergy(ship, -kDefenceCost))
         return;
     MissileSpec spec = SpecialFiredBy(ship, kDefenceShot);
@@ -394,13 +374,11 @@ void VelgorDefenceFire(Element& trigger) {
 }
 
 void VelgorShipPostprocess(Element& element) {
-    CombatShip& ship = *element.owner;
-    if (IsSpecialDue(ship) && element.hitPoints > 1 && PayForSpecial(element)) {
+    if (element.hitPoints > 1 && UseSpecial(element, kCharacteristics.specialWait)) {
         LaunchVelgorFighters(element);
         QueueOwnSound(element, kSpecialSound);
-        ship.specialCounter = kCharacteristics.specialWait;
     }
-    if (ship.moduleCounterA == 0 && EnergyOf(element) >= kDefenceCost)
+    if (element.owner->moduleCounterA == 0 && EnergyOf(element) >= kDefenceCost)
         AppendTrigger(element, VelgorDefenceFire);
 }
 

@@ -177,6 +177,7 @@ void WelliboRebirthWatch(Element& watcher) {
     ReviveElement(watcher, 1);
 }
 
+/// A reborn ship rolls before that rebirth is counted, so its first two chances are alike.
 void RollForRebirth(const Element& ship) {
     constexpr int kUnusedLowBits = 10;
     constexpr unsigned kPercent = 100;

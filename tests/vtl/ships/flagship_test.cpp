@@ -9,9 +9,9 @@ class Flagship : public ShipTest {
 protected:
     Flagship() {
         record.moduleSlots.fill(EmptyModuleSlot);
-        record.driveSlots = {Thruster, Thruster};
-        record.jetSlots = {TurningJet, TurningJet};
-        record.moduleSlots[1] = CrewPod;
+        record.driveSlots = {DriveUnit, DriveUnit};
+        record.jetSlots = {JetUnit, JetUnit};
+        record.moduleSlots[1] = CrewPodModule;
         record.crew = 50;
     }
 
@@ -32,9 +32,9 @@ protected:
 };
 
 TEST_F(Flagship, TakesItsNumbersFromWhatIsFitted) {
-    fit(LightGun, {15, 2});
-    fit(Recharger, {3, 4, 5, 6});
-    fit(Generator, {7});
+    fit(GunModule1, {15, 2});
+    fit(RechargerModule, {3, 4, 5, 6});
+    fit(GeneratorModule, {7});
     encounter();
     EXPECT_EQ(descriptor().characteristics, (ShipCharacteristics{16, 4, 2, 3, 0, 4, 13, 5, 6, 9, 10}));
     EXPECT_EQ(crew(), 51);
@@ -58,10 +58,10 @@ TEST_F(Flagship, WithoutGunsOrDefenceTheKeysCostNothing) {
 }
 
 TEST_F(Flagship, AllGunsFireForOnePayment) {
-    fit(LightGun, {15, 0});
-    fit(MediumGun, {14});
-    fit(HeavyGun, {13});
-    fit(Tracking, {2, 3, 4, 5});
+    fit(GunModule1, {15, 0});
+    fit(GunModule2, {14});
+    fit(GunModule3, {13});
+    fit(TrackingModule, {2, 3, 4, 5});
     encounter();
     press(BattleKey::Weapon);
     std::vector<std::pair<int, int>> bolts;
@@ -72,8 +72,8 @@ TEST_F(Flagship, AllGunsFireForOnePayment) {
 }
 
 TEST_F(Flagship, TrackingBendsBoltsOntoTheEnemy) {
-    fit(HeavyGun, {15});
-    for (const auto& [module, damage] : {std::pair{StorageBay, 0}, {Tracking, 6}}) {
+    fit(GunModule3, {15});
+    for (const auto& [module, damage] : {std::pair{StorageBay, 0}, {TrackingModule, 6}}) {
         fit(module, {2, 3, 4});
         encounter(1000);
         battle->place(0, {-500, 0}, 2);
@@ -84,7 +84,7 @@ TEST_F(Flagship, TrackingBendsBoltsOntoTheEnemy) {
 }
 
 TEST_F(Flagship, PointDefenceBurnsByItsLevelWithinAHundredPixels) {
-    fit(Defence, {2, 3, 4, 5, 6, 7, 8, 9, 10});
+    fit(DefenceModule, {2, 3, 4, 5, 6, 7, 8, 9, 10});
     for (const auto& [pixels, damage] : {std::pair{100, 8}, {102, 0}}) {
         encounter(PixelsToWorld(pixels));
         press(BattleKey::Special);
@@ -94,9 +94,9 @@ TEST_F(Flagship, PointDefenceBurnsByItsLevelWithinAHundredPixels) {
 }
 
 TEST_F(Flagship, ItsPilotWinsAFight) {
-    fit(HeavyGun, {15, 13});
-    fit(Tracking, {2});
-    fit(Defence, {3});
+    fit(GunModule3, {15, 13});
+    fit(TrackingModule, {2});
+    fit(DefenceModule, {3});
     encounter(1500, kBestComputerControl);
     battle->step(HeadlessBattle::kUsualFrameLimit);
     EXPECT_EQ(battle->winner(), 0);

@@ -1,4 +1,6 @@
 #include "tests/vtl/fixtures/ship_test.h"
+#include "vtl/battle/field/battle_art.h"
+#include "vtl/battle/pilot/common_pilot.h"
 
 namespace {
 
@@ -52,6 +54,28 @@ TEST_F(Pembrik, LandingInsideSomethingCostsAnotherTeleportOrTheShip) {
         EXPECT_EQ(crew(), energyLeft == 3 ? 6 : 0);
         EXPECT_EQ(energy(), 0);
     }
+}
+
+TEST_F(Pembrik, ThePilotFleesAHomingShotBesideItButNotALaserThatMisses) {
+    start(ShipId::Pembrik, ShipId::Earthling);
+    const auto flees = [](const SizedImages& images) {
+        Element* weapon = MakeElement({.side = 1,
+                                       .owner = &ship(1),
+                                       .life = 1,
+                                       .position = element().current.position + Vec2{0, 400},
+                                       .images = &images});
+        bool fled = false;
+        for (int chance = 0; chance < 40; ++chance) {
+            Element self = element();
+            EvaluatedObjects objects{.threat = {weapon, 0, 1, EvalMode::Evade}};
+            descriptor().callbacks.ship_ai(self, objects);
+            fled |= ship().inputBits.has(ShipStatus::Special);
+        }
+        ReleaseElement(weapon);
+        return fled;
+    };
+    EXPECT_TRUE(flees(descriptor(1).weaponFrames));
+    EXPECT_FALSE(flees(SpeckFrames));
 }
 
 } // namespace

@@ -58,9 +58,9 @@ TEST_F(Wellibo, IsRebornWholeWithoutCountingAsALoss) {
     }
 }
 
-TEST_F(Wellibo, TheFifthRebirthIsTheLast) {
+TEST_F(Wellibo, TheSixthRebirthIsTheLast) {
     startLucky();
-    ship().moduleCounterB = 4;
+    ship().moduleCounterB = 5;
     ASSERT_TRUE(dieAndComeBack());
     EXPECT_EQ(descriptor().rebirthWatcher, nullptr);
     EXPECT_FALSE(dieAndComeBack());

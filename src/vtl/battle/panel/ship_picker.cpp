@@ -94,7 +94,7 @@ void DescribeChoice(const PickerState& state) {
     std::string crew;
     if (state.column == kFlagshipColumn) {
         const FlagshipRecord& flagship = GameState.flagship;
-        const auto pods = static_cast<int>(std::ranges::count(flagship.moduleSlots, FlagshipModule::CrewPod));
+        const auto pods = static_cast<int>(std::ranges::count(flagship.moduleSlots, FlagshipModule::CrewPodModule));
         name = flagship.commanderName.data();
         crew = CrewText(flagship.crew, pods * kCrewPerPod);
     } else if (state.chosen) {

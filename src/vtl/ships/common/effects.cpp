@@ -72,6 +72,10 @@ bool KillCrewMember(Element& ship) {
     return survives;
 }
 
+int StrengthAt(Vec2 way, int radius, int strongest) {
+    return (radius - (way / kUnitsPerPixel).length()) * (strongest - 1) / radius + 1;
+}
+
 void ScorchShip(Element& ship, int damage) {
     if (ship.life <= 1) {
         if (!ChangeShipCrew(ship, -damage))

@@ -33,6 +33,8 @@ void Vanish(Element& element);
 bool KillCrewMember(Element& ship);
 
 // What a blast does to things within its reach.
+/// Falls evenly from `strongest` at the centre to 1 at `radius` pixels, for something that far from the centre.
+int StrengthAt(Vec2 way, int radius, int strongest);
 /// A shield keeps the damage out, and a Brannoc's feeds on it.
 void ScorchShip(Element& ship, int damage);
 void ScorchObject(Element& object, int damage);

@@ -44,3 +44,8 @@ Element* FindTarget(Element& seeker, int facing) {
     SteerTowardNearestTarget(seeker, facing);
     return seeker.target;
 }
+
+Element* FindAnyTarget(Element& seeker, int facing) {
+    SteerTowardTarget(seeker, facing);
+    return seeker.target;
+}

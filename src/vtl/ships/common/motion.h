@@ -28,6 +28,11 @@ int FacingAfterTurn(const CombatShip& ship);
 /// One thrust step with other numbers than the ship's own.
 void ThrustAs(Element& ship, int facing, int maxThrust, int thrustIncrement);
 
+/// Whether it is a ship that a hit may throw about.
+inline bool CanBeShoved(const Element& element) {
+    return element.isShip() && element.hitPoints > 0 && !element.isImmovable();
+}
+
 /// Adds to the velocity, and then cuts it to at most `limit` along its new course.
 void Shove(Element& element, Vec2 push, int limit);
 
@@ -39,13 +44,11 @@ void HomeAtSpeed(Element& seeker, int speed);
 
 /// The nearest enemy that homing finds, which becomes the seeker's target; null for none. Draws what a turn would.
 Element* FindTarget(Element& seeker, int facing);
-
-/// The vector turned a quarter turn clockwise.
-constexpr Vec2 ToStarboard(Vec2 ahead) {
-    return {-ahead.y, ahead.x};
-}
+/// The same for any enemy ship, hidden or not.
+Element* FindAnyTarget(Element& seeker, int facing);
 
 /// That far to the right of a facing.
 constexpr Vec2 Abeam(int facing, int distance) {
-    return ToStarboard(AlongFacing(facing, distance));
+    const Vec2 ahead = AlongFacing(facing, distance);
+    return {-ahead.y, ahead.x};
 }

@@ -28,6 +28,9 @@ inline void PressRandomTurn(const Element& self) {
     Press(self, RandomSign() > 0 ? ShipStatus::Right : ShipStatus::Left);
 }
 
+/// For a shot that flies on while the key is held: holds it for as long as the shot is on course.
+void GuideShot(const Element& self, bool onCourse);
+
 /// Whether there is a threat, and one that follows the ship.
 inline bool IsToBeEvaded(const EvaluatedObject& threat) {
     return threat.object && threat.mode == EvalMode::Evade;
@@ -37,6 +40,10 @@ inline bool IsToBeEvaded(const EvaluatedObject& threat) {
 inline bool IsPassingShot(const Element& threat) {
     return threat.hasFiniteLife() && !threat.flags.has(ElementFlag::CrewPod);
 }
+
+/// For a ship that can dodge at the last moment: whether the threat is a ship, a boarder, a homing shot within
+/// `homingDistance`, or anything about to hit.
+bool IsPressing(const Element& self, const EvaluatedObject& threat, int homingDistance);
 
 /// For a ship too slow to run from a homing threat: it steps out of the path of a shot, and turns on anything else.
 inline void FaceOrSidestep(EvaluatedObject& threat) {

@@ -8,9 +8,13 @@ bool PayForSpecial(const Element& element) {
 }
 
 bool UseSpecial(const Element& element) {
+    return UseSpecial(element, CharacteristicsOf(element).specialWait);
+}
+
+bool UseSpecial(const Element& element, std::uint8_t wait) {
     if (!IsSpecialDue(*element.owner) || !PayForSpecial(element))
         return false;
-    element.owner->specialCounter = CharacteristicsOf(element).specialWait;
+    element.owner->specialCounter = wait;
     return true;
 }
 

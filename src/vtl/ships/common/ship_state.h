@@ -46,6 +46,8 @@ bool PayForSpecial(const Element& element);
 
 /// When the special is due and paid for, starts its wait and gives true.
 bool UseSpecial(const Element& element);
+/// The same for a ship that keeps something else in its specialWait.
+bool UseSpecial(const Element& element, std::uint8_t wait);
 
 /// Whether the special's wait is over and the energy suffices, for pilots.
 bool CanUseSpecial(const Element& element);

@@ -47,18 +47,6 @@ Element* Launch(Element* shot, const Element& source) {
     return shot;
 }
 
-Element* Zap(const Element& source, const Element& victim, Color color, int damage) {
-    const LaserSpec laser{
-        .origin = source.next.position,
-        .extent = DirectDelta(source.next.position, victim.next.position),
-        .side = source.side,
-        .flags = ElementFlag::SparesKin,
-        .damage = damage,
-        .color = color,
-    };
-    return Launch(CreateLaserElement(laser), source);
-}
-
 void HitWithoutBlast(Element& weapon, Element& other, ContactPoints contact) {
     if (Element* blast = WeaponHit(weapon, other, contact))
         RemoveElement(*blast);

@@ -25,9 +25,6 @@ Element* WithTurnCounter(Element* shot, int frames);
 /// Gives the shot the source's owner and appends it. A ship_spawn_weapon leaves that to the engine.
 Element* Launch(Element* shot, const Element& source);
 
-/// Launches a laser from one element's next position to another's, as point defences do.
-Element* Zap(const Element& source, const Element& victim, Color color, int damage = 1);
-
 /// WeaponHit that leaves no blast.
 void HitWithoutBlast(Element& weapon, Element& other, ContactPoints contact);
 
