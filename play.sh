@@ -9,7 +9,8 @@ root=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
     source tools/packages.sh
     install_packages play
     [ -f build/release/build.ninja ] || cmake --preset release
-    cmake --build build/release --target vantrel content -- --quiet
+    cd build/release
+    ninja vantrel content
 ) >&2
 
 exec "$root/build/release/vantrel" --contentdir="$root/build/release/content" "$@"

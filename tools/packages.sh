@@ -9,7 +9,12 @@ list_packages() {
 
 # Installs whatever is missing of the named groups. Without apt it only says what is needed.
 install_packages() {
-    local wanted missing sudo=()
+    local wanted missing sudo=() stamp
+    stamp=build/has$(printf -- -%s "$@")
+    # Asking dpkg is slow, and its answer stands until its records or our list change.
+    if [ "$stamp" -nt packages.txt ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
+        return 0
+    fi
     mapfile -t wanted < <(list_packages "$@")
 
     if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
@@ -20,7 +25,11 @@ install_packages() {
     mapfile -t missing < <(dpkg-query -W -f '${db:Status-Status} ${Package}\n' "${wanted[@]}" 2>/dev/null |
         awk -v wanted="${wanted[*]}" '$1 == "installed" { have[$2] }
             END { n = split(wanted, names); for (i = 1; i <= n; i++) if (!(names[i] in have)) print names[i] }')
-    [ ${#missing[@]} -gt 0 ] || return 0
+    if [ ${#missing[@]} -eq 0 ]; then
+        mkdir -p build
+        : >"$stamp"
+        return 0
+    fi
 
     echo "Installing the packages that Vantrel needs: ${missing[*]}" >&2
     if [ "$(id -u)" -ne 0 ]; then
