@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     connection.handshake = {.localOk = bit(2), .remoteOk = bit(3), .cancelling = bit(4)};
     connection.ready.local = bit(5);
     connection.reset.local = bit(6);
-    connection.phase.hooks = &kCheckingHooks;
+    connection.phaseData.hooks = &kCheckingHooks;
     BattleInputBuffers_free();
     if (bit(7)) {
         BattleInputBuffers_create();

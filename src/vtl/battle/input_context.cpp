@@ -7,6 +7,7 @@
 #include "vtl/battle/pilot/computer_pilot.h"
 #include "vtl/battle/ship/retreat.h"
 #include "vtl/melee/netplay/battle_sync.h"
+#include "vtl/melee/netplay/peer_connection.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/pick/ship_pick.h"
 
@@ -125,7 +126,8 @@ void OrderSideInput() {
 }
 
 int NetSideOrder(int position) {
-    const bool inOrder = (IsNetworkSide(0) && !isAcceptedPeerSide(0)) || (IsNetworkSide(1) && isAcceptedPeerSide(1));
+    const auto accepted = [](int side) { return PeerConnection_isAcceptingSide(peerForSide(side)); };
+    const bool inOrder = (IsNetworkSide(0) && !accepted(0)) || (IsNetworkSide(1) && accepted(1));
     return inOrder ? position : 1 - position;
 }
 

@@ -33,7 +33,7 @@ void FreeMeleeArt(MeleeState& state) {
     const MutexGuard graphics{GraphicsMutex};
     FreeBattleArt();
     FreePickPanels();
-    state.pickGrid.reset();
+    FreePickGrid(state);
     state.menuArt.reset();
 }
 

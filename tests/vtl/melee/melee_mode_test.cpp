@@ -1,11 +1,16 @@
 #include "vtl/melee/melee_mode.h"
 
+#include "support/byte_reader.h"
+#include "tests/vtl/fixtures/raw_peer.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/ship/master_list.h"
+#include "vtl/input_loop.h"
 #include "vtl/melee/netplay/netplay_settings.h"
+#include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/pick/pick_panels.h"
 #include "vtl/melee/screen/net_dialog.h"
+#include "vtl/melee/screen/screen_layout.h"
 #include "vtl/melee/teams/built_in_teams.h"
 #include "vtl/melee/teams/local_controls.h"
 #include "vtl/melee/teams/team_files.h"
@@ -70,6 +75,12 @@ TEST_F(MeleeMode, TheGridWrapsAndTheCursorAdvancesUpToTheLastSlot) {
     const MatchSetup setup = playAndQuit();
     EXPECT_EQ(setup.sideTeams[0].ships, fleet({{0, 14}, {1, 10}, {2, 22}, {3, 2}, {4, 7}}));
     EXPECT_EQ(setup.sideTeams[1].ships, fleet({{12, 1}}));
+}
+
+TEST_F(MeleeMode, TheGridKeepsItsShipForTheNextSlotUntilTheCursorIsMoved) {
+    storeSettings(fleet({{0, 7}}), fleet({}), kHumanControl);
+    player.tap(SDLK_ESCAPE).tap(SDLK_RETURN, 4).tap(SDLK_RIGHT).tap(SDLK_RETURN, 2).tap(SDLK_ESCAPE);
+    EXPECT_EQ(playAndQuit().sideTeams[0].ships, fleet({{0, 7}, {1, 7}, {3, 0}}));
 }
 
 TEST_F(MeleeMode, ATeamIsNamedSavedAndLoadedIntoTheOtherSide) {
@@ -144,6 +155,86 @@ TEST_F(MeleeMode, TheConnectionDialogChangesOneSideAndOnlyWhenAccepted) {
     EXPECT_EQ(netplaySettings.peer[1].port, "2183");
     EXPECT_EQ(netplaySettings.inputDelay, 9);
     EXPECT_EQ(netplaySettings.peer[0].port, "21837");
+}
+
+/// The upper fleet's player is a peer that sends every packet back, once in each pass of an input loop.
+class MeleeModeWithPeer : public MeleeMode {
+protected:
+    MeleeModeWithPeer() {
+        current = this;
+        port.listen();
+        netplaySettings.peer[1] = {.isServer = false, .host = "127.0.0.1", .port = port.number};
+        SetFrameHook([] { current->answer(); });
+    }
+
+    void connect() {
+        storeSettings(fleet({}), fleet({{0, 1}}), kHumanControl);
+        player.wait(500).tap(SDLK_UP, 4).tap(SDLK_RETURN).tap(SDLK_DOWN, 2).tap(SDLK_RETURN).wait(500);
+        player.then([this] { socket = port.accept(); }).wait(1000);
+    }
+
+    void answer() {
+        std::string heard = socket.isOpen() ? socket.drain() : "";
+        while (!heard.empty()) {
+            const std::string packet = heard.substr(0, ByteReader{AsBytes(heard)}.u16be());
+            heard.erase(0, packet.size());
+            socket.send(edit(packet));
+        }
+    }
+
+    static inline MeleeModeWithPeer* current = nullptr;
+    RunningNetwork network;
+    LoopbackPort port;
+    RawSocket socket;
+    std::function<std::string(const std::string&)> edit = [](const std::string& packet) { return packet; };
+};
+
+TEST_F(MeleeModeWithPeer, ItsChangesShowEvenWhileANameIsTypedAndItsNamesMakeNoFile) {
+    const auto slot = [] { return ScreenPixels(GetFleetSlotBox(0, 5)); };
+    std::vector<Color> before;
+    connect();
+    player.tap(SDLK_ESCAPE).tap(SDLK_DOWN, 5).tap(SDLK_RETURN).then([&] {
+        before = slot();
+        edit = [](const std::string&) { return ""; };
+        socket.send(FromHex("000C 0004 01 00 0001 0518 0000  000E 0005 01 00 2E2E2F78FF0A0000"));
+    });
+    player.wait(500).then([&] { EXPECT_NE(slot(), before); });
+    player.tap(SDLK_ESCAPE).tap(SDLK_RIGHT).tap(SDLK_UP, 2).tap(SDLK_RETURN).tap(SDLK_ESCAPE);
+    EXPECT_EQ(playAndQuit().sideTeams[0].ships, fleet({{0, 1}, {5, 24}}));
+    EXPECT_TRUE(log.contains("Could not save the team"));
+}
+
+TEST_F(MeleeModeWithPeer, OneThatResetsOrVanishesAsTheMatchBeginsLeavesAWorkingScreen) {
+    // The first Ready ends the setup, and the second begins the choice of ships.
+    const struct {
+        int ready;
+        bool answered;
+    } moments[] = {{1, false}, {2, false}, {2, true}};
+    for (const auto& moment : moments) {
+        for (const bool vanishes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << moment.ready << " " << moment.answered << " " << vanishes);
+            bool left = false;
+            edit = [&, readies = 0](const std::string& packet) mutable -> std::string {
+                if (left || packet != FromHex(wire::kReady) || ++readies < moment.ready)
+                    return left ? "" : packet;
+                left = true;
+                if (moment.answered)
+                    socket.send(packet);
+                vanishes ? socket.hangUp() : socket.send(FromHex(wire::kManualReset));
+                return "";
+            };
+            connect();
+            // Escape closes the notice, or else opens the editor, which Right leaves again.
+            player.tap(SDLK_RETURN).wait(2 * kFadeMilliseconds).tap(SDLK_ESCAPE).tap(SDLK_RIGHT, kFleetColumns);
+            player.then([&] {
+                EXPECT_TRUE(left);
+                EXPECT_EQ(SideControlMode[1], vanishes ? kHumanControl : kNetworkControl);
+                EXPECT_TRUE(vanishes || (peerForSide(1)->state == NetState::inSetup && !isResetUnderWay()));
+            });
+            playAndQuit();
+            socket.close();
+        }
+    }
 }
 
 } // namespace

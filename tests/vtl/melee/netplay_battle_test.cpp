@@ -188,6 +188,16 @@ TEST_F(NetBattle, AResetSilencesTheMatchAndLeavesNothingForTheNext) {
     EXPECT_FALSE(isResetUnderWay());
 }
 
+TEST_F(NetBattle, ACancelKeyLeftOverFromTheFightDoesNotDropThePeer) {
+    ScriptedPlayer player;
+    RawPeer peer;
+    peer.skipTo(NetState::inBattle);
+    player.press(SDLK_ESCAPE);
+    Thread_Sleep(kMenuFrameTicks);
+    peer.mirror();
+    EXPECT_TRUE(awaitAllPeersReset(NetState::inSetup));
+}
+
 TEST_F(NetBattle, ClosingTheWindowEndsTheWaitForAReset) {
     RawPeer peer;
     peer.skipTo(NetState::inBattle);

@@ -65,7 +65,7 @@ TEST_F(Netplay, EitherRoleReachesTheSetupAndAListenerTakesOnePeer) {
         // The oldest version that may play; its retreat wait does not matter without a retreat rule.
         peer.say("0012 0000  00 04 0000  00 06 09 00  00 00 1234 0000");
         EXPECT_THAT(ModeEvents, ElementsAre("established", "setup"));
-        EXPECT_EQ(isAcceptedPeerSide(0), role == GameRole::Listens);
+        EXPECT_EQ(PeerConnection_isAcceptingSide(&peer.game()), role == GameRole::Listens);
         EXPECT_EQ(RawSocket::connectTo(peer.port.number).isOpen(), role == GameRole::Connects);
     }
 }
@@ -221,6 +221,15 @@ TEST_F(Netplay, AResetInTheSetupLeavesItUsable) {
     peer.say(kManualReset + "000A 0005 00 00 61000000");
     peer.expect(kManualReset);
     EXPECT_THAT(ModeEvents, ElementsAre("name 'a' 1"));
+}
+
+TEST_F(Netplay, AResetIsNoWayAroundInit) {
+    RawPeer peer;
+    peer.say(kManualReset);
+    EXPECT_FALSE(isResetUnderWay());
+    EXPECT_EQ(peer.game().state, NetState::init);
+    peer.say(kInit);
+    EXPECT_THAT(ModeEvents, ElementsAre("established", "setup"));
 }
 
 TEST_F(Netplay, APeerThatFloodsAndNeverReadsIsDropped) {

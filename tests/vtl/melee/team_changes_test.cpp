@@ -32,7 +32,7 @@ protected:
     /// Pumps until no message awaits its answer.
     [[nodiscard]] bool settle() {
         const auto answered = [](const SentTeam& sent) {
-            return !sent.nameValid && sent.team.ships == FleetOfOnly(kUnknownShip);
+            return !sent.sentNameValid && sent.team.ships == FleetOfOnly(kUnknownShip);
         };
         const auto settled = [&](int side) {
             const PeerConnection* peer = peerForSide(side);

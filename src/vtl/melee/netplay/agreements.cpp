@@ -15,7 +15,8 @@ void Conclude(PeerConnection& connection, Agreement& agreement) {
         reached.callback(connection, reached.argument);
 }
 
-bool ConcludeIfBothReady(PeerConnection& connection) {
+/// Does nothing, and gives false, until both sides are ready.
+bool runReadyCallback(PeerConnection& connection) {
     if (!connection.ready.local || !connection.ready.remote)
         return false;
     Conclude(connection, connection.ready);
@@ -28,20 +29,29 @@ void AnnounceConfirmation(PeerConnection& connection) {
         queuePacket(connection, handshake.remoteOk ? Packet_Handshake1() : Packet_Handshake0());
 }
 
+bool IsInMatch(const PeerConnection& connection) {
+    return connection.state >= NetState::preBattle;
+}
+
 void completeResetIfBoth(PeerConnection& connection) {
     const Agreement& reset = connection.reset;
-    // In the setup nobody is going to wait for a reset, and there is nothing to go back from.
-    if (!reset.local || !reset.remote || !(reset.callback || connection.state == NetState::inSetup))
+    // Outside a match nobody is going to wait for a reset, and there is nothing to go back from.
+    if (!reset.local || !reset.remote || (!reset.callback && IsInMatch(connection)))
         return;
-    connection.ready = {};
+    if (connection.state != NetState::init) // The peer's Init is still owed.
+        connection.ready = {};
     Conclude(connection, connection.reset);
+}
+
+void reportResetToSetupScreen(PeerConnection& connection, ResetReason reason, bool byRemote) {
+    if (IsInMatch(connection))
+        connection.phaseData.hooks->reset(connection, reason, byRemote);
 }
 
 void SendReset(PeerConnection& connection, ResetReason reason, bool byRemote) {
     connection.reset.local = true;
     queuePacket(connection, Packet_Reset(reason));
-    if (connection.state >= NetState::preBattle)
-        connection.phase.hooks->reset(connection, reason, byRemote);
+    reportResetToSetupScreen(connection, reason, byRemote);
 }
 
 } // namespace
@@ -50,12 +60,12 @@ bool signalLocalReady(PeerConnection& connection, Agreement::Callback callback, 
     connection.ready = {.local = true, .remote = connection.ready.remote, .callback = callback, .argument = argument};
     if (packet == ReadyPacket::Send)
         queuePacket(connection, Packet_Ready());
-    return ConcludeIfBothReady(connection);
+    return runReadyCallback(connection);
 }
 
 bool signalRemoteReady(PeerConnection& connection) {
     connection.ready.remote = true;
-    return ConcludeIfBothReady(connection);
+    return runReadyCallback(connection);
 }
 
 bool confirmSetup(PeerConnection& connection) {

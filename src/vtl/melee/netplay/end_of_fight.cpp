@@ -23,14 +23,14 @@ void EndBattleReady2(PeerConnection& connection, void*) {
 void EndBattleReady(PeerConnection& connection, void*) {
     const std::uint32_t nextFrame = BattleFrameCount + 1;
     connection.state = NetState::endingBattle;
-    connection.phase.endFrameCount = std::max(connection.phase.endFrameCount, nextFrame);
+    connection.phaseData.endFrameCount = std::max(connection.phaseData.endFrameCount, nextFrame);
     queuePacket(connection, Packet_FrameCount(nextFrame));
     signalLocalReady(connection, EndBattleReady2, nullptr, ReadyPacket::Implied);
     flushOrDrop(connection);
 }
 
 bool HasReachedEndFrame(const PeerConnection& connection) {
-    return BattleFrameCount >= connection.phase.endFrameCount;
+    return BattleFrameCount >= connection.phaseData.endFrameCount;
 }
 
 bool AwaitEndOfFight(PeerConnection& connection) {
@@ -69,10 +69,10 @@ bool HasPromisedEndOfFight() {
 void attachBattleDataToPeers(const BattleLoopState* battle) {
     for (int side = 0; side < kSideCount; ++side)
         if (PeerConnection* peer = peerForSide(side))
-            peer->phase.battle = battle;
+            peer->phaseData.battle = battle;
 }
 
 void clearEndFrameCounts() {
     for (PeerConnection* peer : connectedPeers())
-        peer->phase.endFrameCount = 0;
+        peer->phaseData.endFrameCount = 0;
 }

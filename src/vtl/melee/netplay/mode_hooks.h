@@ -7,7 +7,7 @@
 
 struct PeerConnection;
 
-/// What the protocol tells the mode screen, whose state is in the connection's `phase.melee`. Every entry is set.
+/// What the protocol tells the mode screen, whose state is in the connection's `phaseData.melee`. Every entry is set.
 ///
 /// They are called from inside a pump, a flush or a close, with or without GraphicsMutex. They may draw, queue
 /// packets and flush, but must not wait for the player, pump the network or close a connection. Sides are those of
@@ -35,7 +35,7 @@ struct ModeHooks {
     /// At most kMaxTeamNameLength bytes. They are not zero, but can be anything else.
     void (*teamNameChanged)(PeerConnection& connection, int side, std::string_view name);
 
-    /// The peer's choice for the battle side `connection.player` in `phase.shipPick`, which may be null. The slot is
-    /// kRandomSlot or any other 16-bit number. False refuses it, which ends the connection.
+    /// The peer's choice for the battle side `connection.player` in `phaseData.shipPick`, which may be null. The slot
+    /// is kRandomSlot or any other 16-bit number. False refuses it, which ends the connection.
     bool (*shipSelected)(PeerConnection& connection, int slot);
 };

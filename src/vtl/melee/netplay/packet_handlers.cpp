@@ -25,7 +25,7 @@ bool Refuse(int error = EBADMSG) {
 bool RefusePeer(PeerConnection& connection, AbortReason reason, int error) {
     queuePacket(connection, Packet_Abort(reason));
     flushSendQueue(connection);
-    connection.phase.hooks->aborted(connection, reason);
+    connection.phaseData.hooks->aborted(connection, reason);
     return Refuse(error);
 }
 
@@ -93,7 +93,7 @@ bool OnSignal(PeerConnection& connection, ByteReader&) {
 int BeginTeamChange(PeerConnection& connection, ByteReader& in) {
     if (connection.handshake.localOk) {
         cancelSetupConfirm(connection);
-        connection.phase.hooks->confirmationWithdrawn(connection);
+        connection.phaseData.hooks->confirmationWithdrawn(connection);
     }
     const bool sideFlag = in.u8() != 0;
     in.skip(1);
@@ -118,7 +118,7 @@ bool OnFleet(PeerConnection& connection, ByteReader& in) {
             LogPrint(LogLevel::Warning, "Invalid ship position number %d (max = %d).\n", slot, MELEE_FLEET_SIZE - 1);
             return Refuse();
         }
-        connection.phase.hooks->shipChanged(connection, side, slot, ship);
+        connection.phaseData.hooks->shipChanged(connection, side, slot, ship);
     }
     return true;
 }
@@ -127,7 +127,7 @@ bool OnTeamName(PeerConnection& connection, ByteReader& in) {
     const int side = BeginTeamChange(connection, in);
     const std::size_t beforeTerminator = std::max<std::size_t>(in.remaining(), 1) - 1;
     const std::string_view name = in.text(std::min(beforeTerminator, kMaxTeamNameLength));
-    connection.phase.hooks->teamNameChanged(connection, side, name.substr(0, name.find('\0')));
+    connection.phaseData.hooks->teamNameChanged(connection, side, name.substr(0, name.find('\0')));
     return true;
 }
 
@@ -148,7 +148,7 @@ bool OnInputDelay(PeerConnection& connection, ByteReader& in) {
 }
 
 bool OnSelectShip(PeerConnection& connection, ByteReader& in) {
-    return connection.phase.hooks->shipSelected(connection, in.s16be()) || Refuse();
+    return connection.phaseData.hooks->shipSelected(connection, in.s16be()) || Refuse();
 }
 
 bool OnBattleInput(PeerConnection& connection, ByteReader& in) {
@@ -156,7 +156,7 @@ bool OnBattleInput(PeerConnection& connection, ByteReader& in) {
 }
 
 bool OnFrameCount(PeerConnection& connection, ByteReader& in) {
-    connection.phase.endFrameCount = std::max(connection.phase.endFrameCount, in.u32be());
+    connection.phaseData.endFrameCount = std::max(connection.phaseData.endFrameCount, in.u32be());
     signalRemoteReady(connection);
     return true;
 }
@@ -168,7 +168,7 @@ bool OnChecksum(PeerConnection& connection, ByteReader& in) {
 }
 
 bool OnAbort(PeerConnection& connection, ByteReader& in) {
-    connection.phase.hooks->aborted(connection, static_cast<AbortReason>(in.u16be()));
+    connection.phaseData.hooks->aborted(connection, static_cast<AbortReason>(in.u16be()));
     return Refuse(ECONNABORTED);
 }
 

@@ -48,35 +48,57 @@ void onConnected(ConnectState& state, NetDescriptor& descriptor, const SocketAdd
     connectionEstablished(OwnerOf(state), descriptor);
 }
 
-template <typename Request>
-void OnRequestError(Request& request, RequestError error) {
-    PeerConnection& connection = OwnerOf(request);
+void GiveUp(PeerConnection& connection, RequestError error) {
     connection.disconnected = true;
     connection.state = NetState::unconnected;
     connection.callbacks.errorCallback(connection, {NetState::connecting, error.error});
     PeerConnection_close(&connection);
 }
 
-void PeerConnection_start(PeerConnection& connection) {
+void onListenError(ListenState& state, RequestError error) {
+    GiveUp(OwnerOf(state), error);
+}
+
+void onConnectError(ConnectState& state, RequestError error) {
+    GiveUp(OwnerOf(state), error);
+}
+
+void PeerConnection_listen(PeerConnection& connection) {
+    connection.listening = ListenState_new(connection.options.port.c_str(), SocketProtocol::Tcp, kListenFlags,
+                                           onAccepted, onListenError, &connection);
+}
+
+void PeerConnection_connect(PeerConnection& connection) {
     const PeerOptions& options = connection.options;
+    connection.connecting = ConnectState_new(options.host.c_str(), options.port.c_str(), SocketProtocol::Tcp,
+                                             kConnectFlags, onConnected, onConnectError, &connection);
+}
+
+void PeerConnection_start(PeerConnection& connection) {
     connection.state = NetState::connecting;
-    if (options.isServer)
-        connection.listening = ListenState_new(options.port.c_str(), SocketProtocol::Tcp, kListenFlags, onAccepted,
-                                               OnRequestError, &connection);
+    if (connection.options.isServer)
+        PeerConnection_listen(connection);
     else
-        connection.connecting = ConnectState_new(options.host.c_str(), options.port.c_str(), SocketProtocol::Tcp,
-                                                 kConnectFlags, onConnected, OnRequestError, &connection);
+        PeerConnection_connect(connection);
+}
+
+void markDisconnected(PeerConnection& connection) {
+    connection.connected = false;
+    connection.disconnected = true;
+    connection.sendQueue = {};
+    connection.callbacks.closeCallback(connection);
+    connection.state = NetState::unconnected;
 }
 
 } // namespace
 
 PeerConnection* PeerConnection_open(int player, const PeerOptions& options, const PeerCallbacks& callbacks,
-                                    const MeleePhaseData& phase) {
+                                    const MeleePhaseData& phaseData) {
     auto* connection = new PeerConnection;
     connection->player = player;
     connection->options = options;
     connection->callbacks = callbacks;
-    connection->phase = phase;
+    connection->phaseData = phaseData;
     PeerConnection_start(*connection);
     return connection;
 }
@@ -87,12 +109,8 @@ void PeerConnection_drop(PeerConnection& connection) {
         descriptor->closeCallback = nullptr;
         NetDescriptor_close(descriptor);
     }
-    if (std::exchange(connection.disconnected, true))
-        return;
-    connection.connected = false;
-    connection.sendQueue = {};
-    connection.callbacks.closeCallback(connection);
-    connection.state = NetState::unconnected;
+    if (!connection.disconnected)
+        markDisconnected(connection);
 }
 
 void PeerConnection_close(PeerConnection* connection) {

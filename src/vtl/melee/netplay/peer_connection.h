@@ -98,7 +98,7 @@ struct PeerConnection {
 
     PeerOptions options;
     PeerCallbacks callbacks{};
-    MeleePhaseData phase;
+    MeleePhaseData phaseData;
 
     // At most one of these three is set.
     ListenState* listening = nullptr;
@@ -113,7 +113,12 @@ struct PeerConnection {
 
 /// Starts to listen or to connect. When that fails, a later pump reports the error and frees the connection.
 PeerConnection* PeerConnection_open(int player, const PeerOptions& options, const PeerCallbacks& callbacks,
-                                    const MeleePhaseData& phase);
+                                    const MeleePhaseData& phaseData);
+
+/// Whether this machine accepted the connection, rather than opened it. False for null.
+inline bool PeerConnection_isAcceptingSide(const PeerConnection* connection) {
+    return connection && connection->acceptedSide;
+}
 
 /// Ends the connection but keeps the record, so handlers and waits that are using it may go on.
 void PeerConnection_drop(PeerConnection& connection);

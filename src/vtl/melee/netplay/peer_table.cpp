@@ -17,22 +17,22 @@ std::uint32_t agreedInputDelay = 0;
 
 void MeleeOnInitDone(PeerConnection& connection, void*) {
     connection.state = NetState::inSetup;
-    connection.phase.hooks->enteredSetup(connection);
+    connection.phaseData.hooks->enteredSetup(connection);
     flushAllSendQueues();
 }
 
 void MeleeOnConnected(PeerConnection& connection) {
-    connection.phase.hooks->established(connection);
+    connection.phaseData.hooks->established(connection);
     queuePacket(connection, Packet_Init());
     signalLocalReady(connection, MeleeOnInitDone, nullptr, ReadyPacket::Implied);
 }
 
 void MeleeOnClosed(PeerConnection& connection) {
-    connection.phase.hooks->closed(connection);
+    connection.phaseData.hooks->closed(connection);
 }
 
 void MeleeOnError(PeerConnection& connection, PeerError) {
-    connection.phase.hooks->failed(connection);
+    connection.phaseData.hooks->failed(connection);
 }
 
 void MeleeOnDelete(PeerConnection& connection) {
@@ -87,10 +87,6 @@ std::vector<PeerConnection*> connectedPeers() {
         if (peer && peer->connected)
             connected.push_back(peer);
     return connected;
-}
-
-bool isAcceptedPeerSide(int side) {
-    return peers[side] && peers[side]->acceptedSide;
 }
 
 bool isResetUnderWay() {

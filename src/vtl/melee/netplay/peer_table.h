@@ -30,8 +30,6 @@ int countPeerConnections();
 bool allConnectionsUp();
 /// In the order of their sides.
 std::vector<PeerConnection*> connectedPeers();
-/// Whether that side has a connection which this machine accepted, rather than opened.
-bool isAcceptedPeerSide(int side);
 /// Whether a reset has begun that awaitAllPeersReset has yet to complete.
 bool isResetUnderWay();
 

@@ -88,8 +88,10 @@ bool waitPeerReadyCallback(PeerConnection& connection) {
 bool waitReset(PeerConnection& connection, NetState next) {
     PeerWait wait{.connection = connection, .awaited = connection.reset, .isGivenUp = IsResetGivenUp, .next = next};
     setResetCallback(connection, EnterNextState, &wait);
-    if (!wait.done)
+    if (!wait.done) {
         startLocalReset(connection, ResetReason::Manual);
+        DiscardPendingInput(); // On a joystick, the cancel button may still be held for the special weapon.
+    }
     if (Finish(wait))
         return true;
     PeerConnection_drop(connection);

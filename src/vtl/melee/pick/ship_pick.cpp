@@ -132,7 +132,7 @@ void BeginSide(ShipPick& pick, int side) {
 void AttachToPeers(const ShipPick& pick, ShipPick* attachment) {
     for (int side = 0; side < kSideCount; ++side)
         if (PeerConnection* peer = peerForSide(side); peer && pick.sides[side].active)
-            peer->phase.shipPick = attachment;
+            peer->phaseData.shipPick = attachment;
 }
 
 /// False when the side breaks the pick off.

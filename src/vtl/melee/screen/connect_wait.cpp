@@ -15,7 +15,7 @@
 namespace {
 
 MeleeState& StateOf(const PeerConnection& peer) {
-    return *peer.phase.melee;
+    return *peer.phaseData.melee;
 }
 
 void OnEnteredSetup(PeerConnection& peer) {
@@ -37,7 +37,7 @@ constexpr ModeHooks kHooks{
     .teamNameChanged = [](PeerConnection& peer, int side,
                           std::string_view name) { RemoteChangeTeamName(StateOf(peer), peer, side, name); },
     .shipSelected = [](PeerConnection& peer,
-                       int slot) { return RemoteShipSelected(peer.phase.shipPick, peer.player, slot); },
+                       int slot) { return RemoteShipSelected(peer.phaseData.shipPick, peer.player, slot); },
 };
 
 bool NetConnectWaitFrame(MeleeState& state) {

@@ -40,6 +40,16 @@ void FillSlotAndAdvance(MeleeState& state, SkirvaneShipIndex ship) {
     AdvanceFleetCursor(state.cursor);
 }
 
+void PlaceCursor(MeleeState& state, FleetCursor at) {
+    state.cursor = at;
+    state.currentShip = 0;
+}
+
+void ClearSlotAndAdvance(MeleeState& state) {
+    FillSlotAndAdvance(state, kNoShip);
+    state.currentShip = 0;
+}
+
 void PickShipIntoSlot(MeleeState& state) {
     if (const std::optional<SkirvaneShipIndex> ship = DoShipPick(state))
         FillSlotAndAdvance(state, *ship);
@@ -51,8 +61,9 @@ bool NameEntryFrame(TextEntryState& entry) {
         state.nameEntry->cursor = entry.cursor;
         state.nameEntry->blockCursor = entry.joystickMode;
     }
-    RedrawCursor(state);
     pumpNetwork();
+    ShowTeamChanges(state);
+    RedrawCursor(state);
     Thread_Sleep(kMenuFrameTicks);
     return true;
 }
@@ -77,9 +88,9 @@ bool HandleEditorKeys(MeleeState& state) {
     else if (MenuKeys[MenuKey::Select])
         PickShipIntoSlot(state);
     else if (MenuKeys.any(MenuKey::Delete, MenuKey::Backspace) && !onName)
-        FillSlotAndAdvance(state, kNoShip);
+        ClearSlotAndAdvance(state);
     else if (MenuKeys.any(MenuKey::Left, MenuKey::Right, MenuKey::Up, MenuKey::Down))
-        state.cursor = Moved(state.cursor);
+        PlaceCursor(state, Moved(state.cursor));
     else
         return false;
     return true;
@@ -102,6 +113,6 @@ bool FleetEditFrame(MeleeState& state) {
 void OpenFleetEditor(MeleeState& state, FleetCursor at) {
     state.inputFunc = FleetEditFrame;
     state.currentItem = MeleeItem::FleetEditor;
-    state.cursor = at;
+    PlaceCursor(state, at);
     ShowCursorMove(state);
 }

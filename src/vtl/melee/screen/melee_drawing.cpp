@@ -1,6 +1,7 @@
 #include "vtl/melee/screen/melee_drawing.h"
 
 #include <string>
+#include <utility>
 
 #include "graphics/graphics_lock.h"
 #include "vtl/battle/panel/panel_drawing.h"
@@ -128,7 +129,8 @@ void DrawShipInfoBox(const MeleeState& state) {
 
     const StripDrawing strip;
     DrawBevelBox(kFrame, kPanelEdge, kPanelDark, kPanelLight, std::nullopt);
-    const SkirvaneShipIndex ship = state.currentItem == MeleeItem::PickGrid ? state.gridShip : state.shipUnderCursor();
+    const SkirvaneShipIndex ship =
+        state.currentItem == MeleeItem::PickGrid ? state.currentShip : state.shipUnderCursor();
     if (const MasterShipEntry* entry = MasterListAt(ship)) {
         DrawShipStatusPanel(entry->info, nullptr);
         return;
@@ -194,6 +196,11 @@ void RedrawCursor(const MeleeState& state) {
     RedrawMeleeRegion(state, CursorArea(state));
 }
 
+void ShowTeamChanges(MeleeState& state) {
+    if (std::exchange(state.teamsChanged, false))
+        RedrawMeleeScreen(state);
+}
+
 void FlashFleetSelection(MeleeState& state) {
     const Ticks now = Time_Now();
     if (now - state.lastFlashTime < kFlashTicks)
@@ -205,6 +212,7 @@ void FlashFleetSelection(MeleeState& state) {
 
 void ShowCursorMove(MeleeState& state) {
     state.cursorLit = true;
+    state.teamsChanged = false;
     state.lastFlashTime = state.lastInputTime = Time_Now();
     RedrawMeleeScreen(state);
 }

@@ -10,6 +10,10 @@ void RedrawMeleeScreen(const MeleeState& state);
 /// Redraws what the cursor is on.
 void RedrawCursor(const MeleeState& state);
 
+/// Redraws the screen if a team has changed. A peer can send thousands of changes in a frame, so it is done once for
+/// all.
+void ShowTeamChanges(MeleeState& state);
+
 /// Lets the cursor blink, when called in every frame.
 void FlashFleetSelection(MeleeState& state);
 

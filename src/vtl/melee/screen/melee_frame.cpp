@@ -20,6 +20,7 @@ bool BeginMeleeFrame(MeleeState& state) {
     state.frameStart = Time_Now();
     PauseRequested = false;
     pumpNetwork();
+    ShowTeamChanges(state);
     RecoverFromReset(state);
     if (state.pendingNotice && !AbortRequested())
         ShowPopupMessage(std::exchange(state.pendingNotice, nullptr));

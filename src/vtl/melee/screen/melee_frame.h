@@ -5,7 +5,7 @@
 
 #include "vtl/melee/screen/melee_state.h"
 
-/// Serves the network, and shows the notice that is waiting.
+/// Serves the network, and shows the peer's changes and the notice that is waiting.
 bool BeginMeleeFrame(MeleeState& state);
 
 /// Sends what is queued, blinks the cursor and sleeps out the frame.

@@ -59,11 +59,13 @@ struct MeleeState {
     bool shown = false; ///< False before the first frame and during a match; nothing is drawn then.
 
     MatchSetup setup;
+    bool teamsChanged = false; ///< Since the screen last showed them.
     TeamList teams;
 
     MeleeItem currentItem = MeleeItem::Start;
     FleetCursor cursor;
-    SkirvaneShipIndex gridShip = 0; ///< Under the pick grid's cursor; it stays for the next empty slot.
+    /// Under the pick grid's cursor. It stays for the next empty slot, until the editor's cursor is moved by hand.
+    SkirvaneShipIndex currentShip = 0;
     bool cursorLit = true;
     Ticks lastFlashTime = 0;
 

@@ -19,10 +19,19 @@ constexpr Point IconPosition(int ship) {
     return kFirstIcon + Point{kCellPitch * (ship % kGridColumns), kCellPitch * (ship / kGridColumns)};
 }
 
+/// The cell under the cursor, whose icon blinks to black.
+void DrawPickCell(Point gridOrigin, SkirvaneShipIndex ship, bool lit) {
+    const Point at = gridOrigin + IconPosition(ship);
+    Context_SetFgColor(kLitTeamTextColor);
+    Draw_RectOutline({at - Point{1, 1}, {kCellPitch + 1, kCellPitch + 1}});
+    if (Frame* const icon = MasterListIcons(ship); icon && !lit)
+        FillStamp({at, icon}, kBlack);
+}
+
 struct GridPick {
     bool (*inputFunc)(GridPick&);
     MeleeState& melee;
-    bool chosen = false;
+    bool pickResult = false;
 };
 
 /// The cursor wraps within its row and within its column.
@@ -41,13 +50,13 @@ bool PickGridInput(GridPick& pick) {
     if (!BeginMeleeFrame(state))
         return false;
     if (MenuKeys.any(MenuKey::Select, MenuKey::Cancel)) {
-        pick.chosen = MenuKeys[MenuKey::Select];
+        pick.pickResult = MenuKeys[MenuKey::Select];
         return false;
     }
     if (MenuKeys[MenuKey::Special]) {
-        ShowSpinSlides(state.gridShip, state.music.get());
+        ShowSpinSlides(state.currentShip, state.music.get());
     } else if (MenuKeys.any(MenuKey::Left, MenuKey::Right, MenuKey::Up, MenuKey::Down)) {
-        state.gridShip = Moved(state.gridShip);
+        state.currentShip = Moved(state.currentShip);
         ShowCursorMove(state);
     }
     return EndMeleeFrame(state);
@@ -67,6 +76,10 @@ void BuildPickGrid(MeleeState& state) {
         StampIfAny(IconPosition(ship), MasterListIcons(ship));
 }
 
+void FreePickGrid(MeleeState& state) {
+    state.pickGrid.reset();
+}
+
 Rect GetPickGridRect(const MeleeState& state) {
     Rect fleets;
     UnionRect(GetFleetSlotBox(kUpperTeam, 0), GetFleetSlotBox(kLowerTeam, MELEE_FLEET_SIZE - 1), fleets);
@@ -79,21 +92,17 @@ void DrawPickWindow(const MeleeState& state) {
     Frame* const grid = FrameSet_FirstFrame(state.pickGrid.get());
     const Point origin = GetPickGridRect(state).corner + grid->hotSpot;
     Draw_Stamp({origin, grid});
-    const Point cursor = origin + IconPosition(state.gridShip);
-    Context_SetFgColor(kLitTeamTextColor);
-    Draw_RectOutline({cursor - Point{1, 1}, {kCellPitch + 1, kCellPitch + 1}});
-    if (Frame* const icon = MasterListIcons(state.gridShip); icon && !state.cursorLit)
-        FillStamp({cursor, icon}, kBlack);
+    DrawPickCell(origin, state.currentShip, state.cursorLit);
 }
 
 std::optional<SkirvaneShipIndex> DoShipPick(MeleeState& state) {
     if (state.shipUnderCursor() != kNoShip)
-        state.gridShip = state.shipUnderCursor();
+        state.currentShip = state.shipUnderCursor();
     state.currentItem = MeleeItem::PickGrid;
     ShowCursorMove(state);
 
     GridPick pick{PickGridInput, state};
     RunInputLoop(pick, PendingInput::Discard);
     state.currentItem = MeleeItem::FleetEditor;
-    return pick.chosen ? std::optional{state.gridShip} : std::nullopt;
+    return pick.pickResult ? std::optional{state.currentShip} : std::nullopt;
 }

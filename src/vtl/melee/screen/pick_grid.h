@@ -8,6 +8,7 @@
 
 /// Draws the icons into the grid's background, once. Needs the menu art; the caller holds GraphicsMutex.
 void BuildPickGrid(MeleeState& state);
+void FreePickGrid(MeleeState& state);
 
 /// It lies over the fleet that is not being edited.
 Rect GetPickGridRect(const MeleeState& state);

@@ -7,10 +7,17 @@
 #include "vtl/melee/netplay/peer_connection.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/netplay/send_queue.h"
-#include "vtl/melee/screen/melee_drawing.h"
-#include "vtl/melee/screen/screen_layout.h"
 
 namespace {
+
+bool NoteChange(MeleeState& state, bool changed) {
+    state.teamsChanged |= changed;
+    return changed;
+}
+
+bool ApplyShip(MeleeState& state, int side, int slot, SkirvaneShipIndex ship) {
+    return NoteChange(state, MatchSetup_setShip(state.setup, side, slot, ship));
+}
 
 // Slots and names follow one rule, which reaches either through one of these two records.
 
@@ -21,6 +28,7 @@ struct SlotField {
     int slot;
 
     Value current() const { return MatchSetup_getShip(state.setup, side, slot); }
+    bool apply(Value ship) const { return ApplyShip(state, side, slot, ship); }
     void queue(PeerConnection& peer) const { queueFleetSlot(peer, side, slot, current()); }
     void recordSent() const { MatchSetup_setSentShip(state.setup, side, slot, current()); }
     void recordAnswered() const { MatchSetup_setSentShip(state.setup, side, slot, kUnknownShip); }
@@ -28,16 +36,6 @@ struct SlotField {
     std::optional<Value> unanswered() const {
         const Value sent = MatchSetup_getSentShip(state.setup, side, slot);
         return sent == kUnknownShip ? std::nullopt : std::optional{sent};
-    }
-
-    bool apply(Value ship) const {
-        if (!MatchSetup_setShip(state.setup, side, slot, ship))
-            return false;
-        RedrawMeleeRegion(state, GetFleetSlotBox(side, slot));
-        RedrawMeleeRegion(state, GetTeamLineBox(side));
-        if (state.cursor.side == side && state.cursor.slot() == slot)
-            RedrawMeleeRegion(state, kShipInfoBox);
-        return true;
     }
 };
 
@@ -47,6 +45,7 @@ struct NameField {
     int side;
 
     const char* current() const { return MatchSetup_getTeamName(state.setup, side); }
+    bool apply(const Value& name) const { return NoteChange(state, MatchSetup_setTeamName(state.setup, side, name)); }
     void queue(PeerConnection& peer) const { queueTeamName(peer, side, current()); }
     void recordSent() const { MatchSetup_setSentTeamName(state.setup, side, current()); }
     void recordAnswered() const { MatchSetup_setSentTeamName(state.setup, side, nullptr); }
@@ -54,13 +53,6 @@ struct NameField {
     std::optional<Value> unanswered() const {
         const char* sent = MatchSetup_getSentTeamName(state.setup, side);
         return sent ? std::optional<Value>{sent} : std::nullopt;
-    }
-
-    bool apply(const Value& name) const {
-        if (!MatchSetup_setTeamName(state.setup, side, name))
-            return false;
-        RedrawMeleeRegion(state, GetTeamLineBox(side));
-        return true;
     }
 };
 
@@ -71,7 +63,7 @@ bool ChangeLocally(const Field& field, const typename Field::Value& value) {
     if (field.unanswered())
         return true;
     for (PeerConnection* peer : connectedPeers()) {
-        if (peer->state == NetState::inSetup && peer->phase.melee == &field.state) {
+        if (peer->state == NetState::inSetup && peer->phaseData.melee == &field.state) {
             field.queue(*peer);
             field.recordSent();
         }
@@ -126,5 +118,5 @@ void SendWholeTeam(MeleeState& state, PeerConnection& peer, int side) {
     const TeamRecord& team = MatchSetup_getTeam(state.setup, side);
     queueFleet(peer, side, team.ships);
     queueTeamName(peer, side, TeamRecord_getName(team));
-    state.setup.sentTeams.at(side) = {.team = team, .nameValid = true};
+    state.setup.sentTeams.at(side) = {.team = team, .sentNameValid = true};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Every change of a team goes through these, which keep the screen and the peer up to date. Sides are team sides.
+// Every change of a team goes through these, which tell the peer and leave the drawing to ShowTeamChanges. Sides are
+// team sides.
 //
 // For each slot and each name, one message of ours at most awaits its answer; the MatchSetup records what it said. A
 // peer answers a change by repeating it. When two changes cross, each stands for the answer to the other, and the

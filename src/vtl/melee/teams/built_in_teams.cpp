@@ -16,7 +16,7 @@ struct Roster {
     }
 };
 
-constexpr std::array<Roster, kBuiltInTeamCount> kRosters{{
+constexpr std::array<Roster, kBuiltInTeamCount> BuiltInTeams{{
     {nullptr, {0, 3, 4, 20, 8, 11, 15, 17, 21}},
     {nullptr, {1, 2, 5, 7, 10, 23, 12, 16, 18, 24, 13}},
     {nullptr, {0, 3, 4, 8, 5, 7, 16, 11, 15, 6, 22}},
@@ -37,7 +37,7 @@ constexpr std::array<Roster, kBuiltInTeamCount> kRosters{{
 } // namespace
 
 TeamRecord BuiltInTeam(int index) {
-    const Roster& roster = kRosters.at(index);
+    const Roster& roster = BuiltInTeams.at(index);
     TeamRecord team{.ships = roster.ships};
     TeamRecord_setName(team, roster.name ? roster.name : GameText(GameString::FirstPrebuiltTeamName, index));
     return team;

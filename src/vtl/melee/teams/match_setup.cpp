@@ -58,12 +58,12 @@ bool MatchSetup_setSentShip(MatchSetup& setup, int side, int slot, SkirvaneShipI
 
 const char* MatchSetup_getSentTeamName(const MatchSetup& setup, int side) {
     const SentTeam& sent = setup.sentTeams.at(side);
-    return sent.nameValid ? TeamRecord_getName(sent.team) : nullptr;
+    return sent.sentNameValid ? TeamRecord_getName(sent.team) : nullptr;
 }
 
 bool MatchSetup_setSentTeamName(MatchSetup& setup, int side, const char* name) {
     SentTeam& sent = setup.sentTeams.at(side);
-    const bool wasValid = std::exchange(sent.nameValid, name != nullptr);
+    const bool wasValid = std::exchange(sent.sentNameValid, name != nullptr);
     if (!name)
         return wasValid;
     return ReplaceName(sent.team, name) || !wasValid;

@@ -18,7 +18,7 @@ constexpr int OtherNumbering(int side) {
 /// What a peer has been told of a team and has yet to answer.
 struct SentTeam {
     TeamRecord team{.ships = FleetOfOnly(kUnknownShip)};
-    bool nameValid = false;
+    bool sentNameValid = false;
 };
 
 struct MatchSetup {
