@@ -1,4 +1,6 @@
 // Animation lists, images, fonts and colour maps: any bytes give nothing, or something that can be drawn.
+// Run with ASAN_OPTIONS=allocator_may_return_null=1: the WebP decoder asks for any size that a file claims.
+// A known finding: a cut-off plain-text PNM that claims millions of pixels is slow to fail.
 
 #include "graphics/color_map.h"
 #include "graphics/context.h"

@@ -1,4 +1,6 @@
 // The input is a module file. The library that parses it gives the fuzzer no coverage, so start from real modules.
+// Known findings: the player of libmikmod 3.3.11 crashes on some damaged XM files, reading outside their samples or
+// envelopes.
 
 #include "sound/decoders/decoder.h"
 #include "tests/vfs/fixtures/temp_mount.h"

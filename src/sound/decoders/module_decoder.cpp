@@ -1,6 +1,7 @@
 #include <mikmod.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <mutex>
 
@@ -34,6 +35,21 @@ Result UnlessLoading(Arguments... arguments) {
     return loading ? Result() : kOperation(arguments...);
 }
 
+/// For each voice, the most samples that the mixer may advance in one step. It goes round a loop only once a step, so a
+/// longer one would carry it beyond the sample. Such a note lies above the mixing frequency and has no pitch to lose.
+std::array<std::uint64_t, UINT8_MAX + 1> longestSteps;
+
+void PlayVoice(UBYTE voice, SWORD sample, ULONG start, ULONG size, ULONG loopStart, ULONG loopEnd, UWORD flags) {
+    constexpr ULONG kSpareSamples = 16; // The library keeps these after the end of every sample.
+    const bool loops = (flags & SF_LOOP) != 0 && loopStart < loopEnd;
+    longestSteps[voice] = loops ? std::max(loopEnd - loopStart, kSpareSamples) : UINT32_MAX;
+    VC_VoicePlay(voice, sample, start, size, loopStart, loopEnd, flags);
+}
+
+void SetVoiceFrequency(UBYTE voice, ULONG hertz) {
+    VC_VoiceSetFrequency(voice, static_cast<ULONG>(std::min<std::uint64_t>(hertz, longestSteps[voice] * md_mixfreq)));
+}
+
 MDRIVER MakeMemoryDriver() {
     MDRIVER driver{};
     driver.Name = "Mem Buffer";
@@ -61,11 +77,11 @@ MDRIVER MakeMemoryDriver() {
     driver.PlayStop = UnlessLoading<VC_PlayStop>;
     driver.VoiceSetVolume = VC_VoiceSetVolume;
     driver.VoiceGetVolume = VC_VoiceGetVolume;
-    driver.VoiceSetFrequency = VC_VoiceSetFrequency;
+    driver.VoiceSetFrequency = SetVoiceFrequency;
     driver.VoiceGetFrequency = VC_VoiceGetFrequency;
     driver.VoiceSetPanning = VC_VoiceSetPanning;
     driver.VoiceGetPanning = VC_VoiceGetPanning;
-    driver.VoicePlay = VC_VoicePlay;
+    driver.VoicePlay = PlayVoice;
     driver.VoiceStop = UnlessLoading<VC_VoiceStop>;
     driver.VoiceStopped = VC_VoiceStopped;
     driver.VoiceGetPosition = VC_VoiceGetPosition;
