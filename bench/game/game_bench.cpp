@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <numeric>
+#include <span>
 #include <thread>
 
 #include "bench/harness/figures.h"
@@ -155,25 +156,27 @@ void Battle(benchmark::State& state) {
 }
 BENCHMARK(Battle)->Iterations(1)->Unit(benchmark::kSecond);
 
-/// The first matches bring the heap to its working size. After them the planet, which is drawn by lot, still moves it
-/// by some pages.
+/// What a match needs varies by megabytes with its course, and the heap hands them back when it likes. A leak shows in
+/// the least that the game holds between matches, so growth is how that rises from the first few to the last few.
 void TwentyMatches(benchmark::State& state) {
-    constexpr int kFirstMatches = 2;
+    constexpr int kFew = 5;
     constexpr Target kNoGrowth = AtMost(0.25);
     const Stage stage;
     const ShortMatch duel;
     PrepareSkirvane(stage.reference, stage.config, duel.match);
     RunningGame game{stage.config};
     EnterSkirvane(game);
-    for (int played = 0; played < kFirstMatches; ++played)
-        duel.playMatch(game);
+    duel.playMatch(game); // Brings in the code and the pictures that stay.
 
-    const double before = Megabytes(game, "VmHWM:");
-    for (auto _ : state)
+    std::vector<double> resident;
+    for (auto _ : state) {
         duel.playMatch(game);
-    const double peak = Megabytes(game, "VmHWM:");
-    RecordFigure("peak resident memory after 20 matches", peak, "MB", kPeakMegabytes);
-    RecordFigure("its growth over those matches", peak - before, "MB", kNoGrowth);
+        resident.push_back(Megabytes(game, "VmRSS:"));
+    }
+    const std::span all{resident};
+    RecordFigure("peak resident memory over 20 matches", Megabytes(game, "VmHWM:"), "MB", kPeakMegabytes);
+    RecordFigure("growth between them", std::ranges::min(all.last(kFew)) - std::ranges::min(all.first(kFew)), "MB",
+                 kNoGrowth);
 }
 BENCHMARK(TwentyMatches)->Iterations(20)->Unit(benchmark::kSecond);
 
