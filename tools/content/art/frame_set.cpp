@@ -9,6 +9,7 @@ constexpr int kScreenSamples = 2;
 constexpr int kMostSamples = 8;
 constexpr float kCrispCoverage = 0.4F;
 constexpr float kFaintestAlpha = 0.04F;
+constexpr float kGainPerHalving = 0.25F;
 constexpr size_t kDigestDigits = 12;
 
 Words KeysOf(const FrameSetRecipe& recipe) {
@@ -32,6 +33,15 @@ void MakeCrisp(Picture& picture) {
         }
         pixel = pixel * ((1 + pixel.a / most) / (2 * pixel.a));
         pixel.a = 1;
+    }
+}
+
+/// Shrinking blends a sprite's lights with its shadows until it is lost against space. No hue or coverage changes.
+void Brighten(Picture& picture, float gain) {
+    for (Pixel& pixel : picture.pixels) {
+        const float brightest = std::max({pixel.r, pixel.g, pixel.b});
+        const float factor = brightest * gain > pixel.a ? pixel.a / brightest : gain;
+        pixel = {pixel.r * factor, pixel.g * factor, pixel.b * factor, pixel.a};
     }
 }
 
@@ -71,6 +81,8 @@ std::vector<Picture> RenderFrame(const Files& sources, const FrameSetRecipe& rec
         if (boxed)
             picture = Cropped(picture, Union(*box, {box->x, box->y, 1, 1}));
         FinishEdges(picture, EdgeOf(recipe, layers));
+        if (size > 0)
+            Brighten(picture, 1 + kGainPerHalving * static_cast<float>(size));
         if (const Box ink = InkBox(picture); !boxed)
             picture = Cropped(picture, ink.empty() ? Box{0, 0, 1, 1} : ink);
         sizes.push_back(Moved(picture, -static_cast<int>(hot[0]) >> size, -static_cast<int>(hot[1]) >> size));
