@@ -11,7 +11,7 @@ endif()
 # vantrel_library(<name> <folder> <libraries that it may use>...): the folder with all its subfolders.
 function(vantrel_library name folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-    if(NOT sources)
+    if(NOT sources) # The folder has only headers.
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE game_options ${ARGN})
         return()
@@ -24,9 +24,6 @@ endfunction()
 # Each case runs in a process of its own, so none sees another's global state.
 function(vantrel_tests name folder)
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-    if(NOT sources)
-        return()
-    endif()
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

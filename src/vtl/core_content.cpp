@@ -19,14 +19,14 @@
 #include "support/options.h"
 #include "video/video_player.h"
 #include "video/video_resources.h"
-#include "vtl/activity.h"
 #include "vtl/battle/engine/element.h"
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/battle/ship/ship_code.h"
 #include "vtl/content_handles.h"
-#include "vtl/screen_drawing.h"
-#include "vtl/status_graphics.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/screen/status_graphics.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

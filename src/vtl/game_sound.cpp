@@ -2,7 +2,7 @@
 
 #include "resources/string_table.h"
 #include "vtl/core_content.h"
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

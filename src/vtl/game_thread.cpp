@@ -11,14 +11,14 @@
 #include "support/options.h"
 #include "support/process_exit.h"
 #include "support/version.h"
-#include "vtl/activity.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/master_list.h"
 #include "vtl/controls.h"
 #include "vtl/core_content.h"
-#include "vtl/game_state.h"
 #include "vtl/main_menu.h"
 #include "vtl/menus/slide_shows.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

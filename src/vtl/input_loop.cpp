@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "support/quit_request.h"
-#include "vtl/activity.h"
 #include "vtl/core_content.h"
 #include "vtl/game_sound.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

@@ -12,12 +12,10 @@
 #include "input/input.h"
 #include "support/owned.h"
 #include "support/version.h"
-#include "vtl/activity.h"
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/battle/ship/control_mode.h"
 #include "vtl/clock_seed.h"
 #include "vtl/core_content.h"
-#include "vtl/game_state.h"
 #include "vtl/game_strings.h"
 #include "vtl/input_loop.h"
 #include "vtl/melee/melee_mode.h"
@@ -26,8 +24,10 @@
 #include "vtl/menus/popups.h"
 #include "vtl/menus/setup_menu.h"
 #include "vtl/menus/slide_shows.h"
-#include "vtl/screen_drawing.h"
-#include "vtl/screen_fades.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/screen/screen_fades.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

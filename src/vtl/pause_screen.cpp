@@ -3,10 +3,10 @@
 #include "graphics/draw_queue.h"
 #include "graphics/drawing.h"
 #include "input/input.h"
-#include "vtl/activity.h"
 #include "vtl/core_content.h"
 #include "vtl/input_loop.h"
-#include "vtl/screen_overlay.h"
+#include "vtl/screen/screen_overlay.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "tests/graphics/fixtures/sketches.h"
 #include "tests/support/fixtures/fake_clock.h"
 #include "tests/vtl/fixtures/headless_game.h"
-#include "vtl/activity.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/presentation.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

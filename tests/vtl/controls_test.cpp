@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "tests/vtl/fixtures/screen_test.h"
-#include "vtl/activity.h"
 #include "vtl/input_loop.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "tests/vtl/fixtures/headless_game.h"
-#include "vtl/activity.h"
-#include "vtl/fleets.h"
 #include "vtl/game_strings.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
 
 namespace {
 

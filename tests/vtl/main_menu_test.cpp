@@ -4,7 +4,7 @@
 #include "sound/music.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/controls.h"
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

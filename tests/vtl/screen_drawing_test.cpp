@@ -1,4 +1,4 @@
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "tests/graphics/fixtures/sketches.h"
 #include "tests/vtl/fixtures/headless_game.h"
 #include "vtl/core_content.h"
-#include "vtl/word_wrap.h"
+#include "vtl/screen/word_wrap.h"
 
 namespace {
 

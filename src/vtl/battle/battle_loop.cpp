@@ -22,7 +22,7 @@
 #include "vtl/melee/netplay/checksum.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/netplay/peer_waits.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 

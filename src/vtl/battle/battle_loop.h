@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "support/clock.h"
-#include "vtl/activity.h"
+#include "vtl/state/activity.h"
 
 /// Frames since the battle began.
 inline std::uint32_t BattleFrameCount = 0;

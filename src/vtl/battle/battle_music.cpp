@@ -5,7 +5,7 @@
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/game_sound.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/state_bits.h"
 
 namespace {
 

@@ -4,11 +4,9 @@
 #include "graphics/graphics_lock.h"
 #include "support/log.h"
 #include "support/quit_request.h"
-#include "vtl/activity.h"
 #include "vtl/battle/battle_sounds.h"
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/game_sound.h"
-#include "vtl/game_state.h"
 #include "vtl/input_loop.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/pick/pick_panels.h"
@@ -18,6 +16,8 @@
 #include "vtl/melee/teams/local_controls.h"
 #include "vtl/melee/teams/team_files.h"
 #include "vtl/menus/save_notices.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

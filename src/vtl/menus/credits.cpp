@@ -6,12 +6,12 @@
 #include "graphics/drawing.h"
 #include "graphics/gfx_resources.h"
 #include "resources/string_table.h"
-#include "vtl/activity.h"
 #include "vtl/core_content.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/credits_scroller.h"
-#include "vtl/screen_fades.h"
-#include "vtl/screen_overlay.h"
+#include "vtl/screen/screen_fades.h"
+#include "vtl/screen/screen_overlay.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "support/text_scan.h"
 #include "support/utf8.h"
 #include "vtl/core_content.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 

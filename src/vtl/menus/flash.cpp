@@ -10,7 +10,7 @@
 #include "graphics/graphics_lock.h"
 #include "support/log.h"
 #include "support/owned.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 

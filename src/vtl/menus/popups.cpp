@@ -3,14 +3,14 @@
 #include "graphics/draw_queue.h"
 #include "graphics/font.h"
 #include "graphics/widgets/widget.h"
-#include "vtl/activity.h"
 #include "vtl/core_content.h"
 #include "vtl/game_sound.h"
 #include "vtl/game_strings.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/text_lines.h"
 #include "vtl/menus/widget_screen.h"
-#include "vtl/screen_overlay.h"
+#include "vtl/screen/screen_overlay.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

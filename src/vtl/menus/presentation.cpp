@@ -10,11 +10,11 @@
 #include "support/log.h"
 #include "support/owned.h"
 #include "video/legacy_video.h"
-#include "vtl/activity.h"
 #include "vtl/core_content.h"
 #include "vtl/input_loop.h"
-#include "vtl/screen_drawing.h"
-#include "vtl/screen_fades.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/screen/screen_fades.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

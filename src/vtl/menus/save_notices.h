@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 enum class SaveLoadNotice { Saving, Loading };
 

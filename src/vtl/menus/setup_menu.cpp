@@ -5,10 +5,10 @@
 #include "graphics/screen.h"
 #include "input/key_config.h"
 #include "support/utf8.h"
-#include "vtl/activity.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/setup_widgets.h"
 #include "vtl/menus/widget_screen.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "support/log.h"
 #include "support/text_scan.h"
 #include "support/utf8.h"
-#include "vtl/activity.h"
 #include "vtl/content_handles.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/presentation.h"
 #include "vtl/menus/slide_stage.h"
-#include "vtl/screen_fades.h"
+#include "vtl/screen/screen_fades.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

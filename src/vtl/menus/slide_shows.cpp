@@ -4,13 +4,13 @@
 
 #include "graphics/drawing.h"
 #include "graphics/screen.h"
-#include "vtl/activity.h"
 #include "vtl/content_handles.h"
 #include "vtl/core_content.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/presentation.h"
-#include "vtl/screen_fades.h"
-#include "vtl/screen_overlay.h"
+#include "vtl/screen/screen_fades.h"
+#include "vtl/screen/screen_overlay.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

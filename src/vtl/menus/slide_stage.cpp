@@ -6,7 +6,7 @@
 #include "graphics/screen.h"
 #include "support/text_scan.h"
 #include "vtl/core_content.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 

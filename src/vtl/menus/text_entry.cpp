@@ -7,10 +7,10 @@
 #include "input/input.h"
 #include "support/log.h"
 #include "support/utf8.h"
-#include "vtl/activity.h"
 #include "vtl/content_handles.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

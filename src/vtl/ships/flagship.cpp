@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "vtl/battle/battle_loop.h"
-#include "vtl/game_state.h"
 #include "vtl/ships/common/defences.h"
 #include "vtl/ships/common/effects.h"
 #include "vtl/ships/common/motion.h"
@@ -17,7 +16,8 @@
 #include "vtl/ships/common/shots.h"
 #include "vtl/ships/flagship_flight.h"
 #include "vtl/ships/ship_modules.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
 
 namespace {
 

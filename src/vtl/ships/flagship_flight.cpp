@@ -7,8 +7,8 @@
 
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/controls.h"
-#include "vtl/game_state.h"
 #include "vtl/ships/common/motion.h"
+#include "vtl/state/game_state.h"
 #include "vtl/travel/flight_menu.h"
 
 namespace {

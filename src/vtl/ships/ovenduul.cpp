@@ -10,7 +10,7 @@
 #include "vtl/ships/common/piloting.h"
 #include "vtl/ships/common/shots.h"
 #include "vtl/ships/ship_modules.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/state_bits.h"
 
 namespace {
 

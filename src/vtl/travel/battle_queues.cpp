@@ -1,6 +1,6 @@
 #include "vtl/travel/battle_queues.h"
 
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 LinkQueue<FleetShipEntry>& GetFleetQueue(int side) {
     return side == 0 ? GameState.global.escortQueue : GameState.global.encounterQueue;

@@ -3,7 +3,7 @@
 // The link between the fleets of the adventure and the sides of a battle. Outside a game the fleets are empty.
 
 #include "vtl/battle/ship/combat_ship.h"
-#include "vtl/fleet_records.h"
+#include "vtl/state/fleet_records.h"
 
 /// The escorts for side 0, and the ships of the encounter for the other.
 LinkQueue<FleetShipEntry>& GetFleetQueue(int side);

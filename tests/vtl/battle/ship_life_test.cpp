@@ -5,7 +5,7 @@
 #include "vtl/battle/field/crew_pods.h"
 #include "vtl/battle/ship/ion_trail.h"
 #include "vtl/battle/ship/ship_death.h"
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 #include "vtl/travel/battle_queues.h"
 
 namespace {

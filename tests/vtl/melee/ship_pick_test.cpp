@@ -2,10 +2,10 @@
 
 #include "graphics/graphics_lock.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "vtl/activity.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/melee/pick/pick_panels.h"
 #include "vtl/melee/teams/built_in_teams.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

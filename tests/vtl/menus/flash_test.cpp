@@ -5,7 +5,7 @@
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/graphics/fixtures/sketches.h"
 #include "tests/support/fixtures/fake_clock.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 

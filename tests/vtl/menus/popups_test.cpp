@@ -1,8 +1,8 @@
 #include "vtl/menus/popups.h"
 
 #include "tests/vtl/fixtures/screen_test.h"
-#include "vtl/activity.h"
 #include "vtl/menus/save_notices.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

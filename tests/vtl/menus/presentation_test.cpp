@@ -10,7 +10,7 @@
 #include "tests/video/fixtures/duk_videos.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/menus/slide_shows.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 

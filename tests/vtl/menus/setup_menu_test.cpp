@@ -6,8 +6,8 @@
 #include "support/options.h"
 #include "tests/vfs/fixtures/full_disk.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "vtl/activity.h"
 #include "vtl/menus/setup_options.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

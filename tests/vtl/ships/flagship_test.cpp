@@ -1,5 +1,5 @@
 #include "tests/vtl/fixtures/ship_test.h"
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

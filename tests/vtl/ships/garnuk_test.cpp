@@ -1,5 +1,5 @@
 #include "tests/vtl/fixtures/ship_test.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/state_bits.h"
 
 namespace {
 

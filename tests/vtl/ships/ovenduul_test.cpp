@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "tests/vtl/fixtures/ship_test.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/state_bits.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vtl/battle/field/planet.h"
 #include "vtl/battle/field/star_field.h"
 #include "vtl/battle/ship/ship_entry.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 #include "vtl/travel/battle_queues.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "vtl/battle/engine/display_prims.h"
 #include "vtl/battle/engine/element.h"
 #include "vtl/battle/field/battle_art.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/state_bits.h"
 
 namespace {
 

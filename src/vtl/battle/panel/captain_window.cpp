@@ -8,8 +8,8 @@
 #include "vtl/battle/panel/panel_drawing.h"
 #include "vtl/battle/panel/status_panel.h"
 #include "vtl/battle/ship/retreat.h"
-#include "vtl/game_state.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

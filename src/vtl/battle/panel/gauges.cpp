@@ -6,7 +6,7 @@
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/panel/panel_drawing.h"
 #include "vtl/battle/panel/status_panel.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 

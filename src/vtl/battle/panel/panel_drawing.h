@@ -9,7 +9,7 @@
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "vtl/core_content.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 inline constexpr Color kPanelGrey{82, 82, 82};
 inline constexpr Color kPanelDark{66, 66, 66};

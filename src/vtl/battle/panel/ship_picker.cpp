@@ -9,8 +9,8 @@
 #include "vtl/battle/panel/panel_drawing.h"
 #include "vtl/content_handles.h"
 #include "vtl/game_sound.h"
-#include "vtl/game_state.h"
 #include "vtl/input_loop.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

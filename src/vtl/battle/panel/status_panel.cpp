@@ -9,7 +9,7 @@
 #include "vtl/battle/panel/gauges.h"
 #include "vtl/battle/panel/panel_drawing.h"
 #include "vtl/content_handles.h"
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

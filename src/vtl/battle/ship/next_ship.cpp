@@ -5,8 +5,8 @@
 #include "support/random.h"
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/panel/ship_picker.h"
-#include "vtl/captain_names.h"
-#include "vtl/game_state.h"
+#include "vtl/state/captain_names.h"
+#include "vtl/state/game_state.h"
 #include "vtl/travel/battle_queues.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "vtl/battle/panel/captain_window.h"
 #include "vtl/battle/ship/ship_death.h"
 #include "vtl/battle/ship/ship_entry.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/state_bits.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vtl/battle/ship/retreat.h"
 #include "vtl/battle/ship/ship_behaviour.h"
 #include "vtl/battle/ship/ship_death.h"
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "support/log.h"
-#include "vtl/activity.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/melee/netplay/battle_sync.h"
 #include "vtl/melee/netplay/peer_connection.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/netplay/peer_waits.h"
+#include "vtl/state/activity.h"
 
 struct BattleInputBuffer {
     std::vector<BattleKeyBits> ring;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "support/quit_request.h"
-#include "vtl/activity.h"
 #include "vtl/input_loop.h"
 #include "vtl/melee/netplay/agreements.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/netplay/send_queue.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/panel/panel_drawing.h"
 #include "vtl/battle/ship/master_list.h"
-#include "vtl/captain_names.h"
 #include "vtl/content_handles.h"
-#include "vtl/word_wrap.h"
+#include "vtl/screen/word_wrap.h"
+#include "vtl/state/captain_names.h"
 
 namespace {
 

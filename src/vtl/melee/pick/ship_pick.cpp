@@ -7,7 +7,6 @@
 #include "support/log.h"
 #include "support/owned.h"
 #include "support/random.h"
-#include "vtl/activity.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/core_content.h"
 #include "vtl/input_loop.h"
@@ -17,7 +16,8 @@
 #include "vtl/melee/pick/pick_panels.h"
 #include "vtl/melee/teams/local_controls.h"
 #include "vtl/menus/flash.h"
-#include "vtl/screen_fades.h"
+#include "vtl/screen/screen_fades.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

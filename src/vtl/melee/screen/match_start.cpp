@@ -15,7 +15,7 @@
 #include "vtl/melee/screen/melee_menu.h"
 #include "vtl/melee/screen/notices.h"
 #include "vtl/planets/planet_types.h"
-#include "vtl/screen_fades.h"
+#include "vtl/screen/screen_fades.h"
 
 namespace {
 

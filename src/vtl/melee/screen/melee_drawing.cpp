@@ -14,7 +14,7 @@
 #include "vtl/melee/screen/screen_layout.h"
 #include "vtl/melee/screen/team_browser.h"
 #include "vtl/menus/widget_screen.h"
-#include "vtl/word_wrap.h"
+#include "vtl/screen/word_wrap.h"
 
 namespace {
 

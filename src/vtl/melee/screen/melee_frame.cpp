@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "vtl/activity.h"
 #include "vtl/input_loop.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/netplay/peer_waits.h"
 #include "vtl/melee/screen/melee_drawing.h"
 #include "vtl/menus/popups.h"
+#include "vtl/state/activity.h"
 
 void RecoverFromReset(MeleeState& state) {
     if (isResetUnderWay())

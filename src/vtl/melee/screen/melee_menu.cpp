@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "support/log.h"
-#include "vtl/activity.h"
 #include "vtl/input_loop.h"
 #include "vtl/melee/netplay/peer_connection.h"
 #include "vtl/melee/netplay/peer_table.h"
@@ -16,7 +15,8 @@
 #include "vtl/melee/screen/notices.h"
 #include "vtl/melee/screen/team_browser.h"
 #include "vtl/melee/teams/local_controls.h"
-#include "vtl/screen_fades.h"
+#include "vtl/screen/screen_fades.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

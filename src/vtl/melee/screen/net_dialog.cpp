@@ -9,13 +9,13 @@
 #include "graphics/widgets/widget.h"
 #include "support/owned.h"
 #include "support/utf8.h"
-#include "vtl/activity.h"
 #include "vtl/battle/panel/panel_drawing.h"
 #include "vtl/game_strings.h"
 #include "vtl/input_loop.h"
 #include "vtl/melee/netplay/netplay_settings.h"
 #include "vtl/menus/widget_screen.h"
-#include "vtl/word_wrap.h"
+#include "vtl/screen/word_wrap.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "vtl/melee/screen/notices.h"
 
-#include "vtl/activity.h"
 #include "vtl/game_sound.h"
 #include "vtl/melee/netplay/peer_connection.h"
 #include "vtl/melee/netplay/peer_table.h"
 #include "vtl/melee/screen/melee_drawing.h"
 #include "vtl/melee/screen/screen_layout.h"
+#include "vtl/state/activity.h"
 
 namespace {
 

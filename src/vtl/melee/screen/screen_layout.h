@@ -4,7 +4,7 @@
 
 #include "vtl/core_content.h"
 #include "vtl/melee/teams/team_record.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 constexpr Rect GetFleetSlotBox(int side, int slot) {
     constexpr Point kFirstSlot{2, 21};

@@ -1,4 +1,4 @@
-#include "vtl/fleets.h"
+#include "vtl/state/fleets.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include "support/log.h"
 #include "vtl/battle/ship/master_list.h"
 #include "vtl/battle/ship/ship_descriptor.h"
-#include "vtl/captain_names.h"
 #include "vtl/content_handles.h"
-#include "vtl/game_state.h"
+#include "vtl/state/captain_names.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

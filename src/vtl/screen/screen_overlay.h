@@ -4,7 +4,7 @@
 
 #include "graphics/context.h"
 #include "graphics/graphics_lock.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 /// Switches the current context's clipping off, and puts the clip rect back at the end. GraphicsMutex is held.
 class [[nodiscard]] UnclippedScope {

@@ -1,9 +1,9 @@
-#include "vtl/state_bits.h"
+#include "vtl/state/state_bits.h"
 
 #include <cassert>
 #include <cstddef>
 
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "graphics/geometry.h"
 #include "support/flags.h"
 #include "vtl/battle/engine/velocity.h"
-#include "vtl/flagship_record.h"
-#include "vtl/fleet_records.h"
-#include "vtl/state_bits.h"
+#include "vtl/state/flagship_record.h"
+#include "vtl/state/fleet_records.h"
+#include "vtl/state/state_bits.h"
 
 enum class GameOption : std::uint8_t {
     MusicOff = 0x08,

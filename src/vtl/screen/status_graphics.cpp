@@ -1,10 +1,10 @@
-#include "vtl/status_graphics.h"
+#include "vtl/screen/status_graphics.h"
 
 #include "graphics/display.h"
-#include "vtl/activity.h"
 #include "vtl/content_handles.h"
-#include "vtl/game_state.h"
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vtl/word_wrap.h"
+#include "vtl/screen/word_wrap.h"
 
 #include "graphics/font.h"
 #include "support/text_scan.h"

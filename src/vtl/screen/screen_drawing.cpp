@@ -1,4 +1,4 @@
-#include "vtl/screen_drawing.h"
+#include "vtl/screen/screen_drawing.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "vtl/screen_overlay.h"
+#include "vtl/screen/screen_overlay.h"
 
 #include "graphics/display.h"
 #include "sound/speech/speech_track.h"

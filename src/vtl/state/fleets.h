@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vtl/fleet_records.h"
+#include "vtl/state/fleet_records.h"
 
 /// Fills the race list for a new game from the master ship list, which must be loaded.
 void CreateRaceList();

@@ -1,4 +1,4 @@
-#include "vtl/game_state.h"
+#include "vtl/state/game_state.h"
 
 #include <algorithm>
 #include <span>
@@ -7,12 +7,12 @@
 #include "graphics/display.h"
 #include "graphics/graphics_lock.h"
 #include "support/utf8.h"
-#include "vtl/activity.h"
 #include "vtl/content_handles.h"
-#include "vtl/fleets.h"
 #include "vtl/game_strings.h"
-#include "vtl/screen_drawing.h"
-#include "vtl/status_graphics.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/screen/status_graphics.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
 
 namespace {
 
