@@ -9,6 +9,8 @@
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/fleet_records.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/travel/clock/game_event.h"
+#include "vtl/travel/groups/ship_groups.h"
 
 enum class GameOption : std::uint8_t {
     MusicOff = 0x08,
@@ -46,10 +48,14 @@ struct GlobalGameRecord {
     std::array<std::uint8_t, kModuleKindCount> modulePrices{}; ///< By FlagshipModule, in units of 50 resource units.
     std::array<std::uint8_t, kMineralClassCount> mineralWorth{};
     GameClock clock;
+    LinkQueue<GameEvent> eventQueue;
     FlagshipLocation location;
     Velocity flagshipVelocity{};
+    std::uint32_t systemGroupsRef = 0; ///< The current special system's header in "DEFGRPINFO"; 0 for random groups.
     LinkQueue<RaceListEntry> raceList;
     LinkQueue<FleetShipEntry> encounterQueue;
+    LinkQueue<SystemGroup> systemGroupQueue;
+    LinkQueue<NpcGroup> hyperspaceGroupQueue;
     LinkQueue<FleetShipEntry> escortQueue;
 };
 

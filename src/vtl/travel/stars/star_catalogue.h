@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "graphics/geometry.h"
+
+/// One star of the galaxy. The catalogue is compiled in, and saved games refer to stars by their number in it.
+struct StarRecord {
+    std::int16_t x = 0; ///< Universe units 0..9999, to the right.
+    std::int16_t y = 0; ///< Universe units 0..9999, upward.
+    std::uint8_t type = 0;    ///< Colour in bits 5-7, size in bits 3-4, 7 in bits 0-2.
+    std::uint8_t special = 0; ///< 0 an ordinary star, else the special system that its generator makes.
+    std::uint8_t prefix = 0;  ///< 0 none, else a name prefix 1..14.
+    std::uint8_t name = 0;    ///< The cluster's game string.
+};
+
+inline constexpr int kHyperspaceStarCount = 502;
+inline constexpr int kQuasispaceStarCount = 16;
+inline constexpr int kCatalogueSize = kHyperspaceStarCount + 1 + kQuasispaceStarCount + 1;
+
+/// The whole table: the stars of hyperspace, a sentinel, those of quasispace and a second sentinel.
+std::span<const StarRecord, kCatalogueSize> StarCatalogue();
+
+/// The star that the flagship is at or in, or null.
+inline const StarRecord* CurrentStar = nullptr;
