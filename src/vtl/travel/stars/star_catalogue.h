@@ -8,8 +8,8 @@
 
 /// One star of the galaxy. The catalogue is compiled in, and saved games refer to stars by their number in it.
 struct StarRecord {
-    std::int16_t x = 0; ///< Universe units 0..9999, to the right.
-    std::int16_t y = 0; ///< Universe units 0..9999, upward.
+    std::int16_t x = 0;       ///< Universe units 0..9999, to the right.
+    std::int16_t y = 0;       ///< Universe units 0..9999, upward.
     std::uint8_t type = 0;    ///< Colour in bits 5-7, size in bits 3-4, 7 in bits 0-2.
     std::uint8_t special = 0; ///< 0 an ordinary star, else the special system that its generator makes.
     std::uint8_t prefix = 0;  ///< 0 none, else a name prefix 1..14.
@@ -25,3 +25,8 @@ std::span<const StarRecord, kCatalogueSize> StarCatalogue();
 
 /// The star that the flagship is at or in, or null.
 inline const StarRecord* CurrentStar = nullptr;
+
+/// The star's position in the catalogue, which saved games and "STARINFO" use.
+inline int StarNumber(const StarRecord& star) {
+    return static_cast<int>(&star - StarCatalogue().data());
+}
