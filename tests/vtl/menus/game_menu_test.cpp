@@ -285,8 +285,10 @@ TEST_F(GameMenu, DrawsEveryGroupInBothStyles) {
         int first;
         int item;
     } groups[] = {
-        {"orbit", 0, 0},      {"flight", 1, 1},     {"scan", 7, 4},       {"options", 13, 0},
-        {"encounter", 18, 1}, {"outfit", 21, 0},    {"shipyard", 25, 0},  {"settings", 28, 5},
+        {"orbit", 0, 0},      {"flight", 1, 1},
+        {"scan", 7, 4},       {"options", 13, 0},
+        {"encounter", 18, 1}, {"outfit", 21, 0},
+        {"shipyard", 25, 0},  {"settings", 28, 5},
         {"ship", 1, 3},       {"flight_entry", 1, kSubmenuEntry},
     };
     GameState.global.fuelPrice = 20;
@@ -303,7 +305,8 @@ TEST_F(GameMenu, DrawsEveryGroupInBothStyles) {
             sheet.insert(sheet.end(), menu.begin(), menu.end());
         }
         if (folder) {
-            const std::string path = std::string{folder} + (style == PresentationStyle::Pc ? "/menu_text.png" : "/menu_icons.png");
+            const std::string path =
+                std::string{folder} + (style == PresentationStyle::Pc ? "/menu_text.png" : "/menu_icons.png");
             EXPECT_TRUE(WritePngFile(path, sheet, column.extent.width, 3));
         }
     }
@@ -335,11 +338,13 @@ TEST_F(GameMenu, DrawsEveryGroupInBothStyles) {
     stamp(last - 2, {15, 0});
     stamp(39, {13, 0});
     stamp(40, {21, 0});
-    EXPECT_TRUE(WritePngFile(std::string{folder} + "/save_marks.png", ScreenPixels(kSpaceWindow), kSpaceWindow.extent.width, 2));
+    EXPECT_TRUE(WritePngFile(std::string{folder} + "/save_marks.png", ScreenPixels(kSpaceWindow),
+                             kSpaceWindow.extent.width, 2));
     stamp(last, {});
     stamp(last - 3, {});
     stamp(last - 1, {15, 0});
-    EXPECT_TRUE(WritePngFile(std::string{folder} + "/load_empty.png", ScreenPixels(kSpaceWindow), kSpaceWindow.extent.width, 2));
+    EXPECT_TRUE(WritePngFile(std::string{folder} + "/load_empty.png", ScreenPixels(kSpaceWindow),
+                             kSpaceWindow.extent.width, 2));
 }
 
 } // namespace

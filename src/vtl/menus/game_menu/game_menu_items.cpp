@@ -13,12 +13,12 @@ struct GroupSpan {
 };
 
 constexpr std::array kGroups{
-    GroupSpan{GameMenuGroup::Orbit, 6},       GroupSpan{GameMenuGroup::Navigation, 6},
-    GroupSpan{GameMenuGroup::Scan, 12},       GroupSpan{GameMenuGroup::Options, 17},
-    GroupSpan{GameMenuGroup::Encounter, 20},  GroupSpan{GameMenuGroup::Outfit, 24},
-    GroupSpan{GameMenuGroup::Shipyard, 27},   GroupSpan{GameMenuGroup::Settings, 38},
-    GroupSpan{GameMenuGroup::TextOrbit, 43},  GroupSpan{GameMenuGroup::TextFlight, 43},
-    GroupSpan{GameMenuGroup::TextShip, 47},   GroupSpan{GameMenuGroup::TextScan, 53},
+    GroupSpan{GameMenuGroup::Orbit, 6},      GroupSpan{GameMenuGroup::Navigation, 6},
+    GroupSpan{GameMenuGroup::Scan, 12},      GroupSpan{GameMenuGroup::Options, 17},
+    GroupSpan{GameMenuGroup::Encounter, 20}, GroupSpan{GameMenuGroup::Outfit, 24},
+    GroupSpan{GameMenuGroup::Shipyard, 27},  GroupSpan{GameMenuGroup::Settings, 38},
+    GroupSpan{GameMenuGroup::TextOrbit, 43}, GroupSpan{GameMenuGroup::TextFlight, 43},
+    GroupSpan{GameMenuGroup::TextShip, 47},  GroupSpan{GameMenuGroup::TextScan, 53},
 };
 
 // The text groups' lines, by the item that each shows.
@@ -99,14 +99,14 @@ std::optional<TextMenuPlace> ToTextMenuItem(int first, int item) {
 int FromTextMenuItem(const TextMenuPlace& place, int callerFirst) {
     const auto shown = [&]() -> int {
         switch (static_cast<GameMenuGroup>(place.first)) {
-            case GameMenuGroup::TextOrbit:
-                return kTextOrbitLines.at(place.line);
-            case GameMenuGroup::TextFlight:
-                return kTextFlightLines.at(place.line);
-            case GameMenuGroup::TextShip:
-                return kTextShipLines.at(place.line);
-            default:
-                return kTextScanLines.at(place.line);
+        case GameMenuGroup::TextOrbit:
+            return kTextOrbitLines.at(place.line);
+        case GameMenuGroup::TextFlight:
+            return kTextFlightLines.at(place.line);
+        case GameMenuGroup::TextShip:
+            return kTextShipLines.at(place.line);
+        default:
+            return kTextScanLines.at(place.line);
         }
     }();
     return shown >= kSubmenuEntry ? shown : shown - NumberingBase(callerFirst);
@@ -115,15 +115,15 @@ int FromTextMenuItem(const TextMenuPlace& place, int callerFirst) {
 int SettingsItemForState(int absoluteItem) {
     const auto options = GameState.global.options;
     switch (static_cast<GameMenuItem>(absoluteItem)) {
-        case GameMenuItem::SoundOn:
-            return absoluteItem + (options.has(GameOption::SoundOff) ? 1 : 0);
-        case GameMenuItem::MusicOn:
-            return absoluteItem + (options.has(GameOption::MusicOff) ? 1 : 0);
-        case GameMenuItem::ComputerOff:
-            return absoluteItem + (options.has(GameOption::ComputerSpeedLow) ? 1 : 0) +
-                   (options.has(GameOption::ComputerSpeedHigh) ? 2 : 0);
-        default:
-            return absoluteItem;
+    case GameMenuItem::SoundOn:
+        return absoluteItem + (options.has(GameOption::SoundOff) ? 1 : 0);
+    case GameMenuItem::MusicOn:
+        return absoluteItem + (options.has(GameOption::MusicOff) ? 1 : 0);
+    case GameMenuItem::ComputerOff:
+        return absoluteItem + (options.has(GameOption::ComputerSpeedLow) ? 1 : 0) +
+               (options.has(GameOption::ComputerSpeedHigh) ? 2 : 0);
+    default:
+        return absoluteItem;
     }
 }
 
