@@ -13,6 +13,7 @@ enum class GameString {
     Loading = 455,
     SaveFailed = 456,
     ReallyQuit = 464,
+    FirstGameMenuItem = 505, ///< One an item of the in-game menu, as the text style shows it.
     Yes = 465,
     No = 466,
     MouseNotUsed = 559,
