@@ -137,10 +137,8 @@ TEST_F(StarField, FarStarsTakeTheColourOfTheSpaceTheyShow) {
         int spaceLayer;
         Color far;
     } cases[] = {
-        {ActivityCode::Melee, 0, {173, 173, 173}},
-        {ActivityCode::Hyperspace, 0, {165, 0, 0}},
-        {ActivityCode::Hyperspace, 1, {165, 0, 0}},
-        {ActivityCode::Hyperspace, 2, {0, 115, 0}},
+        {ActivityCode::Melee, 0, {173, 173, 173}},  {ActivityCode::Hyperspace, 0, {165, 0, 0}},
+        {ActivityCode::Hyperspace, 1, {165, 0, 0}}, {ActivityCode::Hyperspace, 2, {0, 115, 0}},
         {ActivityCode::Hyperspace, 3, {0, 115, 0}},
     };
     for (const auto& c : cases) {

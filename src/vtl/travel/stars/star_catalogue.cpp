@@ -30,14 +30,22 @@ constexpr std::array<StarRecord, kHyperspaceStarCount> kHyperspaceStars{{
 // The stars of quasispace, sorted by y. The last leads to an encounter rather than out into hyperspace.
 constexpr int kQuasispaceName = static_cast<int>(GameString::QuasispaceName);
 constexpr std::array<StarRecord, kQuasispaceStarCount> kQuasispaceStars{{
-    Star(4760, 4580, 4, Dwarf, 0, 0, kQuasispaceName), Star(5020, 4600, 4, Dwarf, 0, 0, kQuasispaceName),
-    Star(4680, 4640, 4, Dwarf, 0, 0, kQuasispaceName), Star(5160, 4660, 4, Dwarf, 0, 0, kQuasispaceName),
-    Star(5060, 4740, 4, Dwarf, 0, 0, kQuasispaceName), Star(4580, 4920, 4, Dwarf, 0, 0, kQuasispaceName),
-    Star(4920, 4920, 4, Dwarf, 0, 0, kQuasispaceName), Star(4760, 4960, 4, Dwarf, 0, 0, kQuasispaceName),
-    Star(4480, 5040, 4, Dwarf, 0, 0, kQuasispaceName), Star(4660, 5140, 4, Dwarf, 0, 0, kQuasispaceName),
-    Star(5200, 5140, 4, Dwarf, 0, 0, kQuasispaceName), Star(5300, 5280, 4, Dwarf, 0, 0, kQuasispaceName),
-    Star(5440, 5320, 4, Dwarf, 0, 0, kQuasispaceName), Star(4880, 5380, 4, Dwarf, 0, 0, kQuasispaceName),
-    Star(5200, 5400, 4, Dwarf, 0, 0, kQuasispaceName), Star(6134, 5900, 5, Dwarf, 0, 0, kQuasispaceName),
+    Star(4760, 4580, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(5020, 4600, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(4680, 4640, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(5160, 4660, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(5060, 4740, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(4580, 4920, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(4920, 4920, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(4760, 4960, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(4480, 5040, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(4660, 5140, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(5200, 5140, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(5300, 5280, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(5440, 5320, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(4880, 5380, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(5200, 5400, 4, Dwarf, 0, 0, kQuasispaceName),
+    Star(6134, 5900, 5, Dwarf, 0, 0, kQuasispaceName),
 }};
 
 /// Ends each table: it lies beyond every search.

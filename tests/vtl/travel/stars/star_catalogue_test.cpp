@@ -46,8 +46,8 @@ struct GivenStar {
 
 // The stars that the story places; the ten of system 42 in the order that its generator counts them.
 constexpr GivenStar kGivenStars[] = {
-    {82, 1752, 1450, 1},  {16, 2908, 269, 2},   {118, 4221, 1986, 3},  {114, 3345, 1931, 4},  {222, 2416, 3687, 5},
-    {293, 4000, 5437, 6}, {63, 9333, 937, 7},   {68, 1559, 993, 8},    {116, 3352, 1940, 9},  {153, 3654, 2587, 10},
+    {82, 1752, 1450, 1},   {16, 2908, 269, 2},    {118, 4221, 1986, 3},  {114, 3345, 1931, 4},  {222, 2416, 3687, 5},
+    {293, 4000, 5437, 6},  {63, 9333, 937, 7},    {68, 1559, 993, 8},    {116, 3352, 1940, 9},  {153, 3654, 2587, 10},
     {198, 2354, 3291, 11}, {353, 1578, 6668, 12}, {392, 5875, 7729, 13}, {427, 2582, 8507, 14}, {493, 9159, 9745, 15},
     {316, 1978, 5968, 16}, {133, 742, 2268, 17},  {228, 4125, 3770, 18}, {304, 9645, 5791, 19}, {497, 333, 9812, 20},
     {174, 9469, 2806, 21}, {474, 8500, 9372, 22}, {441, 2776, 8673, 23}, {136, 6395, 2312, 24}, {154, 3721, 2619, 25},
@@ -69,9 +69,19 @@ TEST(StarCatalogue, HoldsTheGivenStarsAtTheirNumbersAndMakesUpOnlyOrdinaryOnes) 
         EXPECT_EQ(StarAt(g.number).special, g.special);
     }
     ASSERT_EQ(given.size(), 54U);
-    for (int n = 0; n < kHyperspaceStarCount; ++n)
-        if (!given.contains(n))
-            EXPECT_EQ(StarAt(n).special, 0) << n;
+
+    // So the given stars that follow each other, such as 62 and 63 or 440 to 442, keep no made-up star between them.
+    int below = 35;
+    for (int n = 0; n < kHyperspaceStarCount; ++n) {
+        if (given.contains(n)) {
+            below = StarAt(n).y;
+            continue;
+        }
+        const auto above = given.upper_bound(n);
+        EXPECT_EQ(StarAt(n).special, 0) << n;
+        EXPECT_GE(StarAt(n).y, below) << n;
+        EXPECT_LE(StarAt(n).y, above == given.end() ? 9979 : StarAt(*above).y) << n;
+    }
 }
 
 TEST(StarCatalogue, IsSortedByYBetweenItsSentinels) {
@@ -79,8 +89,7 @@ TEST(StarCatalogue, IsSortedByYBetweenItsSentinels) {
     EXPECT_TRUE(std::ranges::is_sorted(QuasispaceStars(), {}, &StarRecord::y));
     for (const int sentinel : {kHyperspaceStarCount, kCatalogueSize - 1}) {
         const StarRecord& s = StarAt(sentinel);
-        EXPECT_EQ(std::tie(s.x, s.y, s.type, s.special, s.prefix, s.name),
-                  std::make_tuple(19998, 19998, 0, 0, 0, 0))
+        EXPECT_EQ(std::tie(s.x, s.y, s.type, s.special, s.prefix, s.name), std::make_tuple(19998, 19998, 0, 0, 0, 0))
             << sentinel;
     }
 }
@@ -130,10 +139,9 @@ TEST(StarCatalogue, NoTwoStarsShareTheFlagshipsReach) {
 }
 
 TEST(StarCatalogue, QuasispaceHoldsItsSixteenStarsAndTheWayOutLast) {
-    const std::pair<int, int> places[] = {{4760, 4580}, {5020, 4600}, {4680, 4640}, {5160, 4660},
-                                          {5060, 4740}, {4580, 4920}, {4920, 4920}, {4760, 4960},
-                                          {4480, 5040}, {4660, 5140}, {5200, 5140}, {5300, 5280},
-                                          {5440, 5320}, {4880, 5380}, {5200, 5400}, {6134, 5900}};
+    const std::pair<int, int> places[] = {
+        {4760, 4580}, {5020, 4600}, {4680, 4640}, {5160, 4660}, {5060, 4740}, {4580, 4920}, {4920, 4920}, {4760, 4960},
+        {4480, 5040}, {4660, 5140}, {5200, 5140}, {5300, 5280}, {5440, 5320}, {4880, 5380}, {5200, 5400}, {6134, 5900}};
     for (int i = 0; i < kQuasispaceStarCount; ++i) {
         const StarRecord& star = QuasispaceStars()[i];
         EXPECT_EQ((std::pair<int, int>{star.x, star.y}), places[i]) << i;
@@ -193,10 +201,7 @@ TEST(StarNames, APrefixComesFirstWithOneBlankAndTheBufferCutsTheName) {
         size_t size;
         std::string name;
     } cases[] = {
-        {0, 64, cluster},
-        {3, 64, prefix + " " + cluster},
-        {3, prefix.size() + 1, prefix},
-        {3, 1, ""},
+        {0, 64, cluster},  {3, 64, prefix + " " + cluster}, {3, prefix.size() + 1, prefix}, {3, 1, ""},
         {15, 64, cluster}, // a prefix without a text
     };
     for (const auto& c : cases) {
@@ -230,9 +235,9 @@ TEST(FindStarNear, ListsEveryStarOfABoxOnceInTableOrder) {
         int rx;
         int ry;
     } boxes[] = {
-        {{1752, 1450}, 0, 0},      {{1755, 1452}, 5, 5},      {{1760, 1450}, 5, 5},  {{3941, 35}, 0, 0},
-        {{5000, 0}, 9999, 40},     {{5000, 9999}, 9999, 300}, {{4000, 2000}, 504, 400}, {{9960, 9042}, 75, 75},
-        {{5000, 5000}, 32767, 32767}, {{0, 0}, 0, 32767},    {{5000, 1940}, 9999, 9}, {{100, 5000}, 1, 1},
+        {{1752, 1450}, 0, 0},         {{1755, 1452}, 5, 5},      {{1760, 1450}, 5, 5},     {{3941, 35}, 0, 0},
+        {{5000, 0}, 9999, 40},        {{5000, 9999}, 9999, 300}, {{4000, 2000}, 504, 400}, {{9960, 9042}, 75, 75},
+        {{5000, 5000}, 32767, 32767}, {{0, 0}, 0, 32767},        {{5000, 1940}, 9999, 9},  {{100, 5000}, 1, 1},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(testing::Message() << b.point.x << "," << b.point.y << " " << b.rx << "x" << b.ry);
