@@ -2,6 +2,9 @@
 
 /// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
+    FirstClusterName = 0, ///< A star's name byte counts from here.
+    QuasispaceName = 132, ///< Of every star of quasispace, and of the portal.
+    StarPrefixBase = 360, ///< A star's prefix n is the string n further on.
     DefaultShipName = 443,
     DefaultCommanderName = 444,
     EmptySlotHelp1 = 445, ///< The team editor's two help lines on a row of ships,

@@ -13,6 +13,7 @@
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void InitNewGameState() {
 
     RaceFleetOp(Race::Earthling, FleetOp::Ally);
     CloneRaceShip(Race::Earthling, GameState.global.escortQueue);
+    CurrentStar = FindStarNear(nullptr, kStartingPoint, 0, 0);
 }
 
 void FreeGameQueues() {
