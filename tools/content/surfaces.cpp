@@ -221,7 +221,7 @@ std::vector<int> SolidPatch(PreviewNoise& noise, int low, int high) {
             }
         }
     }
-    const double spread = (high - low) / 5.0 / std::sqrt(static_cast<double>(kLines));
+    const double spread = (high - low) / 4.0 / std::sqrt(static_cast<double>(kLines));
     for (int& cell : cells)
         cell = std::clamp(static_cast<int>((low + high) / 2.0 + cell * spread), 0, 255);
     return cells;
