@@ -87,6 +87,10 @@ TEST_F(ContentBuilder, AMistakeStopsTheBuildAndNamesItsPlace) {
         {"a.rmp", "a = STRTAB:./a.txt\n", "a.rmp:1: no source makes 'a.txt'"},
         {"a.strings", "#(5)\n#(2)\n", "a.strings: the entry #(2) is out of order"},
         {"a.font", "glyphs 2 A\n@.\n@\n", "a.font:3: '@' is no row of the glyph U+41"},
+        {"a.planets", "world a solid 90..40\n", "a.planets:1: the levels of the ground run from 0 to 255"},
+        {"a.planets", "world a giant\n  cold #000 #111\n", "a.planets:2: a giant's band has four band colours"},
+        {"a.planets", "world a solid 0..9\n  cold #000 #fff\n  hot #000 #fff\n", "a.planets:3: expected 'world'"},
+        {"a.planets", "world a solid 0..9\n  cold #000 #fff\n", "a.planets:1: the world 'a' needs its cold"},
         {"a.bmp", "", "a.bmp: this is no known kind of source"},
     };
     for (const auto& c : cases) {

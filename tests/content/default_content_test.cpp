@@ -179,6 +179,36 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         EXPECT_EQ(LengthOf(key), length) << key;
 }
 
+TEST_F(DefaultContent, EveryPlanetTypeHasColoursForItsThreeTemperatures) {
+    constexpr int kBands = 3;
+    constexpr size_t kTranslateLength = 6 + 256;
+    constexpr uint8_t kMostComponent = 63;
+    for (int type = 0; type < kPlanetTypeCount; ++type) {
+        const std::string stem = std::string{"planet."} + PlanetTypeName(type);
+        StringTable* colours = GetStringTableResource((stem + ".colortable").c_str());
+        StringTable* translations = GetStringTableResource((stem + ".translatetable").c_str());
+        ASSERT_TRUE(colours != nullptr && translations != nullptr) << stem;
+        ASSERT_EQ(colours->entries.size(), kBands) << stem;
+        ASSERT_EQ(translations->entries.size(), kBands) << stem;
+        for (int band = 0; band < kBands; ++band) {
+            const auto map = StringEntry_Bytes(&colours->entries[band]);
+            const auto levels = StringEntry_Bytes(&translations->entries[band]);
+            ASSERT_GE(map.size(), 2U) << stem << " " << band;
+            const int first = map[0];
+            const int last = map[1];
+            ASSERT_LE(first, last) << stem << " " << band;
+            EXPECT_EQ(map.size(), 2 + 3 * static_cast<size_t>(last - first + 1)) << stem << " " << band;
+            EXPECT_TRUE(std::ranges::all_of(map.subspan(2), [](uint8_t v) { return v <= kMostComponent; })) << stem;
+            ASSERT_EQ(levels.size(), kTranslateLength) << stem << " " << band;
+            EXPECT_TRUE(std::ranges::all_of(levels.first(6), [](uint8_t v) { return v == 0; })) << stem;
+            EXPECT_TRUE(std::ranges::all_of(levels.subspan(6), [&](uint8_t v) { return v >= first && v <= last; }))
+                << stem << " " << band;
+        }
+        StringTable_Destroy(colours);
+        StringTable_Destroy(translations);
+    }
+}
+
 TEST_F(DefaultContent, EveryShipLoadsForBattle) {
     for (int id = 1; id <= kShipTypeCount; ++id) {
         SCOPED_TRACE(ShipKey(id, "code"));

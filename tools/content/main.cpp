@@ -4,6 +4,7 @@
 #include "output/cache.h"
 #include "output/index.h"
 #include "output/package.h"
+#include "surfaces.h"
 #include "syntax.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kUsage = "usage: make_content build SOURCES OUTPUT CACHE\n"
-                                    "       make_content sheet SOURCES KEY-REGEX ZOOM FRAMES OUTPUT.png\n";
+                                    "       make_content sheet SOURCES KEY-REGEX ZOOM FRAMES OUTPUT.png\n"
+                                    "       make_content surfaces WORLDS.planets OUTPUT.png\n";
 const std::string kDigestName = "battle.digest";
 constexpr double kLargestZoom = 16;
 constexpr double kMostFrames = 1000;
@@ -60,6 +62,7 @@ void Build(const fs::path& tool, const Files& sources, const fs::path& output, c
 bool Run(const Words& arguments) {
     constexpr size_t kBuildArguments = 5;
     constexpr size_t kSheetArguments = 7;
+    constexpr size_t kSurfacesArguments = 4;
     if (arguments.size() == kBuildArguments && arguments[1] == "build") {
         Build(arguments[0], ReadSources(arguments[2]), arguments[3], arguments[4]);
         return true;
@@ -68,6 +71,10 @@ bool Run(const Words& arguments) {
         const auto zoom = static_cast<int>(std::clamp(ParseNumber(arguments[4]), 1.0, kLargestZoom));
         const auto frames = static_cast<size_t>(std::clamp(ParseNumber(arguments[5]), 1.0, kMostFrames));
         WriteFile(arguments.back(), ContactSheet(ReadSources(arguments[2]), arguments[3], zoom, frames));
+        return true;
+    }
+    if (arguments.size() == kSurfacesArguments && arguments[1] == "surfaces") {
+        WriteFile(arguments.back(), SurfacePreview(ReadSurfaces(arguments[2], ReadFile(arguments[2]))));
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "art/recipe.h"
 #include "audio/score.h"
 #include "audio/sound_recipe.h"
+#include "surfaces.h"
 #include "syntax.h"
 #include "tables.h"
 
@@ -65,6 +66,24 @@ void PlanBank(Plan& plan, const Files& sources, const std::string& path) {
     PlanConversion(plan, sources, path, ".snd", [list](const std::string& /*source*/) { return list; });
 }
 
+/// Each world's colour and translate tables, as binary tables beside the source, with their keys.
+void PlanSurfaces(Plan& plan, const Files& sources, const std::string& path) {
+    const std::string& text = SourceText(sources, path);
+    const std::vector<SurfaceTables> worlds = ReadSurfaces(path, text);
+    Files files;
+    for (const SurfaceTables& world : worlds) {
+        const std::string stem = ResolvePath(path, world.name);
+        const std::pair<const char*, const std::array<std::string, kTemperatureBands>*> tables[] = {
+            {".colortable", &world.colours}, {".translatetable", &world.translations}};
+        for (const auto& [kind, entries] : tables) {
+            const std::string file = stem + kind + ".bin";
+            DefineKey(plan, "planet." + world.name + kind, {world.where, "BINTAB:" + file});
+            files[file] = BinaryTable({entries->begin(), entries->end()});
+        }
+    }
+    plan.jobs.push_back({path, path + text, [files] { return Product{.files = files, .digest = {}}; }});
+}
+
 /// For files that other sources read.
 void PlanNothing(Plan& /*plan*/, const Files& /*sources*/, const std::string& /*path*/) {}
 
@@ -78,6 +97,7 @@ constexpr auto kSourceKinds = std::to_array<SourceKind>({
     {".font", PlanFont},
     {".strings", PlanStrings},
     {".palette", PlanPalette},
+    {".planets", PlanSurfaces},
     {".rmp", PlanIndex},
     {".key", PlanCopy},
     {".sound", PlanSound},

@@ -70,10 +70,17 @@ std::string CompilePalette(const std::string& source) {
             for (const double channel : ParseColour(ValueAtStep(map.text, i, kColoursInMap)))
                 entry += static_cast<char>(static_cast<int>(channel));
 
+    return BinaryTable({entry});
+}
+
+std::string BinaryTable(const std::vector<std::string>& entries) {
     std::string table;
     AppendBigEndian(table, kUncompressedMark);
-    AppendBigEndian(table, 1); // entries
+    AppendBigEndian(table, static_cast<uint32_t>(entries.size()));
     AppendBigEndian(table, 0); // words to skip
-    AppendBigEndian(table, static_cast<uint32_t>(entry.size()));
-    return table + entry;
+    for (const std::string& entry : entries)
+        AppendBigEndian(table, static_cast<uint32_t>(entry.size()));
+    for (const std::string& entry : entries)
+        table += entry;
+    return table;
 }

@@ -12,3 +12,6 @@ std::string CompileStrings(const std::string& source);
 
 /// A ".palette" source, one gradient "#rgb..#rgb" for each colour map from 0 on, as a binary table of one entry.
 std::string CompilePalette(const std::string& source);
+
+/// The game's form of a binary table: its records one after the other, behind a header of their lengths.
+std::string BinaryTable(const std::vector<std::string>& entries);

@@ -1,0 +1,165 @@
+#include "vtl/screen/clipped_ellipse.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "graphics/context.h"
+#include "graphics/display.h"
+#include "graphics/display_list.h"
+#include "graphics/drawing.h"
+
+namespace {
+
+/// Where the orbits of the system view and the spheres of the star map can be seen.
+constexpr Rect kEllipseView{{0, 0}, {ScreenWidth - 78, ScreenHeight - 13}};
+
+/// The squared semi-axes of the midpoint method, with the centre. A and B are halved together until 2 A b fits in 32
+/// bits, as the decision terms were made to; the terms themselves are kept in 64 bits, so that nothing can overflow.
+struct EllipseShape {
+    int cx = 0;
+    int cy = 0;
+    int b = 0;
+    int64_t A = 0;
+    int64_t B = 0;
+};
+
+EllipseShape ShapeOf(const Rect& rect) {
+    const int a = rect.extent.width / 2;
+    const int b = rect.extent.height / 2;
+    EllipseShape shape{
+        .cx = rect.corner.x + a, .cy = rect.corner.y + b, .b = b, .A = a * int64_t{a}, .B = b * int64_t{b}};
+    while (2 * shape.A * b > std::numeric_limits<int32_t>::max()) {
+        shape.A /= 2;
+        shape.B /= 2;
+    }
+    return shape;
+}
+
+/// An ellipse one pixel thin, or less, is a line from the corner to the far side.
+bool DrawnAsLine(const Rect& rect) {
+    const int x2 = rect.right();
+    const int y2 = rect.bottom();
+    if (rect.corner.x < x2 && rect.corner.y < y2)
+        return false;
+    Draw_Line({rect.corner, {std::max<int>(x2, rect.corner.x), std::max<int>(y2, rect.corner.y)}});
+    return true;
+}
+
+/// Walks a quarter from the top of the ellipse (column 0, row b) down to its widest row (row 0), and calls step(k, j,
+/// rowEnds) at each point; rowEnds tells that the walk leaves row j after this point.
+template <typename Step>
+void WalkEllipse(const EllipseShape& shape, Step step) {
+    const int64_t twoA = 2 * shape.A;
+    const int64_t twoB = 2 * shape.B;
+    int k = 0;
+    int j = shape.b;
+    int64_t twoBk = 0;
+    int64_t twoAj = twoA * j;
+    int64_t d = twoA / 8 - twoAj / 2 + shape.B;
+    while (twoBk < twoAj) {
+        const bool rowEnds = d > 0;
+        step(k, j, rowEnds);
+        if (rowEnds) {
+            --j;
+            twoAj -= twoA;
+            d -= twoAj;
+        }
+        ++k;
+        twoBk += twoB;
+        d += twoBk + shape.B;
+    }
+    d += (3 * (shape.A - shape.B) / 2 - twoBk - twoAj) / 2;
+    while (j >= 0) {
+        step(k, j, true);
+        if (d < 0) {
+            ++k;
+            twoBk += twoB;
+            d += twoBk;
+        }
+        --j;
+        twoAj -= twoA;
+        d += shape.A - twoAj;
+    }
+}
+
+Color ForegroundColor() {
+    return CurrentContext != nullptr ? CurrentContext->fg : kWhite;
+}
+
+/// The quarters, each with the corner of the bounding rect that it bends towards and the signs of its points.
+struct Quarter {
+    bool right;
+    bool lower;
+};
+constexpr std::array<Quarter, 4> kQuarters{{{true, false}, {false, false}, {false, true}, {true, true}}};
+
+/// A quarter can be seen when the box between the centre and its corner meets the view. An orbit larger than the view
+/// can cross it with neither that corner nor the diagonal to it inside.
+bool QuarterMeetsView(const Rect& rect, Quarter quarter) {
+    const int midX = (rect.corner.x + rect.right()) / 2;
+    const int midY = (rect.corner.y + rect.bottom()) / 2;
+    const int cornerX = quarter.right ? rect.right() : rect.corner.x;
+    const int cornerY = quarter.lower ? rect.bottom() : rect.corner.y;
+    const int left = std::min(midX, cornerX);
+    const int top = std::min(midY, cornerY);
+    const Rect box{{left, top}, {std::max(midX, cornerX) - left + 1, std::max(midY, cornerY) - top + 1}};
+    Rect common;
+    return IntersectRect(box, kEllipseView, common) != 0;
+}
+
+} // namespace
+
+void DrawClippedEllipse(const Rect& rect, int skip) {
+    if (DrawnAsLine(rect))
+        return;
+    std::array<DisplayPrim, kQuarters.size()> prims{};
+    std::array<Quarter, kQuarters.size()> visible{};
+    size_t count = 0;
+    for (const Quarter quarter : kQuarters) {
+        if (!QuarterMeetsView(rect, quarter))
+            continue;
+        prims[count] = {.pred = count == 0 ? kNoPrim : static_cast<PrimIndex>(count - 1),
+                        .kind = PrimKind::Point,
+                        .color = ForegroundColor()};
+        if (count > 0)
+            prims[count - 1].succ = static_cast<PrimIndex>(count);
+        visible[count++] = quarter;
+    }
+    if (count == 0)
+        return;
+
+    const EllipseShape shape = ShapeOf(rect);
+    int countdown = 0;
+    WalkEllipse(shape, [&](int k, int j, bool /*rowEnds*/) {
+        if (countdown > 0) {
+            --countdown;
+            return;
+        }
+        for (size_t i = 0; i < count; ++i)
+            prims[i].point = {shape.cx + (visible[i].right ? k : -k), shape.cy + (visible[i].lower ? j : -j)};
+        Draw_DisplayList(prims, 0, ListBackground::Keep);
+        countdown = skip;
+    });
+}
+
+void FillClippedEllipse(const Rect& rect) {
+    if (DrawnAsLine(rect))
+        return;
+    std::array<DisplayPrim, 2> spans{};
+    for (DisplayPrim& span : spans)
+        span = {.kind = PrimKind::FilledRect, .color = ForegroundColor()};
+    spans[0].succ = 1;
+    spans[1].pred = 0;
+
+    const EllipseShape shape = ShapeOf(rect);
+    WalkEllipse(shape, [&](int k, int j, bool rowEnds) {
+        if (!rowEnds)
+            return;
+        spans[0].point = {shape.cx - k, shape.cy - j};
+        spans[1].point = {shape.cx - k, shape.cy + j};
+        spans[0].extent = spans[1].extent = {2 * k + 1, 1};
+        Draw_DisplayList(spans, 0, ListBackground::Keep);
+    });
+}
