@@ -13,6 +13,8 @@
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
+#include "vtl/state/state_files.h"
+#include "vtl/travel/groups/group_files.h"
 
 namespace {
 
@@ -101,6 +103,10 @@ void InitNewGameState() {
 
     InitFlagship(GameState.flagship);
     InitGlobalRecord(GameState.global);
+    CreateLinkPool(GameState.global.systemGroupQueue, kSystemGroupCount);
+    CreateLinkPool(GameState.global.hyperspaceGroupQueue, kHyperspaceGroupCount);
+    CreateGroupFiles(true);
+    InitStarScanFile();
     ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem);
 
     RaceFleetOp(Race::Earthling, FleetOp::Ally);
@@ -110,6 +116,10 @@ void InitNewGameState() {
 void FreeGameQueues() {
     DestroyLinkPool(GameState.global.encounterQueue);
     DestroyLinkPool(GameState.global.escortQueue);
+    DestroyLinkPool(GameState.global.systemGroupQueue);
+    DestroyLinkPool(GameState.global.hyperspaceGroupQueue);
+    ClearStarScanFile();
+    DeleteGroupFiles();
     FreeRaceList();
     FreeFrames(PlayMenuFrame);
 }
