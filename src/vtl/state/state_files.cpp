@@ -51,8 +51,8 @@ std::uint32_t BodiesOf(std::uint8_t moons) {
 /// From the start of the star's record.
 std::uint32_t BodyOffset(const ScanBody& body) {
     const auto before = body.moonCounts.first(static_cast<std::size_t>(body.planet));
-    const std::uint32_t bodies = std::transform_reduce(before.begin(), before.end(), std::uint32_t{0}, std::plus{},
-                                                       BodiesOf);
+    const std::uint32_t bodies =
+        std::transform_reduce(before.begin(), before.end(), std::uint32_t{0}, std::plus{}, BodiesOf);
     return (bodies + static_cast<std::uint32_t>(body.moon)) * kBodyBytes;
 }
 
@@ -170,7 +170,8 @@ bool StateFileSeek(StateFile& file, std::int32_t offset, SeekFrom whence) {
         return false;
     }
     // Far past the end a read finds nothing and a write is refused, however far.
-    file.position = static_cast<std::uint32_t>(std::min<std::int64_t>(result, std::numeric_limits<std::uint32_t>::max()));
+    file.position =
+        static_cast<std::uint32_t>(std::min<std::int64_t>(result, std::numeric_limits<std::uint32_t>::max()));
     return true;
 }
 

@@ -264,7 +264,7 @@ TEST_F(SystemGroups, ARaceAtItsHomeAlwaysSendsAtLeastFiveGroups) {
     for (const auto& c : cases) {
         races[c.race].strength = 100;
         races[c.race].position = {0, 0};
-        SetState(State::NexariHuntStage, c.campaign);
+        SetState(State::NexariHunt, c.campaign);
         enterSystem(c.star);
         EXPECT_EQ(GenerateRandomGroups(), c.most > 0) << c.star;
         const auto groups = GroupsInSystem();
@@ -410,8 +410,7 @@ TEST_F(SystemGroups, AListThatGrowsMovesToTheEndAndSparesItsNeighbour) {
     shipsOf(Race::Jeel, 1);
     SaveSystemGroups(0, 1);
     const std::size_t groupList = 2; // written, empty, when group 2 was engaged
-    EXPECT_EQ(Contents(StateFileIndex::RandomGroups).size(),
-              268U + (2 + 17) + (2 + 2 * 17) + (2 + 3 * 17) + groupList)
+    EXPECT_EQ(Contents(StateFileIndex::RandomGroups).size(), 268U + (2 + 17) + (2 + 2 * 17) + (2 + 3 * 17) + groupList)
         << "a shorter list goes back in its place";
 }
 

@@ -1,8 +1,8 @@
 #include "vtl/travel/groups/group_files.h"
 
 #include <algorithm>
-#include <compare>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "support/log.h"
@@ -29,8 +29,11 @@ struct Date {
     int year = 0;
     int month = 0;
     int day = 0;
-    friend auto operator<=>(const Date&, const Date&) = default;
 };
+
+bool Before(const Date& a, const Date& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
 
 constexpr int kExpiryDays = 7;
 
@@ -103,7 +106,7 @@ void Stamp(GroupFileHeader& header) {
 
 bool IsCurrent(const GroupFileHeader& header) {
     const Date expiry{header.expiryYear, header.expiryMonth, header.expiryDay};
-    return CurrentStar && header.star == StarNumber(*CurrentStar) && expiry >= Today();
+    return CurrentStar && header.star == StarNumber(*CurrentStar) && !Before(expiry, Today());
 }
 
 // Lists
@@ -211,8 +214,10 @@ void WriteRecords(GroupFileHeader& header, std::uint32_t headerOffset, int slot,
         return;
     if (slot == kGroupListSlot)
         SettleLostGroups(header, headerOffset, file);
-    else if (slot > header.lastSlot)
+    else if (slot > header.lastSlot) {
         header.lastSlot = static_cast<std::uint8_t>(slot);
+        header.slots[static_cast<std::size_t>(slot)] = 0; // a new list goes at the end
+    }
     const std::vector<std::uint8_t> list = slot == kGroupListSlot ? GroupList() : ShipList(ships);
     const std::uint32_t offset = PlaceList(file, header, slot, list[1]);
     if (WriteHeader(file, headerOffset, header))

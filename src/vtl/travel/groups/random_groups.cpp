@@ -27,30 +27,30 @@ constexpr std::uint8_t kBrannocHome = 36;
 
 /// By Race. The Vaspeen's chance grows with their probes.
 constexpr std::array<SystemPresence, kRaceCount> kPresence{{
-    {},                      // Pembrik
-    {},                      // Syllox
-    {},                      // Earthling
-    {20, 40},                // Yib
-    {20, 35},                // Wellibo
-    {},                      // Garnuk
-    {10, kKrellimHome},      // Krellim
-    {20, kDabroneHome},      // Dabrone
-    {20, 41},                // Emrokai
-    {20, kBrannocHome},      // Brannoc
-    {20, 39},                // Jeel
-    {40, 38},                // Corrask
-    {},                      // Tabrisk
-    {20, 21},                // Kapreth
-    {60, 43},                // Zuvenne
-    {20, 31},                // Reshpa
-    {},                      // Vaspeen
-    {20, 16},                // Tizzek
-    {40, 0},                 // Velgor
-    {0, 6},                  // Himbalo
-    {},                      // Olvasti
-    {40, 0},                 // Nexari
-    {40, 0},                 // Corrask rebels
-    {},                      // drone
+    {},                 // Pembrik
+    {},                 // Syllox
+    {},                 // Earthling
+    {20, 40},           // Yib
+    {20, 35},           // Wellibo
+    {},                 // Garnuk
+    {10, kKrellimHome}, // Krellim
+    {20, kDabroneHome}, // Dabrone
+    {20, 41},           // Emrokai
+    {20, kBrannocHome}, // Brannoc
+    {20, 39},           // Jeel
+    {40, 38},           // Corrask
+    {},                 // Tabrisk
+    {20, 21},           // Kapreth
+    {60, 43},           // Zuvenne
+    {20, 31},           // Reshpa
+    {},                 // Vaspeen
+    {20, 16},           // Tizzek
+    {40, 0},            // Velgor
+    {0, 6},             // Himbalo
+    {},                 // Olvasti
+    {40, 0},            // Nexari
+    {40, 0},            // Corrask rebels
+    {},                 // drone
 }};
 
 constexpr int kVaspeenChancePerProbe = 5;
@@ -66,9 +66,9 @@ constexpr int kChanceFalloff = 60;
 SystemPresence PresenceOf(int race) {
     SystemPresence presence = kPresence[static_cast<std::size_t>(race)];
     if (race == static_cast<int>(Race::Vaspeen))
-        presence.chance = kVaspeenChancePerProbe * GetState(State::VaspeenProbeCount);
+        presence.chance = kVaspeenChancePerProbe * GetState(State::ProbeCount);
     // While the campaign marches, their fleets have left home.
-    const int campaign = GetState(State::NexariHuntStage);
+    const int campaign = GetState(State::NexariHunt);
     const bool away = campaign >= 2 && campaign <= 4;
     if (away && (race == static_cast<int>(Race::Dabrone) || race == static_cast<int>(Race::Brannoc)))
         presence.home = 0;
@@ -94,10 +94,9 @@ void Consider(Choice& choice, int race, const RaceListEntry& entry, int chance, 
     const std::int64_t distanceSquared = dx * dx + dy * dy;
     if (dx >= radius || dy >= radius || distanceSquared >= radius * radius)
         return;
-    const int likelihood = unbounded ? chance
-                                     : kNearChance - static_cast<int>(IntegerSqrt(static_cast<std::uint32_t>(
-                                                                          distanceSquared)) *
-                                                                      kChanceFalloff / radius);
+    const auto root = IntegerSqrt(static_cast<std::uint32_t>(std::min<std::int64_t>(distanceSquared, UINT32_MAX)));
+    const auto distance = static_cast<std::int64_t>(root);
+    const int likelihood = unbounded ? chance : kNearChance - static_cast<int>(distance * kChanceFalloff / radius);
     const std::uint32_t draw = Random_next();
     if (LowWord(draw) % 100 >= likelihood)
         return;
