@@ -417,6 +417,7 @@ TEST_F(SystemGroups, AListThatGrowsMovesToTheEndAndSparesItsNeighbour) {
 TEST_F(SystemGroups, ADamagedFileGivesNoSuchGroupsAndGrowsNoBuffer) {
     GroupFileHeader header{.lastSlot = 200, .expiryDay = 24, .expiryMonth = 2, .star = kOpenStar, .expiryYear = 2155};
     header.slots.fill(0x7FFFFFFF);
+    header.slots[0] = 4; // inside the header itself
     header.slots[1] = 268;
     std::vector<std::uint8_t> bytes;
     ByteWriter out{bytes};
@@ -439,6 +440,8 @@ TEST_F(SystemGroups, ADamagedFileGivesNoSuchGroupsAndGrowsNoBuffer) {
     const std::size_t length = Contents(StateFileIndex::RandomGroups).size();
     EXPECT_EQ(length, bytes.size() + 2 + (2 + 2 * 17)) << "an empty group list and the new ship list, appended";
     const auto repaired = HeaderAt(StateFileIndex::RandomGroups, 0);
+    EXPECT_EQ(repaired.star, kOpenStar) << "the header is intact";
+    EXPECT_GE(repaired.slots[0], kGroupHeaderBytes);
     EXPECT_LT(repaired.slots[0], length);
     EXPECT_LT(repaired.slots[3], length);
     EXPECT_EQ(Capacity(StateFileIndex::RandomGroups), 4096U);

@@ -116,10 +116,12 @@ struct ListHead {
     std::uint8_t count = 0;
 };
 
-/// Where the slot's list lies, or 0 when the file does not hold it.
-std::uint32_t ListOffset(const StateFile& file, const GroupFileHeader& header, int slot) {
+/// Where the slot's list lies, or 0 when the file does not hold it. A list inside its own header is damage too:
+/// writing the one would overwrite the other.
+std::uint32_t ListOffset(const StateFile& file, const GroupFileHeader& header, std::uint32_t headerOffset, int slot) {
     const std::uint32_t offset = header.slots[static_cast<std::size_t>(slot)];
-    return offset < StateFileLength(file) ? offset : 0;
+    const bool inHeader = offset >= headerOffset && offset - headerOffset < kGroupHeaderBytes;
+    return offset < StateFileLength(file) && !inHeader ? offset : 0;
 }
 
 bool ReadListHead(StateFile& file, std::uint32_t offset, ListHead& head) {
@@ -136,8 +138,9 @@ bool ReadListEntry(StateFile& file, std::uint32_t offset, int n, std::array<std:
 }
 
 /// The list goes over the old one when it fits there, else at the end of the file.
-std::uint32_t PlaceList(StateFile& file, GroupFileHeader& header, int slot, std::uint8_t count) {
-    std::uint32_t offset = ListOffset(file, header, slot);
+std::uint32_t PlaceList(StateFile& file, GroupFileHeader& header, std::uint32_t headerOffset, int slot,
+                        std::uint8_t count) {
+    std::uint32_t offset = ListOffset(file, header, headerOffset, slot);
     ListHead old;
     if (!ReadListHead(file, offset, old) || old.count < count)
         offset = StateFileLength(file);
@@ -219,7 +222,7 @@ void WriteRecords(GroupFileHeader& header, std::uint32_t headerOffset, int slot,
         header.slots[static_cast<std::size_t>(slot)] = 0; // a new list goes at the end
     }
     const std::vector<std::uint8_t> list = slot == kGroupListSlot ? GroupList() : ShipList(ships);
-    const std::uint32_t offset = PlaceList(file, header, slot, list[1]);
+    const std::uint32_t offset = PlaceList(file, header, headerOffset, slot, list[1]);
     if (WriteHeader(file, headerOffset, header))
         WriteAt(file, offset, list);
 }
@@ -301,11 +304,11 @@ void SendGroup(SystemGroup& group, int planets) {
 }
 
 /// One group for each ship list that holds ships.
-void BuildGroups(StateFile& file, const GroupFileHeader& header) {
+void BuildGroups(StateFile& file, const GroupFileHeader& header, std::uint32_t headerOffset) {
     const int planets = PlanetCount();
     for (int slot = 1; slot <= header.lastSlot; ++slot) {
         ListHead head;
-        if (!ReadListHead(file, ListOffset(file, header, slot), head) || head.count == 0)
+        if (!ReadListHead(file, ListOffset(file, header, headerOffset, slot), head) || head.count == 0)
             continue;
         SystemGroup* group = AddSystemGroup(Groups(), head.first);
         if (!group)
@@ -357,13 +360,13 @@ void ReadShipList(StateFile& file, std::uint32_t offset) {
     }
 }
 
-bool LoadAll(StateFile& file, const GroupFileHeader& header, StateFileIndex index) {
+bool LoadAll(StateFile& file, const GroupFileHeader& header, std::uint32_t headerOffset, StateFileIndex index) {
     ResetLinkPool(Groups());
     if (index == StateFileIndex::RandomGroups && !IsCurrent(header)) {
         CreateGroupFiles(false);
         return false;
     }
-    BuildGroups(file, header);
+    BuildGroups(file, header, headerOffset);
     if (index == StateFileIndex::RandomGroups)
         return true;
     CreateGroupFiles(false);
@@ -372,7 +375,7 @@ bool LoadAll(StateFile& file, const GroupFileHeader& header, StateFileIndex inde
 
 bool ReloadAfterEncounter(StateFile& file, GroupFileHeader& header, std::uint32_t headerOffset) {
     const int shipsLeft = QueueLength(Encounter());
-    const std::uint32_t offset = ListOffset(file, header, kGroupListSlot);
+    const std::uint32_t offset = ListOffset(file, header, headerOffset, kGroupListSlot);
     ListHead head;
     if (ReadListHead(file, offset, head)) {
         EngagedGroupSlot = head.first;
@@ -390,7 +393,7 @@ bool ReloadAfterEncounter(StateFile& file, GroupFileHeader& header, std::uint32_
 }
 
 bool Engage(StateFile& file, GroupFileHeader& header, std::uint32_t headerOffset, StateFileIndex index, int slot) {
-    if (!IsShipSlot(slot) || ListOffset(file, header, slot) == 0)
+    if (!IsShipSlot(slot) || ListOffset(file, header, headerOffset, slot) == 0)
         return false;
     EngagedGroupSlot = static_cast<std::uint8_t>(slot);
     if (index == StateFileIndex::DefinedGroups)
@@ -402,7 +405,7 @@ bool Engage(StateFile& file, GroupFileHeader& header, std::uint32_t headerOffset
     // Writing the group list may have given the header new offsets.
     if (!ReadHeader(file, headerOffset, header))
         return false;
-    ReadShipList(file, ListOffset(file, header, slot));
+    ReadShipList(file, ListOffset(file, header, headerOffset, slot));
     return !Encounter().empty();
 }
 
@@ -446,7 +449,7 @@ bool LoadSystemGroups(std::uint32_t headerOffset, int which) {
     if (!ReadHeader(*file, headerOffset, header))
         return false;
     if (which == kAllGroups)
-        return LoadAll(*file, header, index);
+        return LoadAll(*file, header, headerOffset, index);
     if (which == 0)
         return ReloadAfterEncounter(*file, header, headerOffset);
     return Engage(*file, header, headerOffset, index, which);
