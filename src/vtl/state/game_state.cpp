@@ -13,6 +13,8 @@
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
+#include "vtl/state/state_files.h"
+#include "vtl/travel/groups/group_files.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -102,6 +104,10 @@ void InitNewGameState() {
 
     InitFlagship(GameState.flagship);
     InitGlobalRecord(GameState.global);
+    CreateLinkPool(GameState.global.systemGroupQueue, kSystemGroupCount);
+    CreateLinkPool(GameState.global.hyperspaceGroupQueue, kHyperspaceGroupCount);
+    CreateGroupFiles(true);
+    InitStarScanFile();
     ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem);
 
     RaceFleetOp(Race::Earthling, FleetOp::Ally);
@@ -112,6 +118,10 @@ void InitNewGameState() {
 void FreeGameQueues() {
     DestroyLinkPool(GameState.global.encounterQueue);
     DestroyLinkPool(GameState.global.escortQueue);
+    DestroyLinkPool(GameState.global.systemGroupQueue);
+    DestroyLinkPool(GameState.global.hyperspaceGroupQueue);
+    ClearStarScanFile();
+    DeleteGroupFiles();
     FreeRaceList();
     FreeFrames(PlayMenuFrame);
 }

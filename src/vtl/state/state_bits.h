@@ -25,7 +25,9 @@ inline constexpr StateField BombIntact{532};       ///< Cleared when the bomb is
 inline constexpr StateField BombAboard{533};
 inline constexpr StateField TalkSite{570, 577};      ///< Where a conversation takes place; see kStarbaseSite.
 inline constexpr StateField FlagshipRefit{657, 658}; ///< See kRefitUnderWay and kRefitDone.
+inline constexpr StateField NexariHunt{916, 918};    ///< The stage of the hunt for the Nexari.
 inline constexpr StateField BombArmed{1060};         ///< The flagship can destroy the station and nobody may retreat.
+inline constexpr StateField ProbeCount{1194, 1196};  ///< How many probes the Vaspeen send out, 0..4.
 } // namespace State
 
 inline constexpr int kStarbaseSite = 0xFF;

@@ -42,6 +42,14 @@ struct NpcGroup : QueueLink<NpcGroup> {
     std::int32_t displayY = 0;
 };
 
+/// The task in the low two bits of SystemGroup::task.
+enum class GroupTask : std::uint8_t {
+    Orbit = 0,  ///< Orbit the target planet.
+    Tour = 1,   ///< Tour the planets.
+    Leave = 2,  ///< Leave the system.
+    Circle = 3, ///< Circle the target planet from outside.
+};
+
 /// A group of alien ships that flies among the planets of a star system. Its ships wait in a group file.
 struct SystemGroup : QueueLink<SystemGroup> {
     std::uint16_t wait = 0;
@@ -59,3 +67,7 @@ struct SystemGroup : QueueLink<SystemGroup> {
 
 /// The slot of the system group being fought or talked to; 0 for none.
 inline std::uint8_t EngagedGroupSlot = 0;
+
+/// Appends a cleared group of that race with the race's icons. Null when the race list has no such race or the pool
+/// is used up.
+SystemGroup* AddSystemGroup(LinkQueue<SystemGroup>& queue, std::uint8_t race);
