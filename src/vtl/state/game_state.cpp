@@ -1,11 +1,13 @@
 #include "vtl/state/game_state.h"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 #include <utility>
 
 #include "graphics/display.h"
 #include "graphics/graphics_lock.h"
+#include "support/log.h"
 #include "support/utf8.h"
 #include "vtl/content_handles.h"
 #include "vtl/game_strings.h"
@@ -13,6 +15,8 @@
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
+#include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/clock/game_events.h"
 
 namespace {
 
@@ -20,6 +24,8 @@ using enum FlagshipModule;
 
 constexpr Point kStartingPoint{1752, 1450};
 constexpr std::uint32_t kStartingFuel = 1000;
+constexpr std::uint16_t kStartingCrew = kCrewPerPod;
+constexpr std::uint8_t kStartingLanders = 1;
 constexpr std::uint8_t kCrewPrice = 3;
 constexpr std::uint8_t kFuelPrice = 20;
 constexpr std::array<std::uint8_t, kMineralClassCount> kMineralWorth{1, 2, 3, 4, 5, 6, 8, 25};
@@ -58,8 +64,8 @@ void InitFlagship(FlagshipRecord& flagship) {
     flagship.x = RoundedQuotient(kStartingPoint.x * kFineSpanX, kFineDivisorX);
     flagship.y = RoundedQuotient((kUniverseMax - kStartingPoint.y) * kFineSpanY, kFineDivisorY);
     flagship.fuel = kStartingFuel;
-    flagship.crew = kCrewPerPod;
-    flagship.landers = 1;
+    flagship.crew = kStartingCrew;
+    flagship.landers = kStartingLanders;
     Fit(flagship.moduleSlots, EmptyModuleSlot, kStartingModules);
     Fit(flagship.driveSlots, EmptyDriveSlot, kStartingDrives);
     Fit(flagship.jetSlots, EmptyJetSlot, kStartingJets);
@@ -79,9 +85,16 @@ void InitGlobalRecord(GlobalGameRecord& global) {
     CreateLinkPool(global.encounterQueue, kMaxEncounterShips);
 }
 
+bool PoolsFreed(const GlobalGameRecord& global) {
+    return !global.eventQueue.pool && !global.raceList.pool && !global.encounterQueue.pool &&
+           !global.systemGroupQueue.pool && !global.hyperspaceGroupQueue.pool && !global.escortQueue.pool;
+}
+
 } // namespace
 
 void ClearGameState() {
+    // Clearing a live pool's queue would lose the pool.
+    assert(PoolsFreed(GameState.global));
     const Flags<GameOption> options = GameState.global.options;
     GameState = {};
     GameState.global.options = options;
@@ -105,9 +118,14 @@ void InitNewGameState() {
 
     RaceFleetOp(Race::Earthling, FleetOp::Ally);
     CloneRaceShip(Race::Earthling, GameState.global.escortQueue);
+
+    if (!CreateCalendar())
+        LogFatal("There is no memory for the calendar.");
+    ScheduleInitialEvents();
 }
 
 void FreeGameQueues() {
+    DestroyCalendar();
     DestroyLinkPool(GameState.global.encounterQueue);
     DestroyLinkPool(GameState.global.escortQueue);
     FreeRaceList();
