@@ -18,6 +18,25 @@ constexpr CalendarDate Date(int day, int month, int year) {
             .year = static_cast<std::uint16_t>(year)};
 }
 
+/// The events of that kind waiting in the queue.
+inline int QueuedOf(EventKind kind) {
+    int count = 0;
+    for (const GameEvent& event : GameState.global.eventQueue)
+        count += event.kind == static_cast<std::uint8_t>(kind) ? 1 : 0;
+    return count;
+}
+
+inline const GameEvent* FirstOf(EventKind kind) {
+    for (const GameEvent& event : GameState.global.eventQueue)
+        if (event.kind == static_cast<std::uint8_t>(kind))
+            return &event;
+    return nullptr;
+}
+
+inline CalendarDate DateOf(const GameEvent& event) {
+    return {.day = event.day, .month = event.month, .year = event.year};
+}
+
 class CalendarWorld : public testing::Test {
 protected:
     CalendarWorld() {
@@ -59,24 +78,6 @@ protected:
     static void PassDays(int days) {
         const MutexGuard graphics{GraphicsMutex};
         SkipCalendarDays(static_cast<std::uint16_t>(days));
-    }
-
-    static int QueuedOf(EventKind kind) {
-        int count = 0;
-        for (const GameEvent& event : GameState.global.eventQueue)
-            count += event.kind == static_cast<std::uint8_t>(kind) ? 1 : 0;
-        return count;
-    }
-
-    static const GameEvent* FirstOf(EventKind kind) {
-        for (const GameEvent& event : GameState.global.eventQueue)
-            if (event.kind == static_cast<std::uint8_t>(kind))
-                return &event;
-        return nullptr;
-    }
-
-    static CalendarDate DateOf(const GameEvent& event) {
-        return {.day = event.day, .month = event.month, .year = event.year};
     }
 };
 
