@@ -81,8 +81,10 @@ void RunDueEvents() {
     while (GameEvent* event = Events().head) {
         if (DateOf(*event) > Today())
             break;
+        // The link goes back before the event runs, so that a full queue still has room for the event's next turn.
+        const auto kind = static_cast<EventKind>(event->kind);
         DetachLink(Events(), *event);
-        RunGameEvent(static_cast<EventKind>(event->kind));
         ReturnLink(Events(), *event);
+        RunGameEvent(kind);
     }
 }

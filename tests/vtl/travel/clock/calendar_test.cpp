@@ -126,6 +126,17 @@ TEST_F(Calendar, TheNineteenthWaitingEventIsRefused) {
     EXPECT_EQ(QueueLength(GameState.global.eventQueue), kMaxEvents);
 }
 
+TEST_F(Calendar, ADailyEventKeepsItsTurnInAFullQueue) {
+    ScheduleEvent(EventTime::Relative, {.days = 1}, EventKind::DailyFleetUpdate);
+    for (int day = 2; day <= kMaxEvents; ++day)
+        ScheduleEvent(EventTime::Relative, {.days = static_cast<std::uint16_t>(day + 100)}, kQuietKind);
+    ASSERT_EQ(QueueLength(GameState.global.eventQueue), kMaxEvents);
+
+    PassDays(3);
+    ASSERT_NE(FirstOf(EventKind::DailyFleetUpdate), nullptr);
+    EXPECT_EQ(DateOf(*FirstOf(EventKind::DailyFleetUpdate)), Date(21, 2, 2155));
+}
+
 TEST_F(Calendar, AnEventFromThePastNoLongerHoldsUpTheQueue) {
     // As a damaged save, or an event queued for today outside a day change, leaves it: in front of all the others.
     GameEvent& stale = *AllocLink(GameState.global.eventQueue);
