@@ -40,7 +40,8 @@ void SetUpGalaxy() {
     // The daily update, and events of a quiet kind that wait beyond the year.
     ScheduleEvent(EventTime::Relative, {.days = 1}, EventKind::DailyFleetUpdate);
     for (int n = 1; n < kMaxEvents; ++n)
-        ScheduleEvent(EventTime::Relative, {.days = static_cast<std::uint16_t>(kDaysPerYear + n)}, EventKind::PembrikNews);
+        ScheduleEvent(EventTime::Relative, {.days = static_cast<std::uint16_t>(kDaysPerYear + n)},
+                      EventKind::PembrikNews);
     ActivityWord = Activity{ActivityCode::Hyperspace};
     SetDayLength(kHyperspaceDayRate);
 }

@@ -14,12 +14,12 @@ struct CalendarDate {
     std::uint8_t month = 0;
     std::uint16_t year = 0;
 
+    /// Orders by year, then month, then day.
+    [[nodiscard]] constexpr std::uint32_t key() const {
+        return static_cast<std::uint32_t>(year) << 16 | static_cast<std::uint32_t>(month) << 8 | day;
+    }
     friend constexpr std::strong_ordering operator<=>(const CalendarDate& a, const CalendarDate& b) {
-        if (const auto order = a.year <=> b.year; order != 0)
-            return order;
-        if (const auto order = a.month <=> b.month; order != 0)
-            return order;
-        return a.day <=> b.day;
+        return a.key() <=> b.key();
     }
     friend constexpr bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };

@@ -37,11 +37,11 @@ CalendarDate AddToToday(EventDate offset) {
 
 /// The date that the event is for, or none when that is past.
 std::optional<CalendarDate> ResolveEventDate(EventTime time, EventDate date) {
-    const CalendarDate resolved =
-        time == EventTime::Relative ? AddToToday(date)
-                                    : CalendarDate{.day = static_cast<std::uint8_t>(date.days),
-                                                   .month = static_cast<std::uint8_t>(date.months),
-                                                   .year = date.years};
+    const CalendarDate resolved = time == EventTime::Relative
+                                      ? AddToToday(date)
+                                      : CalendarDate{.day = static_cast<std::uint8_t>(date.days),
+                                                     .month = static_cast<std::uint8_t>(date.months),
+                                                     .year = date.years};
     if (resolved < Today())
         return std::nullopt;
     return resolved;

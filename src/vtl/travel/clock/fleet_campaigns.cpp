@@ -190,8 +190,7 @@ void MoveEmrokaiFleet() {
             ShrinkFleetOver(*emrokai, emrokai->strength / 2, kEmrokaiStepDays);
         else if (step == 2)
             HoldFleetStrength(*emrokai);
-        SetRaceFleetCourse(*emrokai, step < 2 ? kEmrokaiGathering : kEmrokaiNewHome, kEmrokaiStepDays,
-                           kEmrokaiArrives);
+        SetRaceFleetCourse(*emrokai, step < 2 ? kEmrokaiGathering : kEmrokaiNewHome, kEmrokaiStepDays, kEmrokaiArrives);
     }
     SetState(State::EmrokaiMigration, step + 1);
     if (step + 1 == kEmrokaiWarStep && GetState(State::KaprethWarDeclared) != 0)

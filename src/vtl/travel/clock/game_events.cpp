@@ -35,8 +35,8 @@ void Schedule(EventDate offset, EventKind kind) {
 
 /// The flagship is in that special system, whose business holds the event up: it comes back a week later.
 bool Deferred(std::uint8_t special, EventKind kind) {
-    const bool held = ActivityWord.code() == ActivityCode::SolarSystem && CurrentStar != nullptr &&
-                      CurrentStar->special == special;
+    const bool held =
+        ActivityWord.code() == ActivityCode::SolarSystem && CurrentStar != nullptr && CurrentStar->special == special;
     if (held)
         Schedule({.days = kDeferDays}, kind);
     return held;
@@ -153,23 +153,41 @@ void ScheduleInitialEvents() {
 
 void RunGameEvent(EventKind kind) {
     switch (kind) {
-    case EventKind::OpenPortalWindow: return OpenPortal();
-    case EventKind::ClosePortalWindow: return ClosePortal();
-    case EventKind::DailyFleetUpdate: return RunDailyFleetUpdate();
-    case EventKind::NexariHuntDue: return NexariHuntComesDue();
-    case EventKind::MoveWelliboFleet: return MoveWelliboFleet();
-    case EventKind::MoveEmrokaiFleet: return MoveEmrokaiFleet();
-    case EventKind::HimbaloUnrest: return StirHimbaloUnrest();
-    case EventKind::HimbaloDeparture: return HimbaloLeave();
-    case EventKind::GarnukAlliance: return AllyGarnuk();
-    case EventKind::MoveBrannocDabroneFleets: return MoveBrannocDabroneFleets();
-    case EventKind::AdvanceNexariHunt: return NexariHuntStep();
-    case EventKind::KrellimWithdrawal: return WithdrawKrellim();
-    case EventKind::StartKaprethEmrokaiWar: return StartKaprethEmrokaiWar();
-    case EventKind::MoveReshpaFleet: return MoveReshpaFleet();
-    case EventKind::PembrikNews: return SetState(State::PembrikNews, kNewsCame);
-    case EventKind::CorraskSplit: return SplitCorrask();
-    case EventKind::VaspeenProbesMultiply: return SendProbeWave();
-    case EventKind::VaspeenProbesRecalled: return RecallProbeWave();
+    case EventKind::OpenPortalWindow:
+        return OpenPortal();
+    case EventKind::ClosePortalWindow:
+        return ClosePortal();
+    case EventKind::DailyFleetUpdate:
+        return RunDailyFleetUpdate();
+    case EventKind::NexariHuntDue:
+        return NexariHuntComesDue();
+    case EventKind::MoveWelliboFleet:
+        return MoveWelliboFleet();
+    case EventKind::MoveEmrokaiFleet:
+        return MoveEmrokaiFleet();
+    case EventKind::HimbaloUnrest:
+        return StirHimbaloUnrest();
+    case EventKind::HimbaloDeparture:
+        return HimbaloLeave();
+    case EventKind::GarnukAlliance:
+        return AllyGarnuk();
+    case EventKind::MoveBrannocDabroneFleets:
+        return MoveBrannocDabroneFleets();
+    case EventKind::AdvanceNexariHunt:
+        return NexariHuntStep();
+    case EventKind::KrellimWithdrawal:
+        return WithdrawKrellim();
+    case EventKind::StartKaprethEmrokaiWar:
+        return StartKaprethEmrokaiWar();
+    case EventKind::MoveReshpaFleet:
+        return MoveReshpaFleet();
+    case EventKind::PembrikNews:
+        return SetState(State::PembrikNews, kNewsCame);
+    case EventKind::CorraskSplit:
+        return SplitCorrask();
+    case EventKind::VaspeenProbesMultiply:
+        return SendProbeWave();
+    case EventKind::VaspeenProbesRecalled:
+        return RecallProbeWave();
     }
 }

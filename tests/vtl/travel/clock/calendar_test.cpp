@@ -54,11 +54,11 @@ TEST_F(Calendar, ADayLengthChangeKeepsThePartOfTheDayThatHasPassed) {
         int rate;
         std::int16_t left, perDay;
     } cases[] = {
-        {0, 0, kSolarSystemDayRate, 720, 720},   // the first day of a game starts whole
+        {0, 0, kSolarSystemDayRate, 720, 720}, // the first day of a game starts whole
         {0, 0, kHyperspaceDayRate, 120, 120},
         {60, 120, kSolarSystemDayRate, 360, 720}, // 60 x 720 overflows 16 bits
         {1, 120, kSolarSystemDayRate, 6, 720},
-        {3, 720, kHyperspaceDayRate, 1, 120},    // a third of a tick is not the end of the day
+        {3, 720, kHyperspaceDayRate, 1, 120}, // a third of a tick is not the end of the day
         {0, 120, kSolarSystemDayRate, 0, 720},
         {-2, 720, kHyperspaceDayRate, 0, 120},
     };
