@@ -53,7 +53,10 @@ bool IsLeapYear(int year) {
 int DaysInMonth(int year, int month) {
     if (month == kFebruary && IsLeapYear(year))
         return kMonthLengths[kFebruary - 1] + 1;
-    return kMonthLengths.at(static_cast<std::size_t>(month - 1));
+    // A month that a damaged save makes up is long, and the next day change ends it.
+    if (month < 1 || month > kMonthsPerYear)
+        return kMonthLengths[0];
+    return kMonthLengths[static_cast<std::size_t>(month - 1)];
 }
 
 CalendarDate NextDay(CalendarDate date) {

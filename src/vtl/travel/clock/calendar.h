@@ -33,6 +33,7 @@ inline constexpr int kSolarSystemDayRate = 30;
 
 /// Gregorian: every fourth year, but only every fourth century.
 bool IsLeapYear(int year);
+/// 31 for a month that does not exist.
 int DaysInMonth(int year, int month);
 
 /// The date after `date`.

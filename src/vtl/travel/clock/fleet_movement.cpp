@@ -48,6 +48,11 @@ void SetRaceFleetCourse(RaceListEntry& fleet, Point target, int days, std::uint8
     fleet.arrivalEvent = arrivalEvent;
 }
 
+void SetRaceFleetCourse(Race race, Point target, int days, std::uint8_t arrivalEvent) {
+    if (RaceListEntry* fleet = RaceFleet(race))
+        SetRaceFleetCourse(*fleet, target, days, arrivalEvent);
+}
+
 void ShrinkFleetOver(RaceListEntry& fleet, int amount, int days) {
     fleet.dailyChange = static_cast<std::int8_t>(-(amount / days));
     fleet.growthStep = static_cast<std::uint8_t>(amount % days * kGrowthStepScale / days);

@@ -20,6 +20,8 @@ RaceListEntry* RaceFleet(Race race);
 /// The fleet sets out for `target`, to arrive in `days` daily steps and then run `arrivalEvent` (kNoArrivalEvent for
 /// none).
 void SetRaceFleetCourse(RaceListEntry& fleet, Point target, int days, std::uint8_t arrivalEvent = kNoArrivalEvent);
+/// The same for a race of the race list; nothing for one that it lacks.
+void SetRaceFleetCourse(Race race, Point target, int days, std::uint8_t arrivalEvent = kNoArrivalEvent);
 
 /// The fleet will lose `amount` in `days` days, whole units a day and the rest spread by the growth timer.
 void ShrinkFleetOver(RaceListEntry& fleet, int amount, int days);

@@ -26,6 +26,7 @@ TEST_F(Calendar, DaysMonthsAndLeapYearsFollowTheGregorianRule) {
         {Date(28, 2, 2400), {}, Date(29, 2, 2400)},
         {Date(31, 12, 2155), {}, Date(1, 1, 2156)},
         {Date(30, 4, 2155), {}, Date(1, 5, 2155)},
+        {Date(31, 13, 2155), {}, Date(1, 1, 2156)}, // a damaged save's month ends, and the year with it
         {Date(17, 2, 2155), {.months = 13}, Date(17, 3, 2156)},
         {Date(17, 2, 2155), {.days = 1}, Date(18, 2, 2155)},
         {Date(17, 2, 2155), {.days = 182}, Date(18, 8, 2155)},
@@ -160,7 +161,7 @@ TEST_F(Calendar, SkippedDaysRunTheirEventsAndLeaveAWholeDayToGo) {
     SetDayLength(kHyperspaceDayRate);
     GameState.global.clock.ticksLeft = 7;
     GiveFleet(Race::Reshpa, 100, {0, 0});
-    SetRaceFleetCourse(Fleet(Race::Reshpa), {140, 0}, 14);
+    SetRaceFleetCourse(Race::Reshpa, {140, 0}, 14);
     ScheduleEvent(EventTime::Relative, {.days = 1}, EventKind::DailyFleetUpdate);
 
     PassDays(14);
