@@ -26,11 +26,11 @@ inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined;
 inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.
 inline constexpr StateField BombIntact{532};       ///< Cleared when the bomb is set off aboard.
 inline constexpr StateField BombAboard{533};
-inline constexpr StateField NexariHuntUnderWay{549};   ///< The Nexari fleet hunts the other races; they talk otherwise.
-inline constexpr StateField NexariVisits{550, 551};    ///< Meetings with the Nexari since the hunt's last turn.
-inline constexpr StateField VaspeenProbesStopped{556}; ///< No new waves of probes come.
-inline constexpr StateField TalkSite{570, 577};        ///< Where a conversation takes place; see kStarbaseSite.
-inline constexpr StateField VelgorHuntTalk{588, 590};  ///< How far the Velgor have spoken of the hunt.
+inline constexpr StateField NexariHuntUnderWay{549};       ///< The Nexari fleet hunts the other races, and talks of it.
+inline constexpr StateField NexariVisits{550, 551};        ///< Meetings with the Nexari since the hunt's last turn.
+inline constexpr StateField VaspeenProbesStopped{556};     ///< No new waves of probes come.
+inline constexpr StateField TalkSite{570, 577};            ///< Where a conversation takes place; see kStarbaseSite.
+inline constexpr StateField VelgorHuntTalk{588, 590};      ///< How far the Velgor have spoken of the hunt.
 inline constexpr StateField BrannocCampaignTalk{603, 605}; ///< How far the Brannoc have spoken of their campaign.
 inline constexpr StateField PembrikNews{633, 634};         ///< 1 once asked; 2 when the news has come.
 inline constexpr StateField FlagshipRefit{657, 658};       ///< See kRefitUnderWay and kRefitDone.
