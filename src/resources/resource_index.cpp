@@ -41,6 +41,7 @@ using ResourceIndex = StrMap<std::unique_ptr<ResourceSlot>>;
 
 /// A plain pointer, so that a fatal exit on another thread leaves the index alone.
 ResourceIndex* resourceIndex = nullptr;
+void (*typeRegistrar)() = nullptr;
 
 ResourceIndex& Index() {
     Res_initIndex();
@@ -129,6 +130,14 @@ void Res_initIndex() {
     resourceIndex = new ResourceIndex;
     InstallValueTypes();
     StringTable_RegisterTypes();
+    if (typeRegistrar != nullptr)
+        typeRegistrar();
+}
+
+void Res_setTypeRegistrar(void (*registrar)()) {
+    typeRegistrar = registrar;
+    if (resourceIndex != nullptr && registrar != nullptr)
+        registrar();
 }
 
 void Res_freeIndex() {
@@ -283,9 +292,14 @@ void Res_setString(const char* key, const char* text) {
     ResourceSlot* slot = SlotForSetting(key, kStringType, "undefined");
     if (slot == nullptr)
         return;
-    if (newText.size() > slot->text.size())
+    if (newText.size() > slot->text.size()) {
         LogPrint(LogLevel::Warning, "Reallocating string space for '%s'", key);
-    slot->text = std::move(newText);
+        slot->text = std::move(newText);
+    } else {
+        // Shortening never moves a string's characters.
+        std::ranges::copy(newText, slot->text.begin());
+        slot->text.resize(newText.size());
+    }
     slot->data.object = slot->text.data();
 }
 

@@ -21,11 +21,14 @@ using ResourceLoadFunction = void (*)(const char* text, ResourceData& data);
 using ResourceFreeFunction = void (*)(void* object);
 using ResourceToStringFunction = std::string (*)(const ResourceData& data);
 
-/// Makes the index, with the value types and the string tables, unless it exists. Every operation does so when needed.
-/// The types of higher layers must be installed before an index file names them.
+/// Makes the index, with the value types, the string tables and the registrar's types, unless it exists. Every
+/// operation does so when needed. The types of higher layers must be installed before an index file names them.
 void Res_initIndex();
-/// Frees the index with all its types, keys and undetached objects.
+/// Frees the index with all its types, keys and undetached objects. An index made afterwards has every type again.
 void Res_freeIndex();
+
+/// Installs the types of the layers above whenever an index is made, and at once when one exists. Null for none.
+void Res_setTypeRegistrar(void (*registrar)());
 
 /// Adds a type; false when the name is taken. A type without `free` is a value type, parsed when its key is defined;
 /// the others load on first use. A type without `toString` is never saved.
@@ -75,7 +78,8 @@ const char* Res_stringValue(const char* key);
 std::int32_t Res_integerValue(const char* key);
 bool Res_booleanValue(const char* key);
 
-/// These first define a key that is missing or of another type.
+/// These first define a key that is missing or of another type. A text no longer than the one stored takes its place,
+/// so that what Res_stringValue gave stays valid; a longer one moves it.
 void Res_setString(const char* key, const char* text);
 void Res_setInteger(const char* key, std::int32_t value);
 void Res_setBoolean(const char* key, bool value);

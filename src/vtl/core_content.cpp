@@ -51,12 +51,16 @@ void MakeScreenContext() {
     Context_SetOrigin({});
 }
 
-bool LoadContentIndexes() {
-    Res_initIndex();
+void RegisterContentTypes() {
     Gfx_RegisterResourceTypes();
     RegisterAudioResourceTypes();
     RegisterVideoResourceTypes();
     InstallShipResType();
+}
+
+bool LoadContentIndexes() {
+    Res_initIndex();
+    Res_setTypeRegistrar(RegisterContentTypes);
     if (LoadResourceIndexFiles(ContentDirHandle) > 0)
         return true;
     LogPrint(LogLevel::Error, "The content has no resource index.");

@@ -204,3 +204,35 @@ TEST_F(ResourceIndex, TheDirectoryMarkerHasNoContents) {
     EXPECT_TRUE(ResFile_close(marker));
     EXPECT_FALSE(Res_loadIndexFile(files.dir(), "dir", nullptr));
 }
+
+namespace {
+
+TEST_F(ResourceIndex, AShorterTextTakesThePlaceOfTheOldSoThatItsReadersStayValid) {
+    Res_define("config.name", "STRING:a name longer than any short string");
+    const char* shown = Res_stringValue("config.name");
+    Res_setString("config.name", "shorter");
+    EXPECT_EQ(Res_stringValue("config.name"), shown);
+    EXPECT_STREQ(shown, "shorter");
+    EXPECT_FALSE(log.contains("Reallocating"));
+
+    Res_setString("config.name", "a name longer than the short one");
+    EXPECT_TRUE(log.contains("Reallocating string space for 'config.name'"));
+    EXPECT_STREQ(Res_stringValue("config.name"), "a name longer than the short one");
+}
+
+void InstallCounterType() {
+    Res_installObjectType<int, LoadCounter, DestroyCounter>("COUNTER");
+}
+
+TEST_F(ResourceIndex, AnIndexMadeAgainHasTheTypesOfTheLayersAboveAgain) {
+    Res_setTypeRegistrar(InstallCounterType);
+    Res_define("c", "COUNTER:x");
+    EXPECT_STREQ(Res_typeName("c"), "COUNTER");
+
+    Res_freeIndex();
+    Res_define("c", "COUNTER:x");
+    EXPECT_STREQ(Res_typeName("c"), "COUNTER");
+    Res_setTypeRegistrar(nullptr);
+}
+
+} // namespace

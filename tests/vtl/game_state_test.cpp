@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "tests/vtl/fixtures/headless_game.h"
 #include "vtl/game_strings.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
+#include "vtl/travel/clock/calendar.h"
 
 namespace {
 
@@ -38,6 +41,24 @@ TEST(StateBits, ThePortalGrowsAndShrinksBetweenNoneAndNine) {
             StepHyperspaceCounter();
         EXPECT_EQ(GetState(State::PortalSize), open * 9);
     }
+}
+
+TEST(StateBits, TheTalkSiteReadsAsASignedNumber) {
+    for (const int site : {kStarbaseSite, 5, 0x80}) {
+        SetState(State::TalkSite, site);
+        EXPECT_EQ(GetSignedState(State::TalkSite), static_cast<std::int8_t>(site)) << site;
+    }
+}
+
+TEST(GameOptions, TheComputersLevelTakesTwoBitsAndSparesTheOtherOptions) {
+    Flags<GameOption> options{GameOption::MusicOff, GameOption::ComputerFights};
+    SetComputerControlLevel(options, 2);
+    EXPECT_EQ(ComputerControlLevel(options), 2);
+    EXPECT_EQ(options.bits(), 0x08 | 0x20 | 0x80);
+    SetComputerControlLevel(options, 7);
+    EXPECT_EQ(ComputerControlLevel(options), 3);
+    SetComputerControlLevel(options, 0);
+    EXPECT_EQ(options, (Flags<GameOption>{GameOption::MusicOff, GameOption::ComputerFights}));
 }
 
 class NewGame : public testing::Test {
@@ -102,6 +123,43 @@ TEST_F(NewGame, ARaceCanBeTrackedUntilItIsGoneAndThenStaysGone) {
     EXPECT_EQ(yib.alliance, Alliance::Gone);
     EXPECT_EQ(RaceFleetOp(Race::Yib, FleetOp::StartTracking), 0);
     EXPECT_EQ(RaceFleetOp(static_cast<Race>(kRaceCount), 1), 0);
+}
+
+TEST_F(NewGame, RaceFleetOpTakesTheStorysPlainNumbers) {
+    // Written as the conversations write them: a count above 0, a mode at 0 and below.
+    EXPECT_EQ(RaceFleetOp(Race::Yib, 0), 1);
+    EXPECT_EQ(RaceFleetOp(Race::Yib, -2), static_cast<int>(Alliance::Allied));
+    EXPECT_EQ(RaceFleetOp(Race::Yib, -1), 1);
+    EXPECT_EQ(RaceFleetOp(Race::Yib, -2), static_cast<int>(Alliance::NotAllied));
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, -8), kMaxEscorts - 1);
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, 2), 2);
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, -7), 1);
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, -6), 1) << "the first race is there too";
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, -9), 0);
+}
+
+TEST_F(NewGame, TheCalendarStartsOnTheFirstDayWithTheGamesFirstEvents) {
+    EXPECT_EQ(Today(), kFirstDay);
+    std::vector<std::tuple<int, int, int, int>> queued; // day, month, year, kind
+    for (const GameEvent& event : GameState.global.eventQueue)
+        queued.emplace_back(event.day, event.month, event.year, event.kind);
+    const std::vector<std::tuple<int, int, int, int>> expected{
+        {18, 2, 2155, 2}, {17, 3, 2155, 0}, {18, 8, 2155, 16}, {17, 2, 2159, 3}};
+    EXPECT_EQ(queued, expected);
+    EXPECT_EQ(GetState(State::VaspeenProbeWaves), 1);
+}
+
+TEST_F(NewGame, GamesStartedAndLeftTenTimesLeaveNothingBehind) {
+    for (int game = 0; game < 10; ++game) {
+        FreeGameQueues();
+        for (const void* pool : {static_cast<const void*>(GameState.global.eventQueue.pool),
+                                 static_cast<const void*>(GameState.global.raceList.pool),
+                                 static_cast<const void*>(GameState.global.escortQueue.pool),
+                                 static_cast<const void*>(GameState.global.encounterQueue.pool)})
+            EXPECT_EQ(pool, nullptr) << game;
+        InitNewGameState();
+        EXPECT_EQ(QueueLength(GameState.global.eventQueue), 4) << game;
+    }
 }
 
 } // namespace

@@ -12,6 +12,10 @@ enum class ActivityCode : std::uint8_t {
     Hyperspace = 3,
     SolarSystem = 4,
     GameWon = 5,
+    // Only saved-game summaries use these, to say where the game was saved.
+    Quasispace = 6,
+    Orbit = 7,
+    Starbase = 8,
 };
 
 enum class ActivityFlag : std::uint16_t {

@@ -36,6 +36,10 @@ constexpr bool IsFitted(FlagshipModule slot) {
 inline constexpr std::uint16_t kFlagshipLostCrew = 0xFFFF;
 inline constexpr int kCrewPerPod = 50;
 
+inline constexpr std::size_t kModuleSlotCount = 16;
+inline constexpr std::size_t kDriveSlotCount = 11;
+inline constexpr std::size_t kJetSlotCount = 8;
+
 /// Up to 15 bytes of UTF-8 and a NUL.
 using FlagshipName = std::array<char, 16>;
 
@@ -47,9 +51,9 @@ struct FlagshipRecord {
     std::uint16_t crew = 0;
     std::uint16_t cargoTotal = 0;
     std::uint16_t biologicalData = 0;
-    std::array<FlagshipModule, 16> moduleSlots{};
-    std::array<FlagshipModule, 11> driveSlots{};
-    std::array<FlagshipModule, 8> jetSlots{};
+    std::array<FlagshipModule, kModuleSlotCount> moduleSlots{};
+    std::array<FlagshipModule, kDriveSlotCount> driveSlots{};
+    std::array<FlagshipModule, kJetSlotCount> jetSlots{};
     std::uint8_t landers = 0;
     std::array<std::uint16_t, kMineralClassCount> minerals{};
     FlagshipName shipName{};

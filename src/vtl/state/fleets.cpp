@@ -95,14 +95,26 @@ int EscortWorth() {
     return worth;
 }
 
-int StartTracking(RaceListEntry& entry, Race race) {
+/// Whether the race or its fleet is still there. Callers test the answer as a flag, so race 0 must not give 0.
+bool StartTracking(RaceListEntry& entry) {
     if (entry.strength == 0 && entry.alliance == Alliance::Gone)
-        return 0;
+        return false;
     if (entry.strength != 0 && entry.strength != kUnboundedStrength && entry.knownStrength == 0) {
         entry.knownStrength = 1;
         entry.knownPosition = entry.position;
     }
-    return static_cast<int>(race);
+    return true;
+}
+
+int AddEscorts(Race race, int count) {
+    int added = 0;
+    for (; added < count; ++added) {
+        FleetShipEntry* escort = CloneRaceShip(race, Escorts());
+        if (!escort)
+            break;
+        PlaceEscort(*escort);
+    }
+    return added;
 }
 
 } // namespace
@@ -164,26 +176,17 @@ int SetEscortCrew(Race race, int crew, std::uint8_t captainIndex) {
     return -1;
 }
 
-int RaceFleetOp(Race race, int count) {
-    int added = 0;
-    for (; added < count; ++added) {
-        FleetShipEntry* escort = CloneRaceShip(race, Escorts());
-        if (!escort)
-            break;
-        PlaceEscort(*escort);
-    }
-    return added;
-}
-
-int RaceFleetOp(Race race, FleetOp op) {
+int RaceFleetOp(Race race, int mode) {
     RaceListEntry* entry = FindRace(race);
     if (!entry)
         return 0;
-    switch (op) {
+    if (mode > 0)
+        return AddEscorts(race, mode);
+    switch (mode) {
     case FleetOp::Ally:
     case FleetOp::EndAlliance:
         if (entry->alliance != Alliance::Gone)
-            entry->alliance = op == FleetOp::Ally ? Alliance::Allied : Alliance::NotAllied;
+            entry->alliance = mode == FleetOp::Ally ? Alliance::Allied : Alliance::NotAllied;
         return 1;
     case FleetOp::GetAlliance:
         return static_cast<int>(entry->alliance);
@@ -195,11 +198,12 @@ int RaceFleetOp(Race race, FleetOp op) {
     case FleetOp::IsTracked:
         return entry->knownStrength;
     case FleetOp::StartTracking:
-        return StartTracking(*entry, race);
+        return StartTracking(*entry) ? 1 : 0;
     case FleetOp::HasEscort:
         return FindEscort(race) ? 1 : 0;
     case FleetOp::FreeEscortPlaces:
         return kMaxEscorts - QueueLength(Escorts());
+    default:
+        return 0;
     }
-    return 0;
 }

@@ -16,20 +16,20 @@ FleetShipEntry* CloneRaceShip(Race race, LinkQueue<FleetShipEntry>& queue, int c
 /// the escort queue, or -1 when there is none.
 int SetEscortCrew(Race race, int crew, std::uint8_t captainIndex);
 
-enum class FleetOp {
-    Ally = 0,           ///< Unless the race is gone. Gives 1.
-    EndAlliance = -1,   ///< Unless the race is gone. Gives 1.
-    GetAlliance = -2,   ///< Gives the race's Alliance.
-    RemoveEscorts = -3, ///< Gives 1.
-    EscortWorth = -4,   ///< Gives the worth of all escorts of every race, in resource units.
-    IsTracked = -5,     ///< Gives the fleet's known strength.
-    StartTracking = -6, ///< Gives 0 when the race and its fleet are gone, else the race's number.
-    HasEscort = -7,
-    FreeEscortPlaces = -8,
-};
+/// The modes of RaceFleetOp other than adding escorts, which any count above 0 does.
+namespace FleetOp {
+inline constexpr int Ally = 0;              ///< Unless the race is gone. Gives 1.
+inline constexpr int EndAlliance = -1;      ///< Unless the race is gone. Gives 1.
+inline constexpr int GetAlliance = -2;      ///< Gives the race's Alliance.
+inline constexpr int RemoveEscorts = -3;    ///< Gives 1.
+inline constexpr int EscortWorth = -4;      ///< Gives the worth of all escorts of every race, in resource units.
+inline constexpr int IsTracked = -5;        ///< Gives the fleet's known strength.
+inline constexpr int StartTracking = -6;    ///< Gives 0 when the race and its fleet are gone, else 1.
+inline constexpr int HasEscort = -7;        ///< Gives 1 or 0.
+inline constexpr int FreeEscortPlaces = -8; ///< Gives the places left in the escort queue.
+} // namespace FleetOp
 
-/// Asks about, or changes, a race's standing and ships. Gives 0 when the race list has no such race.
-int RaceFleetOp(Race race, FleetOp op);
-
-/// Adds up to `count` escorts of that race in the lowest free positions and returns how many found room.
-int RaceFleetOp(Race race, int count);
+/// Asks about, or changes, a race's standing and ships: a count above 0 adds up to that many escorts of the race in
+/// the lowest free positions and gives how many found room; 0 and below are the modes of FleetOp. Gives 0 when the
+/// race list has no such race, or for a mode that does not exist.
+int RaceFleetOp(Race race, int mode);

@@ -1,11 +1,13 @@
 #include "vtl/state/game_state.h"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 #include <utility>
 
 #include "graphics/display.h"
 #include "graphics/graphics_lock.h"
+#include "support/log.h"
 #include "support/utf8.h"
 #include "vtl/content_handles.h"
 #include "vtl/game_strings.h"
@@ -14,6 +16,8 @@
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/state_files.h"
+#include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/clock/game_events.h"
 #include "vtl/travel/groups/group_files.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
@@ -23,6 +27,8 @@ using enum FlagshipModule;
 
 constexpr Point kStartingPoint{1752, 1450};
 constexpr std::uint32_t kStartingFuel = 1000;
+constexpr std::uint16_t kStartingCrew = kCrewPerPod;
+constexpr std::uint8_t kStartingLanders = 1;
 constexpr std::uint8_t kCrewPrice = 3;
 constexpr std::uint8_t kFuelPrice = 20;
 constexpr std::array<std::uint8_t, kMineralClassCount> kMineralWorth{1, 2, 3, 4, 5, 6, 8, 25};
@@ -61,8 +67,8 @@ void InitFlagship(FlagshipRecord& flagship) {
     flagship.x = RoundedQuotient(kStartingPoint.x * kFineSpanX, kFineDivisorX);
     flagship.y = RoundedQuotient((kUniverseMax - kStartingPoint.y) * kFineSpanY, kFineDivisorY);
     flagship.fuel = kStartingFuel;
-    flagship.crew = kCrewPerPod;
-    flagship.landers = 1;
+    flagship.crew = kStartingCrew;
+    flagship.landers = kStartingLanders;
     Fit(flagship.moduleSlots, EmptyModuleSlot, kStartingModules);
     Fit(flagship.driveSlots, EmptyDriveSlot, kStartingDrives);
     Fit(flagship.jetSlots, EmptyJetSlot, kStartingJets);
@@ -82,9 +88,16 @@ void InitGlobalRecord(GlobalGameRecord& global) {
     CreateLinkPool(global.encounterQueue, kMaxEncounterShips);
 }
 
+bool PoolsFreed(const GlobalGameRecord& global) {
+    return !global.eventQueue.pool && !global.raceList.pool && !global.encounterQueue.pool &&
+           !global.systemGroupQueue.pool && !global.hyperspaceGroupQueue.pool && !global.escortQueue.pool;
+}
+
 } // namespace
 
 void ClearGameState() {
+    // Clearing a live pool's queue would lose the pool.
+    assert(PoolsFreed(GameState.global));
     const Flags<GameOption> options = GameState.global.options;
     GameState = {};
     GameState.global.options = options;
@@ -113,9 +126,14 @@ void InitNewGameState() {
     RaceFleetOp(Race::Earthling, FleetOp::Ally);
     CloneRaceShip(Race::Earthling, GameState.global.escortQueue);
     CurrentStar = FindStarNear(nullptr, kStartingPoint, 0, 0);
+
+    if (!CreateCalendar())
+        LogFatal("There is no memory for the calendar.");
+    ScheduleInitialEvents();
 }
 
 void FreeGameQueues() {
+    DestroyCalendar();
     DestroyLinkPool(GameState.global.encounterQueue);
     DestroyLinkPool(GameState.global.escortQueue);
     DestroyLinkPool(GameState.global.systemGroupQueue);

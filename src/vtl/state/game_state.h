@@ -20,6 +20,20 @@ enum class GameOption : std::uint8_t {
     ComputerSpeedHigh = 0x80,
 };
 
+inline constexpr Flags<GameOption> kComputerLevelBits{GameOption::ComputerSpeedLow, GameOption::ComputerSpeedHigh};
+inline constexpr int kComputerLevelShift = 6;
+
+/// The computer's level in the battles that it fights for the player, 0 to 3.
+constexpr int ComputerControlLevel(Flags<GameOption> options) {
+    return (options & kComputerLevelBits).bits() >> kComputerLevelShift;
+}
+
+/// Keeps the other options, and the level's bits that fit.
+constexpr void SetComputerControlLevel(Flags<GameOption>& options, int level) {
+    const auto bits = Flags<GameOption>::fromBits(static_cast<std::uint8_t>(level << kComputerLevelShift));
+    options = options.without(kComputerLevelBits) | (bits & kComputerLevelBits);
+}
+
 struct GameClock {
     std::uint8_t day = 0;
     std::uint8_t month = 0;
@@ -69,7 +83,7 @@ struct GameStateBlock {
 /// Belongs to the game thread.
 inline GameStateBlock GameState;
 
-/// Clears the block and ActivityWord, all but the options. The queues must have been freed.
+/// Clears the block and ActivityWord, all but the options. The queues must have been freed (FreeGameQueues).
 void ClearGameState();
 
 /// Sets up the state, the queues and the status graphics of a new game. The kernel must be loaded.

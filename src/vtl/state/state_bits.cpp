@@ -61,6 +61,12 @@ int GetState(StateField field) {
     return ReadStateBits(field.first, field.last);
 }
 
+int GetSignedState(StateField field) {
+    const int width = field.last - field.first + 1;
+    const int value = GetState(field);
+    return value >= 1 << (width - 1) ? value - (1 << width) : value;
+}
+
 void SetState(StateField field, int value) {
     WriteStateBits(field.first, field.last, static_cast<std::uint8_t>(value));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 /// The story so far, as 1240 bits that saved games store verbatim. Bit n is bit n % 8 of byte n / 8.
-using GameStateBits = std::array<std::uint8_t, 155>;
+inline constexpr std::size_t kStateBytes = 155;
+using GameStateBits = std::array<std::uint8_t, kStateBytes>;
 
 /// A run of at most eight game-state bits. Game code names a field and never gives bit numbers.
 struct StateField {
@@ -15,6 +17,7 @@ struct StateField {
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
 inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
+inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
 inline constexpr StateField SpaceLayer{42, 43};    ///< See InQuasispace.
 inline constexpr StateField PortalSize{44, 47};    ///< 0 to 9.
@@ -23,18 +26,48 @@ inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined;
 inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.
 inline constexpr StateField BombIntact{532};       ///< Cleared when the bomb is set off aboard.
 inline constexpr StateField BombAboard{533};
-inline constexpr StateField TalkSite{570, 577};      ///< Where a conversation takes place; see kStarbaseSite.
-inline constexpr StateField FlagshipRefit{657, 658}; ///< See kRefitUnderWay and kRefitDone.
-inline constexpr StateField NexariHunt{916, 918};    ///< The stage of the hunt for the Nexari.
-inline constexpr StateField BombArmed{1060};         ///< The flagship can destroy the station and nobody may retreat.
-inline constexpr StateField ProbeCount{1194, 1196};  ///< How many probes the Vaspeen send out, 0..4.
+inline constexpr StateField NexariHuntUnderWay{549};       ///< The Nexari fleet hunts the other races, and talks of it.
+inline constexpr StateField NexariVisits{550, 551};        ///< Meetings with the Nexari since the hunt's last turn.
+inline constexpr StateField VaspeenProbesStopped{556};     ///< No new waves of probes come.
+inline constexpr StateField TalkSite{570, 577};            ///< Where a conversation takes place; see kStarbaseSite.
+inline constexpr StateField VelgorHuntTalk{588, 590};      ///< How far the Velgor have spoken of the hunt.
+inline constexpr StateField BrannocCampaignTalk{603, 605}; ///< How far the Brannoc have spoken of their campaign.
+inline constexpr StateField PembrikNews{633, 634};         ///< 1 once asked; 2 when the news has come.
+inline constexpr StateField FlagshipRefit{657, 658};       ///< See kRefitUnderWay and kRefitDone.
+inline constexpr StateField WelliboFleetLost{670};         ///< The Wellibo fleet did not come back from its voyages.
+inline constexpr StateField WelliboVoyages{706, 708};      ///< Voyages begun; the odd ones go out, the even ones home.
+inline constexpr StateField DabroneCampaignTalk{709, 711}; ///< How far the Dabrone have spoken of their campaign.
+inline constexpr StateField EmrokaiWarTalk{715, 717};      ///< How far the Emrokai have spoken of the war.
+inline constexpr StateField KaprethWarBegun{724};          ///< The Kapreth fleet has turned on the Emrokai.
+inline constexpr StateField EmrokaiMigration{727, 729};    ///< Steps of the Emrokai fleet's migration.
+inline constexpr StateField HimbaloUnrest{749, 750};       ///< 1 while restless; 2 once they have left.
+inline constexpr StateField StarbaseCrewPoolLow{862, 869}; ///< The starbase's pool of crew, low byte.
+inline constexpr StateField StarbaseCrewPoolHigh{870, 877};
+inline constexpr StateField BrannocDabroneCampaign{916, 918}; ///< Steps of the Brannoc and Dabrone fleets' campaign.
+inline constexpr StateField KaprethWarDeclared{930};          ///< The Kapreth are at war with the Emrokai.
+inline constexpr StateField ReshpaWithdrawn{984};             ///< The Reshpa have pulled back and only fight.
+inline constexpr StateField WelliboVoyageUnderWay{1008};
+inline constexpr StateField WelliboVoyageTold{1031};      ///< The Wellibo have told of the voyage under way.
+inline constexpr StateField NexariThreatTalk{1033, 1034}; ///< The three lines of talk with the Nexari.
+inline constexpr StateField NexariQuestionTalk{1035, 1036};
+inline constexpr StateField NexariBoastTalk{1037, 1038};
+inline constexpr StateField BombArmed{1060}; ///< The flagship can destroy the station and nobody may retreat.
+inline constexpr StateField DabroneHuntAsked{1143};
+inline constexpr StateField DabroneMood{1144, 1145};
+inline constexpr StateField BrannocHuntAsked{1153};
+inline constexpr StateField BrannocMood{1154, 1155};
+inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of probes are out.
 } // namespace State
 
+/// TalkSite read with GetState; GetSignedState reads it as -1.
 inline constexpr int kStarbaseSite = 0xFF;
 inline constexpr int kRefitUnderWay = 2; ///< The flagship is taken to the starbase.
 inline constexpr int kRefitDone = 3;
 
 int GetState(StateField field);
+
+/// The field as a two's-complement number of its width, for the fields that hold one, such as TalkSite.
+int GetSignedState(StateField field);
 
 /// Bits of `value` that do not fit the field are dropped.
 void SetState(StateField field, int value);

@@ -264,7 +264,7 @@ TEST_F(SystemGroups, ARaceAtItsHomeAlwaysSendsAtLeastFiveGroups) {
     for (const auto& c : cases) {
         races[c.race].strength = 100;
         races[c.race].position = {0, 0};
-        SetState(State::NexariHunt, c.campaign);
+        SetState(State::BrannocDabroneCampaign, c.campaign);
         enterSystem(c.star);
         EXPECT_EQ(GenerateRandomGroups(), c.most > 0) << c.star;
         const auto groups = GroupsInSystem();

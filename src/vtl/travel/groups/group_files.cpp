@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <tuple>
 #include <vector>
 
 #include "support/log.h"
@@ -11,6 +10,7 @@
 #include "vtl/battle/engine/angles.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
+#include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/groups/system_layout.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
@@ -23,42 +23,12 @@ LinkQueue<FleetShipEntry>& Encounter() {
     return GameState.global.encounterQueue;
 }
 
-// Dates
-
-struct Date {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
-bool Before(const Date& a, const Date& b) {
-    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
-}
-
+// A group list expires a week after it was written.
 constexpr int kExpiryDays = 7;
 
-Date Today() {
-    const GameClock& clock = GameState.global.clock;
-    return {clock.year, clock.month, clock.day};
-}
-
-int DaysInMonth(int year, int month) {
-    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month == 2 && leap)
-        return 29;
-    return month >= 1 && month <= 12 ? kDays[static_cast<std::size_t>(month - 1)] : 31;
-}
-
-Date DaysLater(Date date, int days) {
-    date.day += days;
-    while (date.day > DaysInMonth(date.year, date.month)) {
-        date.day -= DaysInMonth(date.year, date.month);
-        if (++date.month > 12) {
-            date.month = 1;
-            ++date.year;
-        }
-    }
+CalendarDate DaysLater(CalendarDate date, int days) {
+    for (int day = 0; day < days; ++day)
+        date = NextDay(date);
     return date;
 }
 
@@ -98,15 +68,15 @@ StateFileIndex FileFor(std::uint32_t headerOffset, int slot) {
 
 void Stamp(GroupFileHeader& header) {
     header.star = CurrentStar ? static_cast<std::uint16_t>(StarNumber(*CurrentStar)) : kNoStar;
-    const Date expiry = DaysLater(Today(), kExpiryDays);
+    const CalendarDate expiry = DaysLater(Today(), kExpiryDays);
     header.expiryDay = static_cast<std::uint8_t>(expiry.day);
     header.expiryMonth = static_cast<std::uint8_t>(expiry.month);
     header.expiryYear = static_cast<std::uint16_t>(expiry.year);
 }
 
 bool IsCurrent(const GroupFileHeader& header) {
-    const Date expiry{header.expiryYear, header.expiryMonth, header.expiryDay};
-    return CurrentStar && header.star == StarNumber(*CurrentStar) && !Before(expiry, Today());
+    const CalendarDate expiry{.day = header.expiryDay, .month = header.expiryMonth, .year = header.expiryYear};
+    return CurrentStar && header.star == StarNumber(*CurrentStar) && expiry >= Today();
 }
 
 // Lists

@@ -66,9 +66,9 @@ constexpr int kChanceFalloff = 60;
 SystemPresence PresenceOf(int race) {
     SystemPresence presence = kPresence[static_cast<std::size_t>(race)];
     if (race == static_cast<int>(Race::Vaspeen))
-        presence.chance = kVaspeenChancePerProbe * GetState(State::ProbeCount);
+        presence.chance = kVaspeenChancePerProbe * GetState(State::VaspeenProbeWaves);
     // While the campaign marches, their fleets have left home.
-    const int campaign = GetState(State::NexariHunt);
+    const int campaign = GetState(State::BrannocDabroneCampaign);
     const bool away = campaign >= 2 && campaign <= 4;
     if (away && (race == static_cast<int>(Race::Dabrone) || race == static_cast<int>(Race::Brannoc)))
         presence.home = 0;
