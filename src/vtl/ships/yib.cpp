@@ -363,11 +363,11 @@ int TurretFacing(const CombatShip& ship) {
     return WrapFacing(ship.facing + ship.moduleCounterB);
 }
 
-/// Turns the turret one step if the keys ask for it.
+/// Turns the turret one step if the keys ask for it, the way that they would turn the ship.
 bool Traverse(CombatShip& ship) {
     if (!ship.status.has(ShipStatus::Special) || !ship.status.hasAny(kTurnControls))
         return false;
-    ship.moduleCounterB += ship.status.has(ShipStatus::Right) ? 1 : -1;
+    ship.moduleCounterB = static_cast<std::uint8_t>(ship.moduleCounterB + TurnStep(ship.status));
     return true;
 }
 

@@ -10,6 +10,14 @@ bool IsFlyingMarine(const Element& element) {
     return element.flags.has(ElementFlag::CrewPod) && element.isSolid();
 }
 
+/// The turret of side 0's ship.
+Element* FindTurret() {
+    for (Element& element : ElementQueue)
+        if (element.owner == &HeadlessBattle::ship(0) && element.elem_postprocess && !element.isShip())
+            return &element;
+    return nullptr;
+}
+
 TEST_F(Yib, TheTurretTurnsOnItsOwnAndFiresWhereItPoints) {
     start(ShipId::Yib);
     press({BattleKey::Special, BattleKey::Right}, 13);
@@ -57,6 +65,15 @@ TEST_F(Yib, RecallBringsBackOnlyItsOwnMarines) {
     EXPECT_TRUE(specials(1).at(0)->flags.has(ElementFlag::SparesKin));
     EXPECT_TRUE(battle->runUntil([] { return specials(0).empty(); }));
     EXPECT_EQ(crew(1), 17);
+}
+
+TEST_F(Yib, AskedToTurnBothWaysTheTurretTurnsLeftAsTheShipWould) {
+    start(ShipId::Yib);
+    Element& turret = *FindTurret();
+    ship().status = {ShipStatus::Special, ShipStatus::Left, ShipStatus::Right};
+    turret.life = turret.turnCounter = 0;
+    turret.elem_postprocess(turret);
+    EXPECT_EQ(WrapFacing(ship().moduleCounterB), WrapFacing(-1));
 }
 
 TEST_F(Yib, AFullPoolCostsNeitherCrewNorTheTurret) {
