@@ -80,6 +80,7 @@ void LeaveGhost(Element& source) {
     AppendElement({
         .owner = &ship,
         .life = 1,
+        .thrustCounter = kFadeRearm,
         .position = position,
         .look = PrimKind::FilledStamp,
         .color = kIonColors.front(),
