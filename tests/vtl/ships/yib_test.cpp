@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <utility>
+
 #include "tests/vtl/fixtures/ship_test.h"
 
 namespace {
@@ -74,6 +77,26 @@ TEST_F(Yib, AskedToTurnBothWaysTheTurretTurnsLeftAsTheShipWould) {
     turret.life = turret.turnCounter = 0;
     turret.elem_postprocess(turret);
     EXPECT_EQ(WrapFacing(ship().moduleCounterB), WrapFacing(-1));
+}
+
+TEST_F(Yib, TurretAndMarinesDoNothingOnceTheShipHasNoElement) {
+    start(ShipId::Yib, ShipId::Reshpa, 1500);
+    press(kLaunch);
+    battle->step();
+    Element* turret = FindTurret();
+    const auto marine = std::ranges::find_if(ElementQueue, IsFlyingMarine);
+    ASSERT_TRUE(turret && marine != ElementQueue.end());
+    const std::uint8_t heading = marine->turnCounter;
+    const int elements = QueueLength(ElementQueue);
+
+    Element* const own = std::exchange(ship().element, nullptr);
+    turret->life = 0;
+    turret->elem_postprocess(*turret);
+    marine->elem_preprocess(*marine);
+    ship().element = own;
+    EXPECT_EQ(turret->prim().kind, PrimKind::None);
+    EXPECT_EQ(QueueLength(ElementQueue), elements) << "no turret takes over";
+    EXPECT_EQ(marine->turnCounter, heading);
 }
 
 TEST_F(Yib, AFullPoolCostsNeitherCrewNorTheTurret) {
