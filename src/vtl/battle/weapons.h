@@ -46,7 +46,7 @@ Element* CreateLaserElement(const LaserSpec& spec);
 Element* WeaponHit(Element& weapon, Element& other, ContactPoints contact);
 
 /// Whether WeaponHit deals the weapon's damage to `other`: the weapon has some and has hit nothing in this frame, and
-/// `other` is a weapon or lets weapons hurt it (a life of 1).
+/// `other` has a finite life or a life of 1.
 bool WouldDamage(const Element& weapon, const Element& other);
 
 /// WeaponHit as a collision callback.

@@ -89,7 +89,7 @@ void Dematerialise(Element& ship) {
 }
 
 /// Only a hop lets go of the other keys. Begun without thrust, the teleport still turns and fires the ship in this
-/// frame, as the rule reads; a peer must do the same.
+/// frame, and a peer must do the same.
 void BeginTeleport(Element& ship) {
     CombatShip& state = *ship.owner;
     ship.velocity = {};

@@ -114,8 +114,8 @@ void FadeCometTrail(Element& dot) {
     dot.flags.set(ElementFlag::Changed);
 }
 
-/// A dot is said to be made with life 1 and to last three frames, which cannot both hold: life 1 would show it a frame
-/// longer. It is made with life 0, as every other fading effect is, and lasts the three frames of its colours.
+/// A dot is made with life 0, as every other fading effect is, and shows for the three frames of its colours. Made
+/// with life 1 it would show for a fourth frame in its first colour.
 void QuelvinCometTrail(Element& comet) {
     LeaveAfterImage(comet, kTrailColors.front(), FadeCometTrail, comet);
 }
