@@ -87,7 +87,7 @@ Element* WeaponHit(Element& weapon, Element& other, ContactPoints contact) {
         return nullptr;
 
     const int damage = weapon.massPoints;
-    if (damage != 0 && (other.hasFiniteLife() || other.life == 1)) {
+    if (WouldDamage(weapon, other)) {
         DamageElement(other, damage);
         if (other.hitPoints != 0)
             weapon.flags.set(ElementFlag::Collided);
@@ -104,6 +104,11 @@ Element* WeaponHit(Element& weapon, Element& other, ContactPoints contact) {
     weapon.hitPoints = 0;
     weapon.life = 0;
     return SpawnBlast(weapon, contact.self);
+}
+
+bool WouldDamage(const Element& weapon, const Element& other) {
+    return !weapon.flags.has(ElementFlag::Collided) && weapon.massPoints != 0 &&
+           (other.hasFiniteLife() || other.life == 1);
 }
 
 void WeaponCollision(Element& weapon, Element& other, ContactPoints contact) {

@@ -45,5 +45,9 @@ Element* CreateLaserElement(const LaserSpec& spec);
 /// returned. Null when the weapon survives, has hit something in this frame already, or the pool is used up.
 Element* WeaponHit(Element& weapon, Element& other, ContactPoints contact);
 
+/// Whether WeaponHit deals the weapon's damage to `other`: the weapon has some and has hit nothing in this frame, and
+/// `other` has a finite life or a life of 1.
+bool WouldDamage(const Element& weapon, const Element& other);
+
 /// WeaponHit as a collision callback.
 void WeaponCollision(Element& weapon, Element& other, ContactPoints contact);

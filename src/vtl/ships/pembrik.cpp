@@ -88,13 +88,19 @@ void Dematerialise(Element& ship) {
     QueueOwnSound(ship, kSpecialSound);
 }
 
+/// Only a hop lets go of the other keys. Begun without thrust, the teleport still turns and fires the ship in this
+/// frame, and a peer must do the same.
 void BeginTeleport(Element& ship) {
     CombatShip& state = *ship.owner;
     ship.velocity = {};
     ship.flags.set({ElementFlag::FiniteLife, ElementFlag::NonSolid});
     ship.placementExempt = true;
-    state.previousStatus.set(ShipStatus::Thrust, state.status.has(ShipStatus::Thrust));
-    state.status.clear(kFrozenControls.without(ShipStatus::Thrust) | ShipStatus::AtTopSpeed);
+    if (state.status.has(ShipStatus::Thrust)) {
+        state.previousStatus.set(ShipStatus::Thrust);
+        state.status.clear(kFrozenControls.without(ShipStatus::Thrust) | ShipStatus::AtTopSpeed);
+    } else {
+        state.previousStatus.clear(ShipStatus::Thrust);
+    }
     Dematerialise(ship);
 }
 

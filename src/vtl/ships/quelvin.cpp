@@ -5,8 +5,8 @@
 
 #include "vtl/battle/homing.h"
 #include "vtl/battle/panel/gauges.h"
-#include "vtl/battle/ship/ion_trail.h"
 #include "vtl/battle/ship/ship_behaviour.h"
+#include "vtl/battle/weapons.h"
 #include "vtl/ships/common/dice.h"
 #include "vtl/ships/common/effects.h"
 #include "vtl/ships/common/motion.h"
@@ -103,20 +103,31 @@ struct QuelvinState {
     CollisionCallback usualCollision = ShipHitsHeavyObject;
 };
 
+/// A trail dot's death callback. The dot counts its steps in its turn counter.
+void FadeCometTrail(Element& dot) {
+    ++dot.colorStep;
+    if (dot.turnCounter + 1U >= kTrailColors.size())
+        return;
+    ++dot.turnCounter;
+    ReviveElement(dot, dot.thrustCounter);
+    dot.prim().color = kTrailColors[dot.turnCounter];
+    dot.flags.set(ElementFlag::Changed);
+}
+
+/// A dot is made with life 0, as every other fading effect is, and shows for the three frames of its colours. Made
+/// with life 1 it would show for a fourth frame in its first colour.
 void QuelvinCometTrail(Element& comet) {
-    const ElementCallback fade = [](Element& image) { FadeThroughColors(image, kTrailColors); };
-    LeaveAfterImage(comet, kTrailColors.front(), fade, comet);
+    LeaveAfterImage(comet, kTrailColors.front(), FadeCometTrail, comet);
 }
 
 void QuelvinCometCollision(Element& comet, Element& other, ContactPoints contact) {
     CombatShip& ship = *comet.owner;
-    const bool rams = ship.moduleCounterA == 0;
-    if (rams && other.isShip())
-        ship.moduleCounterA = kRamPause;
-
     const std::uint8_t thrustCounter = comet.thrustCounter;
     comet.blastOffset() = kRamBlastOffset;
-    comet.massPoints = rams ? kRamDamage : 0;
+    comet.massPoints = ship.moduleCounterA == 0 ? kRamDamage : 0;
+    // The pause follows a ram that hurts a ship, not one that a shield stops or that comes second in a frame.
+    if (other.isShip() && WouldDamage(comet, other))
+        ship.moduleCounterA = kRamPause;
     StrikeAndSurvive(comet, other, contact);
     comet.thrustCounter = thrustCounter;
     comet.massPoints = kCometMass;

@@ -72,9 +72,13 @@ constexpr int kCrewDiesBelow = 144;
 
 void YibMarinePreprocess(Element& marine);
 
+/// The element of the ship that a marine or the turret belongs to; null when there is none, and they do nothing.
+Element* ShipElementOf(const Element& element) {
+    return element.owner ? element.owner->element : nullptr;
+}
+
 /// In the last frame before everything that the ship owns is taken away.
-bool IsOwnerGoing(const Element& marine) {
-    const Element& ship = *marine.owner->element;
+bool IsGoing(const Element& ship) {
     return ship.hitPoints == 0 && ship.life == 1 && ship.flags.has({ElementFlag::FiniteLife, ElementFlag::NonSolid});
 }
 
@@ -120,7 +124,10 @@ void Disembark(Element& marine) {
 }
 
 void YibMarineAboard(Element& marine) {
-    if (IsOwnerGoing(marine))
+    const Element* ship = ShipElementOf(marine);
+    if (!ship)
+        return;
+    if (IsGoing(*ship))
         Vanish(marine);
     CounterExpired(marine.thrustCounter);
 
@@ -257,7 +264,10 @@ void SpawnYibSpark(const Element& marine, int facing) {
 }
 
 void YibMarinePreprocess(Element& marine) {
-    if (IsOwnerGoing(marine)) {
+    const Element* ship = ShipElementOf(marine);
+    if (!ship)
+        return;
+    if (IsGoing(*ship)) {
         Vanish(marine);
         return;
     }
@@ -363,11 +373,11 @@ int TurretFacing(const CombatShip& ship) {
     return WrapFacing(ship.facing + ship.moduleCounterB);
 }
 
-/// Turns the turret one step if the keys ask for it.
+/// Turns the turret one step if the keys ask for it, the way that they would turn the ship.
 bool Traverse(CombatShip& ship) {
     if (!ship.status.has(ShipStatus::Special) || !ship.status.hasAny(kTurnControls))
         return false;
-    ship.moduleCounterB += ship.status.has(ShipStatus::Right) ? 1 : -1;
+    ship.moduleCounterB = static_cast<std::uint8_t>(ship.moduleCounterB + TurnStep(ship.status));
     return true;
 }
 
@@ -411,9 +421,13 @@ Element& RenewTurret(Element& old) {
 void YibTurretPostprocess(Element& turret) {
     if (turret.life != 0)
         return;
-    Element& ship = *turret.owner->element;
-    PointTurret(RenewTurret(turret), ship);
-    LaunchMarineIfAsked(ship);
+    Element* ship = ShipElementOf(turret);
+    if (!ship) {
+        turret.prim().kind = PrimKind::None;
+        return;
+    }
+    PointTurret(RenewTurret(turret), *ship);
+    LaunchMarineIfAsked(*ship);
 }
 
 Element* FindTurret(const CombatShip& ship) {

@@ -52,7 +52,7 @@ TEST_F(BattleLoop, ReticlesTakeNoRoomFromOtherElements) {
 }
 
 TEST_F(BattleLoop, EveryBuildFightsTheSameBattle) {
-    EXPECT_EQ(ChecksumOfMatch(ComputerDuel(7)), 0x2772632BU)
+    EXPECT_EQ(ChecksumOfMatch(ComputerDuel(7)), 0x967C26C8U)
         << "Builds that differ in this lose step over the network. Take the new value only after a deliberate change "
            "of the rules, or of the shape of the trainer, the asteroids or the planet.";
 }

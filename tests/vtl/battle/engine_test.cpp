@@ -1,3 +1,5 @@
+#include <array>
+
 #include "tests/vtl/battle/battle_test.h"
 #include "vtl/battle/engine/camera.h"
 #include "vtl/battle/engine/collisions.h"
@@ -10,6 +12,7 @@ using Engine = DuelTest;
 using Camera = BattleTest;
 
 Element* Marker = nullptr;
+std::array<Element*, 2> Lasers{};
 
 TEST_F(Engine, ShipsOfEqualMassTradeVelocitiesHeadOn) {
     battle.faceOff(600);
@@ -93,6 +96,23 @@ TEST_F(Engine, ALaserFiredByATriggerHitsInTheSameFrameAsAShotLeaves) {
     battle.descriptor(0).callbacks.ship_postprocess = [](Element&) { AppendElement({.death = kFire}); };
     battle.tap(1, BattleKey::Weapon);
     EXPECT_EQ(battle.crew(1), kTrainerCrew - 1);
+}
+
+TEST_F(Engine, OfWhatCallbacksMakeOnlyTheFirstKeepsTheMarkOfItsHitIntoTheNextFrame) {
+    ASSERT_EQ(ElementQueue.head, &first) << "so that the target has taken its place when the shots are made";
+    battle.descriptor(1).callbacks.ship_postprocess = [](Element& ship) {
+        const Point aim = HeadlessBattle::element(0).current.position;
+        for (Element*& laser : Lasers) {
+            laser = CreateLaserElement(
+                {.origin = aim - Vec2{0, 400}, .extent = {0, 400}, .side = ship.side, .flags = ElementFlag::SparesKin});
+            AppendLink(ElementQueue, *laser);
+        }
+        HeadlessBattle::descriptor(1).callbacks.ship_postprocess = nullptr;
+    };
+    battle.step();
+    EXPECT_EQ(battle.crew(0), kTrainerCrew - 2);
+    EXPECT_TRUE(Lasers[0]->flags.has(ElementFlag::Collided)) << "it was not pre-processed when the pass met it";
+    EXPECT_FALSE(Lasers[1]->flags.has(ElementFlag::Collided));
 }
 
 TEST_F(Engine, NothingKeepsAReleasedElementAsItsTarget) {

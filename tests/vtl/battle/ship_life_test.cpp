@@ -1,3 +1,4 @@
+#include "support/random.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/battle/battle_test.h"
 #include "vtl/battle/engine/element_frame.h"
@@ -5,6 +6,7 @@
 #include "vtl/battle/field/crew_pods.h"
 #include "vtl/battle/ship/ion_trail.h"
 #include "vtl/battle/ship/ship_death.h"
+#include "vtl/battle/ship/ship_entry.h"
 #include "vtl/state/game_state.h"
 #include "vtl/travel/battle_queues.h"
 
@@ -31,6 +33,29 @@ TEST_F(ShipLife, AShipTurnsSolidInItsFifteenthFrameAndThenObeys) {
     battle.step(60);
     EXPECT_NEAR(GetVelocityXY(battle.element(0).velocity).length(), 32 * kVelocityScale, kVelocityScale);
     EXPECT_EQ(battle.count([](const Element& e) { return e.elem_death == IonTrailFade; }), 6);
+}
+
+TEST_F(ShipLife, InHyperspaceTheFlagshipKeepsItsHeadingWithoutARandomNumber) {
+    world.substitute(ShipId::Flagship, InitTrainer);
+    constexpr std::uint32_t kSeed = 77;
+    const struct {
+        ActivityCode activity;
+        ShipId ship;
+        int draws; ///< Two for each coordinate of its place, and one for a random facing.
+    } cases[] = {{ActivityCode::Melee, kTrainer, 5}, {ActivityCode::Hyperspace, ShipId::Flagship, 4}};
+    for (const auto& c : cases) {
+        HeadlessBattle battle{{.fleets = {{{c.ship}, {kTrainer}}}, .activity = c.activity, .emptyField = true}};
+        GameState.global.location.savedFacing = 7;
+        Random_seed(kSeed);
+        SetUpShipElement(battle.ship(0));
+        const std::uint32_t reached = Random_seed(kSeed);
+        int draws = 0;
+        for (std::uint32_t state = kSeed; state != reached && draws < 10; state = Random_next())
+            ++draws;
+        EXPECT_EQ(draws, c.draws) << static_cast<int>(c.activity);
+        if (c.activity == ActivityCode::Hyperspace)
+            EXPECT_EQ(battle.ship(0).facing, 6);
+    }
 }
 
 TEST_F(ShipLife, DeathMakesDebrisAndBringsTheNextShipUntilNoneIsLeft) {

@@ -114,7 +114,7 @@ TEST(AllShips, EveryBuildFightsTheSameBattles) {
         battle.step(kLongestFight / 2);
         Crc32_addU32(all, battle.checksum());
     }
-    EXPECT_EQ(all, 0xD199433BU)
+    EXPECT_EQ(all, 0x892BAC6FU)
         << "Builds that differ in this lose step over the network. Take the new value only after a "
            "deliberate change of the rules, or of the shape of something in battle.";
 }

@@ -34,6 +34,27 @@ TEST_F(Pembrik, TeleportsFarFromTheEnemy) {
     EXPECT_GT(gap().length(), 1600);
 }
 
+TEST_F(Pembrik, OnlyAHopLetsGoOfTheOtherKeysAsTheTeleportBegins) {
+    using enum BattleKey;
+    const struct {
+        BattleKeyBits keys;
+        int facing;
+        int energy;
+    } cases[] = {
+        {Special, 4, 17},
+        {{Special, Weapon}, 4, 15}, // It fires as it goes.
+        {{Special, Left}, 3, 17},
+        {{Special, Thrust, Weapon, Left}, 4, 17},
+    };
+    for (const auto& c : cases) {
+        start(ShipId::Pembrik);
+        press(c.keys);
+        EXPECT_FALSE(element().isSolid()) << c.keys.bits();
+        EXPECT_EQ(ship().facing, c.facing) << c.keys.bits();
+        EXPECT_EQ(energy(), c.energy) << c.keys.bits();
+    }
+}
+
 TEST_F(Pembrik, UnderThrustTheTeleportIsAHopForward) {
     start(ShipId::Pembrik);
     press({BattleKey::Special, BattleKey::Thrust});

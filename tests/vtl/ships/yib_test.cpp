@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <utility>
+
 #include "tests/vtl/fixtures/ship_test.h"
 
 namespace {
@@ -8,6 +11,14 @@ constexpr BattleKeyBits kLaunch{BattleKey::Special, BattleKey::Weapon};
 
 bool IsFlyingMarine(const Element& element) {
     return element.flags.has(ElementFlag::CrewPod) && element.isSolid();
+}
+
+/// The turret of side 0's ship.
+Element* FindTurret() {
+    for (Element& element : ElementQueue)
+        if (element.owner == &HeadlessBattle::ship(0) && element.elem_postprocess && !element.isShip())
+            return &element;
+    return nullptr;
 }
 
 TEST_F(Yib, TheTurretTurnsOnItsOwnAndFiresWhereItPoints) {
@@ -57,6 +68,35 @@ TEST_F(Yib, RecallBringsBackOnlyItsOwnMarines) {
     EXPECT_TRUE(specials(1).at(0)->flags.has(ElementFlag::SparesKin));
     EXPECT_TRUE(battle->runUntil([] { return specials(0).empty(); }));
     EXPECT_EQ(crew(1), 17);
+}
+
+TEST_F(Yib, AskedToTurnBothWaysTheTurretTurnsLeftAsTheShipWould) {
+    start(ShipId::Yib);
+    Element& turret = *FindTurret();
+    ship().status = {ShipStatus::Special, ShipStatus::Left, ShipStatus::Right};
+    turret.life = turret.turnCounter = 0;
+    turret.elem_postprocess(turret);
+    EXPECT_EQ(WrapFacing(ship().moduleCounterB), WrapFacing(-1));
+}
+
+TEST_F(Yib, TurretAndMarinesDoNothingOnceTheShipHasNoElement) {
+    start(ShipId::Yib, ShipId::Reshpa, 1500);
+    press(kLaunch);
+    battle->step();
+    Element* turret = FindTurret();
+    const auto marine = std::ranges::find_if(ElementQueue, IsFlyingMarine);
+    ASSERT_TRUE(turret && marine != ElementQueue.end());
+    const std::uint8_t heading = marine->turnCounter;
+    const int elements = QueueLength(ElementQueue);
+
+    Element* const own = std::exchange(ship().element, nullptr);
+    turret->life = 0;
+    turret->elem_postprocess(*turret);
+    marine->elem_preprocess(*marine);
+    ship().element = own;
+    EXPECT_EQ(turret->prim().kind, PrimKind::None);
+    EXPECT_EQ(QueueLength(ElementQueue), elements) << "no turret takes over";
+    EXPECT_EQ(marine->turnCounter, heading);
 }
 
 TEST_F(Yib, AFullPoolCostsNeitherCrewNorTheTurret) {

@@ -98,6 +98,7 @@ void RefillElement(Element& element, const ElementSpec& spec) {
     element.life = static_cast<std::uint16_t>(spec.life);
     element.hitPoints = static_cast<std::uint16_t>(spec.hitPoints);
     element.massPoints = static_cast<std::uint8_t>(spec.massPoints);
+    element.thrustCounter = static_cast<std::uint8_t>(spec.thrustCounter);
     Frame* const frame = spec.images ? Frame_AtIndex(spec.images->large, spec.frameIndex) : nullptr;
     element.current = element.next = {spec.position, frame, spec.images};
     element.prim().kind = spec.look;

@@ -149,6 +149,7 @@ struct ElementSpec {
     int life = 0;
     int hitPoints = 0;
     int massPoints = 0;
+    int thrustCounter = 0;
     Point position{};
     PrimKind look = PrimKind::None;
     Color color{};

@@ -116,9 +116,13 @@ ViewUpdate PreprocessAllElements() {
 
 void PostprocessAllElements(ViewUpdate view) {
     for (Element* element = ElementQueue.head; element;) {
-        if (!element->flags.has(ElementFlag::Preprocessed))
+        // The first that a callback has made keeps the marks of its collisions into the checksum; those after it
+        // have been pre-processed by then, and lose them as the others do.
+        if (element->flags.has(ElementFlag::Preprocessed))
+            element->flags.clear(element->flags.has(ElementFlag::Collided) ? ElementFlag::Collided
+                                                                           : ElementFlag::Stuck);
+        else
             CatchUpAfterShift(*element);
-        element->flags.clear(element->flags.has(ElementFlag::Collided) ? ElementFlag::Collided : ElementFlag::Stuck);
 
         Element& self = *element;
         if (self.flags.has(ElementFlag::Disappearing)) {

@@ -37,6 +37,14 @@ inline constexpr CombatShipStatus kAllControls{ShipStatus::Left,   ShipStatus::R
                                                ShipStatus::Weapon, ShipStatus::Special, ShipStatus::Down};
 inline constexpr CombatShipStatus kThrustLimit{ShipStatus::BeyondTopSpeed, ShipStatus::AtTopSpeed};
 
+/// The facing step that the turn controls ask for: -1 for left, 1 for right, 0 for neither. Left wins when both are
+/// held, for a ship and for anything that its keys turn.
+constexpr int TurnStep(CombatShipStatus status) {
+    if (status.has(ShipStatus::Left))
+        return -1;
+    return status.has(ShipStatus::Right) ? 1 : 0;
+}
+
 /// One ship of a side, whether it waits, fights or is gone.
 struct CombatShip : QueueLink<CombatShip> {
     // Filled by whoever builds the side's queue.

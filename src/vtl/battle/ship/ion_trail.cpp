@@ -6,7 +6,7 @@
 void FadeThroughColors(Element& element, std::span<const Color> colors) {
     if (++element.colorStep >= colors.size())
         return;
-    ReviveElement(element, 1);
+    ReviveElement(element, kFadeRearm);
     element.prim().color = colors[element.colorStep];
     element.flags.set(ElementFlag::Changed);
 }
@@ -18,6 +18,7 @@ void IonTrailFade(Element& element) {
 Element* SpawnExhaustDot(Point position, ElementCallback fade) {
     return PrependElement({
         .flags = kEffectFlags | ElementFlag::Preprocessed,
+        .thrustCounter = kFadeRearm,
         .position = position,
         .look = PrimKind::Point,
         .color = kIonColors.front(),

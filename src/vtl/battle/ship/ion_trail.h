@@ -20,6 +20,10 @@ inline constexpr std::array<Color, 12> kIonColors{{
     {90, 0, 0},
 }};
 
+/// The life that a fading effect gets back at each step. Ion dots, warp ghosts and their like keep it in their thrust
+/// counter, which the checksums of network play cover.
+inline constexpr std::uint8_t kFadeRearm = 1;
+
 /// For a death callback: the element lives one more frame in the next of the colours, until there is none.
 void FadeThroughColors(Element& element, std::span<const Color> colors);
 

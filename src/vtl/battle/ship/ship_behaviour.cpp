@@ -93,7 +93,7 @@ void Turn(Element& element) {
     CombatShip& ship = *element.owner;
     if (!CounterExpired(element.turnCounter) || !ship.status.hasAny(kTurnControls))
         return;
-    ship.facing = WrapFacing(ship.facing + (ship.status.has(ShipStatus::Left) ? -1 : 1));
+    ship.facing = WrapFacing(ship.facing + TurnStep(ship.status));
     element.showFrame(ship.facing);
     element.turnCounter = CharacteristicsOf(element).turnWait;
 }

@@ -48,11 +48,13 @@ void ResetShipState(CombatShip& ship) {
     ship.entryFrame = BattleFrameCount;
 }
 
+/// In hyperspace the flagship keeps the heading of its last flight, and draws no random number for it.
 int StartingFacing(const CombatShip& ship) {
     if (IsStationSide(ship.side))
         return 0;
-    const auto random = static_cast<int>(Random_next() % kFacingCount);
-    return IsHyperspaceFlight() ? WrapFacing(std::max(GameState.global.location.savedFacing - 1, 0)) : random;
+    if (IsHyperspaceFlight())
+        return WrapFacing(std::max(GameState.global.location.savedFacing - 1, 0));
+    return static_cast<int>(Random_next() % kFacingCount);
 }
 
 bool ShowsPicturesOf(const Element& element, const ShipDescriptor& descriptor) {
@@ -78,6 +80,7 @@ void LeaveGhost(Element& source) {
     AppendElement({
         .owner = &ship,
         .life = 1,
+        .thrustCounter = kFadeRearm,
         .position = position,
         .look = PrimKind::FilledStamp,
         .color = kIonColors.front(),

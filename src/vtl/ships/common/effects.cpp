@@ -1,6 +1,7 @@
 #include "vtl/ships/common/effects.h"
 
 #include "vtl/battle/panel/gauges.h"
+#include "vtl/battle/ship/ion_trail.h"
 
 ElementSpec EffectAt(const Element& source, const SizedImages& images, int frameIndex, int life) {
     return {
@@ -39,6 +40,7 @@ ElementSpec GhostOf(const Element& source, Color color, ElementCallback fade) {
 void LeaveAfterImage(const Element& ship, Color color, ElementCallback fade, Element& above) {
     ElementSpec image = GhostOf(ship, color, fade);
     image.flags.set(ElementFlag::Preprocessed);
+    image.thrustCounter = kFadeRearm;
     InsertElement(image, &above);
 }
 

@@ -10,7 +10,8 @@ ElementSpec EffectAt(const Element& source, const SizedImages& images, int frame
 /// A silhouette of the source in one colour, where it stood as the frame began, for the caller to complete and link.
 ElementSpec GhostOf(const Element& source, Color color, ElementCallback fade);
 
-/// During pre-processing: links such a ghost beneath `above`. Its `fade` runs from the next frame on.
+/// During pre-processing: links such a ghost beneath `above`, with kFadeRearm in its thrust counter. Its `fade` runs
+/// from the next frame on.
 void LeaveAfterImage(const Element& ship, Color color, ElementCallback fade, Element& above);
 
 /// Appends an unseen element of the source's side and owner, whose death runs `action` at once. Appended during

@@ -12,9 +12,7 @@ constexpr int kAssumedClosingSpeed = 64;
 } // namespace
 
 int FacingAfterTurn(const CombatShip& ship) {
-    if (!ship.status.hasAny(kTurnControls))
-        return ship.facing;
-    return WrapFacing(ship.facing + (ship.status.has(ShipStatus::Left) ? -1 : 1));
+    return WrapFacing(ship.facing + TurnStep(ship.status));
 }
 
 void ThrustAs(Element& ship, int facing, int maxThrust, int thrustIncrement) {
