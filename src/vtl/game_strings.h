@@ -2,6 +2,16 @@
 
 /// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
+    MonthNames = 407, ///< 407 + the month, 1 to 12.
+    StarbaseTitle = 422,
+    FirstStarbaseItem = 423, ///< Four in a row.
+    HyperspaceName = 435,
+    QuasispaceName = 436,
+    OutOfFuel = 437,
+    AutopilotEngaged = 438,
+    FuelToCursor = 439,
+    EditingName = 441,
+    FlagshipNamePrefix = 442,
     DefaultShipName = 443,
     DefaultCommanderName = 444,
     EmptySlotHelp1 = 445, ///< The team editor's two help lines on a row of ships,
@@ -15,6 +25,17 @@ enum class GameString {
     ReallyQuit = 464,
     Yes = 465,
     No = 466,
+    TradeCreditUnit = 467,
+    ResourceUnitsUnit = 468,
+    RefitUnderWay = 469,
+    FuelLabel = 470,
+    CrewLabel = 471,
+    StatusColumnTitle = 472,
+    FirstWeaponSlotLabel = 473,    ///< Four in a row: the weapon slots of the statistics panel,
+    FirstShipStatisticLabel = 477, ///< and its four figures.
+    FirstWeaponName = 481,         ///< Three in a row, by gun module.
+    OtherWeaponName = 484,
+    NoWeaponName = 485,
     MouseNotUsed = 559,
     NetUnconnected = 560,
     NetAwaitingIncoming = 561,
