@@ -4,13 +4,10 @@
 enum class GameString {
     MonthNames = 407, ///< 407 + the month, 1 to 12.
     StarbaseTitle = 422,
-    FirstStarbaseItem = 423, ///< Four in a row.
     HyperspaceName = 435,
     QuasispaceName = 436,
     OutOfFuel = 437,
     AutopilotEngaged = 438,
-    FuelToCursor = 439,
-    EditingName = 441,
     FlagshipNamePrefix = 442,
     DefaultShipName = 443,
     DefaultCommanderName = 444,

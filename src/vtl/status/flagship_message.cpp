@@ -75,7 +75,8 @@ bool DrawLeftAligned(const char* text, int cursor, int brightLength, Flags<Messa
     Font_DrawText({whole.baseline, text, TextAlign::Left, static_cast<std::int16_t>(brightLength)});
     Context_SetFgColor(kDim);
     Font_DrawText({{kTextLeft + Advance(advances, 0, brightLength), kBaseline},
-                   Utf8_Skip(text, static_cast<std::size_t>(brightLength)), TextAlign::Left,
+                   Utf8_Skip(text, static_cast<std::size_t>(brightLength)),
+                   TextAlign::Left,
                    static_cast<std::int16_t>(length - brightLength)});
     return true;
 }

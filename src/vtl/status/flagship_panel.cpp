@@ -90,7 +90,8 @@ std::uint32_t Changed(std::uint32_t amount, std::int32_t delta, std::uint32_t li
         return static_cast<std::uint32_t>(-static_cast<std::int64_t>(delta)) >= amount
                    ? 0
                    : amount - static_cast<std::uint32_t>(-static_cast<std::int64_t>(delta));
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{amount} + static_cast<std::uint32_t>(delta), limit));
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{amount} + static_cast<std::uint32_t>(delta), limit));
 }
 
 void DrawWholeColumn() {
@@ -178,8 +179,8 @@ void DrawLanderCount() {
     const ContextScope status{StatusContext};
     const Point hot = Frame_GetHotSpot(lander);
     const int pitch = lander->size.width + 2;
-    FillBox({{kColumnMiddle + hot.x - kMostLanders / 2 * pitch, kLanderRow - hot.y}, {kMostLanders * pitch,
-              lander->size.height}},
+    FillBox({{kColumnMiddle + hot.x - kMostLanders / 2 * pitch, kLanderRow - hot.y},
+             {kMostLanders * pitch, lander->size.height}},
             kBlack);
     const int landers = std::min<int>(GameState.flagship.landers, kMostLanders);
     int x = kColumnMiddle + hot.x - (pitch * landers - 2) / 2;
@@ -196,8 +197,8 @@ void DrawCargoBars(bool clearFirst) {
     int x = kColumnMiddle - bays * kCargoBarPitch / 2;
     for (int bay = 0; bay < bays; ++bay, x += kCargoBarPitch) {
         const int full = rest >= kStoragePerBay ? kCargoBarHeight
-                         : rest <= 0          ? 0
-                                              : (rest * kCargoBarHeight + kStoragePerBay - 1) / kStoragePerBay;
+                         : rest <= 0            ? 0
+                                                : (rest * kCargoBarHeight + kStoragePerBay - 1) / kStoragePerBay;
         rest -= kStoragePerBay;
         if (full < kCargoBarHeight)
             FillBox({{x, kCargoRow}, {2, kCargoBarHeight - full}}, kCargoEmpty);

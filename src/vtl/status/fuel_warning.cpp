@@ -12,13 +12,8 @@
 
 namespace {
 
-constexpr std::array<Color, 7> kWarningColors{{{82, 165, 198},
-                                               {49, 132, 181},
-                                               {24, 115, 165},
-                                               {16, 99, 140},
-                                               {8, 90, 123},
-                                               {8, 74, 107},
-                                               {0, 57, 90}}};
+constexpr std::array<Color, 7> kWarningColors{
+    {{82, 165, 198}, {49, 132, 181}, {24, 115, 165}, {16, 99, 140}, {8, 90, 123}, {8, 74, 107}, {0, 57, 90}}};
 constexpr Ticks kBlinkInterval = 63;
 
 struct FuelWarning {

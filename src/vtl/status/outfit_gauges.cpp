@@ -167,7 +167,7 @@ void DrawFlagshipStatistics() {
     const unsigned turning = 1 + 2 * CountModules(JetUnit);
     const auto energy = static_cast<unsigned>(FlagshipEnergyRate());
     const unsigned fuel = kBuiltInFuel + kFuelPerTank * static_cast<std::uint32_t>(CountModules(FuelTank)) +
-                               kFuelPerLargeTank * static_cast<std::uint32_t>(CountModules(LargeFuelTank));
+                          kFuelPerLargeTank * static_cast<std::uint32_t>(CountModules(LargeFuelTank));
     for (int line = 0; line < kLineCount; ++line) {
         const int y = box.corner.y + leading + line * (leading - 3);
         DrawLine(kSecondColumnLabels, y, TextAlign::Right, GameText(GameString::FirstShipStatisticLabel, line));

@@ -27,7 +27,7 @@ constexpr int kStatusTextSize = 128;
 StatusLineMode statusLineMode = StatusLineMode::Date;
 
 std::uint32_t TradeCredit() {
-    return GetState(State::TradeCreditHigh) * 256U + GetState(State::TradeCreditLow);
+    return GetState(State::CreditHigh) * 256U + GetState(State::CreditLow);
 }
 
 } // namespace

@@ -131,11 +131,11 @@ void DrawGaugeLabels() {
         return;
     const ContextScope status{StatusContext};
     FillBox(kFuelLabelBox, kBlack);
-    DrawLettering({kFuelLabelCentre, GameText(GameString::FuelLabel), TextAlign::Center}, TinyFont,
-                  Gradient(FuelLabel), kPlainNameColor);
+    DrawLettering({kFuelLabelCentre, GameText(GameString::FuelLabel), TextAlign::Center}, TinyFont, Gradient(FuelLabel),
+                  kPlainNameColor);
     FillBox(kCrewLabelBox, kBlack);
-    DrawLettering({kCrewLabelCentre, GameText(GameString::CrewLabel), TextAlign::Center}, TinyFont,
-                  Gradient(CrewLabel), kPlainNameColor);
+    DrawLettering({kCrewLabelCentre, GameText(GameString::CrewLabel), TextAlign::Center}, TinyFont, Gradient(CrewLabel),
+                  kPlainNameColor);
     FillBox(kColumnTitleBox, kTitleBlue);
     DrawPlainText({kColumnTitleCentre, GameText(GameString::StatusColumnTitle), TextAlign::Center}, TinyFont,
                   kColumnTitleText);

@@ -82,10 +82,8 @@ TEST_F(FlagshipCapacities, TheStorageSpotShowsTheFillOfItsBay) {
         Point spot;
         Color color;
     } cases[] = {
-        {0, {139, 34}, kBlack},
-        {30, {139, 34}, kBlack},
-        {50, {139, 34}, {255, 255, 255}},
-        {120, {139, 32}, {231, 231, 231}},
+        {0, {139, 34}, kBlack},           {30, {139, 34}, kBlack},
+        {50, {139, 34}, {255, 255, 255}}, {120, {139, 32}, {231, 231, 231}},
         {500, {139, 16}, {41, 41, 41}},
     };
     for (const auto& c : cases) {

@@ -34,9 +34,9 @@ TEST_F(StatusColumn, GaugesStayWithinZeroAndTheCapacities) {
         std::uint16_t crewAfter;
         std::uint32_t fuelAfter, unitsAfter;
     } cases[] = {
-        {-49, -999, -99, 1, 1, 1},           // from 50 crew, 1000 fuel and 100 units
-        {-50, -1000, -100, 0, 0, 0},         // exactly all of it
-        {-30000, -30000, -30000, 0, 0, 0},   // more than there is
+        {-49, -999, -99, 1, 1, 1},             // from 50 crew, 1000 fuel and 100 units
+        {-50, -1000, -100, 0, 0, 0},           // exactly all of it
+        {-30000, -30000, -30000, 0, 0, 0},     // more than there is
         {1000, 30000, 30000, 50, 6000, 30100}, // one pod holds 50; 1000 + one tank of 5000; units have no limit
         {kRedrawGauge, kRedrawGauge, kRedrawGauge, 50, 1000, 100},
         {0, 0, 0, 50, 1000, 100},
@@ -75,8 +75,8 @@ TEST_F(StatusColumn, TheFuelNumberIsRedrawnOnlyWhenItsWholeUnitsChange) {
 TEST_F(StatusColumn, TheStatusLineShowsTheDateTheUnitsOrTheCredit) {
     std::array<char, 128> text{};
     GameState.flagship.resourceUnits = 1234;
-    SetState(State::TradeCreditLow, 44);
-    SetState(State::TradeCreditHigh, 1);
+    SetState(State::CreditLow, 44);
+    SetState(State::CreditHigh, 1);
     const struct {
         StatusLineMode mode;
         int refit;
@@ -176,9 +176,9 @@ TEST_F(StatusColumn, TheScreenFrameLeavesTheSpaceWindowBlackAndFramesIt) {
         int x, y;
         Color color;
     } cases[] = {
-        {3, 100, {82, 82, 82}},    {6, 100, {132, 132, 132}}, {100, 100, kBlack},  {7, 10, kBlack},
-        {248, 236, kBlack},       {249, 100, {66, 66, 66}},  {255, 50, kBlack},    {0, 0, {66, 66, 66}},
-        {30, 5, {0, 0, 165}},     {200, 5, {0, 0, 165}},     {319, 139, kBlack},   {0, 239, {132, 132, 132}},
+        {3, 100, {82, 82, 82}}, {6, 100, {132, 132, 132}}, {100, 100, kBlack}, {7, 10, kBlack},
+        {248, 236, kBlack},     {249, 100, {66, 66, 66}},  {255, 50, kBlack},  {0, 0, {66, 66, 66}},
+        {30, 5, {0, 0, 165}},   {200, 5, {0, 0, 165}},     {319, 139, kBlack}, {0, 239, {132, 132, 132}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScreenPixel(c.x, c.y), c.color) << c.x << ", " << c.y;

@@ -53,10 +53,10 @@ void WritePicture(const std::string& name) {
 /// A flagship well into the game: many modules, a full escort, some cargo and landers.
 void FitOutFlagship() {
     auto& flagship = GameState.flagship;
-    constexpr std::array<FlagshipModule, 16> kModules{
-        StorageBay, FuelTank,        CrewPodModule, CrewPodModule, LargeFuelTank, StorageBay,
-        RechargerModule, GeneratorModule, StorageBay, TrackingModule, DefenceModule, FuelTank,
-        CrewPodModule, GunModule3, GunModule2, GunModule1};
+    constexpr std::array<FlagshipModule, 16> kModules{StorageBay,    FuelTank,       CrewPodModule,   CrewPodModule,
+                                                      LargeFuelTank, StorageBay,     RechargerModule, GeneratorModule,
+                                                      StorageBay,    TrackingModule, DefenceModule,   FuelTank,
+                                                      CrewPodModule, GunModule3,     GunModule2,      GunModule1};
     flagship.moduleSlots = kModules;
     std::ranges::fill(flagship.driveSlots, DriveUnit);
     std::ranges::fill(flagship.jetSlots, JetUnit);
@@ -96,8 +96,8 @@ TEST_F(StatusPictures, EveryLookOfTheColumnIsDrawn) {
     Show("refit-icon-menus");
     SetState(State::FlagshipRefit, 0);
     SetStatusLineMode(StatusLineMode::TradeCredit);
-    SetState(State::TradeCreditLow, 0x39);
-    SetState(State::TradeCreditHigh, 0x30);
+    SetState(State::CreditLow, 0x39);
+    SetState(State::CreditHigh, 0x30);
     Show("trade-credit");
     opt_textgradients = PresentationStyle::ThreeDo;
     SetStatusLineMode(StatusLineMode::Date);
