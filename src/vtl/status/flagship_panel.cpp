@@ -79,19 +79,18 @@ void DrawNumber(const Rect& box, unsigned value, Color color) {
     std::snprintf(text.data(), text.size(), "%u", value);
     FillBox(box, kBlack);
     Context_SetFgColor(color);
-    Font_DrawText({{kColumnMiddle, box.bottom()}, text.data(), TextAlign::Center});
+    Font_DrawText({{kColumnMiddle, box.corner.y + box.extent.height}, text.data(), TextAlign::Center});
 }
 
 /// The amount after a signed change, never below 0 nor above the limit. kRedrawGauge is no change.
 std::uint32_t Changed(std::uint32_t amount, std::int32_t delta, std::uint32_t limit) {
     if (delta == kRedrawGauge)
         return amount;
-    if (delta < 0)
-        return static_cast<std::uint32_t>(-static_cast<std::int64_t>(delta)) >= amount
-                   ? 0
-                   : amount - static_cast<std::uint32_t>(-static_cast<std::int64_t>(delta));
-    return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(std::uint64_t{amount} + static_cast<std::uint32_t>(delta), limit));
+    if (delta < 0) {
+        const auto loss = static_cast<std::uint32_t>(-static_cast<std::int64_t>(delta));
+        return loss >= amount ? 0 : amount - loss;
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{amount} + std::uint64_t(delta), limit));
 }
 
 void DrawWholeColumn() {

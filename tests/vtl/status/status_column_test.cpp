@@ -70,6 +70,13 @@ TEST_F(StatusColumn, TheFuelNumberIsRedrawnOnlyWhenItsWholeUnitsChange) {
     mark();
     UpdateFlagshipGauges(0, kRedrawGauge, 0);
     EXPECT_TRUE(Shows(ColumnPixels(box), {156, 0, 0}));
+
+    // The digits keep within the box that is cleared for them, so none of an old number is left behind.
+    for (const bool crew : {false, true}) {
+        const Rect number = GaugeNumberRect(crew);
+        const Rect around{{number.corner.x, number.corner.y - 1}, {number.extent.width, 1}};
+        EXPECT_FALSE(Shows(ColumnPixels(around), crew ? Color{0, 115, 0} : Color{156, 0, 0})) << crew;
+    }
 }
 
 TEST_F(StatusColumn, TheStatusLineShowsTheDateTheUnitsOrTheCredit) {
