@@ -10,14 +10,17 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "graphics/context.h"
 #include "graphics/display.h"
+#include "graphics/frame.h"
 #include "support/options.h"
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/vtl/status/status_fixture.h"
 #include "vtl/core_content.h"
 #include "vtl/game_strings.h"
+#include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
@@ -71,6 +74,7 @@ void FitOutFlagship() {
 
 class StatusPictures : public StatusTest {
 protected:
+    /// Draws the screen and checks that this look differs from the one before.
     void Show(const std::string& name, const std::function<void()>& more = {}) {
         DrawScreenFrame();
         DrawStarCoordinates({1752, 1450});
@@ -78,12 +82,19 @@ protected:
         if (more)
             more();
         WritePicture(name);
+        std::vector<Color> shown = ScreenPixels(kWholeScreen);
+        EXPECT_NE(shown, previous) << name;
+        previous = std::move(shown);
     }
+
+    std::vector<Color> previous;
 };
 
 TEST_F(StatusPictures, EveryLookOfTheColumnIsDrawn) {
     const PresentationStyle lettering = opt_textgradients;
     const PresentationStyle menus = opt_textmenu;
+    EXPECT_EQ(Frame_Count(FlagshipStatusFrame), 23);
+    EXPECT_EQ(Frame_Count(FontGradientFrame), 6);
     ActivityWord = Activity{ActivityCode::Hyperspace};
     Show("new-game-date");
     FitOutFlagship();
