@@ -95,7 +95,8 @@ void DrawPlanetRadius(PlanetRecord& body, std::span<const PlanetRecord> placed, 
     const MinOrbitRadius& minimum = MinOrbitRadiusTable[static_cast<std::size_t>(starSize) % 3];
     const int least = (body.type & 127) >= kFirstGasGiantType ? minimum.gasGiant : minimum.solid;
     for (int refusals = 0;; ++refusals) {
-        const int radius = least + static_cast<int>((Random_next() & 0xFFFF) % static_cast<unsigned>(kOrbitLimit - least));
+        const int radius =
+            least + static_cast<int>((Random_next() & 0xFFFF) % static_cast<unsigned>(kOrbitLimit - least));
         if (RadiusFits(placed, radius, refusals)) {
             if (refusals >= kRefusalsBeforeNeighbours)
                 LogPrint(LogLevel::Warning, "A crowded star system placed a planet at radius %d after %d refusals.",

@@ -27,8 +27,9 @@ void StarEnergyClass(const SystemVisit& visit, SurfaceInfo& info) {
     const int color = CurrentStar != nullptr ? StarColor(*CurrentStar) : 0;
     info.starEnergy = kEnergyByStarColor[static_cast<std::size_t>(color) % kEnergyByStarColor.size()];
     const int energy = info.starEnergy + 1;
-    info.starIntensity = static_cast<std::uint16_t>(info.starSize == 0 ? energy : info.starSize == 1 ? energy * 5
-                                                                                                      : energy * 20);
+    info.starIntensity = static_cast<std::uint16_t>(info.starSize == 0   ? energy
+                                                    : info.starSize == 1 ? energy * 5
+                                                                         : energy * 20);
 }
 
 int GreenhouseBase(int temperature) {
@@ -106,9 +107,15 @@ void BodySize(SurfaceInfo& info) {
     info.density = static_cast<std::uint16_t>(base + base / 20 - densityDraw % (base / 10));
     const auto radiusDraw = Rand16();
     switch (SizeClass(*info.typeRow)) {
-    case PlanetSize::Small: info.radius = static_cast<std::uint16_t>(radiusDraw % 13 + 25); break;
-    case PlanetSize::Medium: info.radius = static_cast<std::uint16_t>(radiusDraw % 38 + 75); break;
-    default: info.radius = static_cast<std::uint16_t>(radiusDraw % 1200 + 300); break;
+    case PlanetSize::Small:
+        info.radius = static_cast<std::uint16_t>(radiusDraw % 13 + 25);
+        break;
+    case PlanetSize::Medium:
+        info.radius = static_cast<std::uint16_t>(radiusDraw % 38 + 75);
+        break;
+    default:
+        info.radius = static_cast<std::uint16_t>(radiusDraw % 1200 + 300);
+        break;
     }
 }
 

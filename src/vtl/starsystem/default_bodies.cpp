@@ -30,9 +30,15 @@ void RandomMoonCounts(SystemVisit& visit) {
         const unsigned r = Random_next() & 0xFF;
         const PlanetTypeRow& row = PlanetTypeTable[static_cast<std::size_t>(planet.type & 127) % kPlanetTypeCount];
         switch (SizeClass(row)) {
-        case PlanetSize::Medium: planet.moonCount = static_cast<std::uint8_t>(MediumMoons(r)); break;
-        case PlanetSize::GasGiant: planet.moonCount = static_cast<std::uint8_t>(GasGiantMoons(r)); break;
-        default: planet.moonCount = 0; break;
+        case PlanetSize::Medium:
+            planet.moonCount = static_cast<std::uint8_t>(MediumMoons(r));
+            break;
+        case PlanetSize::GasGiant:
+            planet.moonCount = static_cast<std::uint8_t>(GasGiantMoons(r));
+            break;
+        default:
+            planet.moonCount = 0;
+            break;
         }
     }
 }

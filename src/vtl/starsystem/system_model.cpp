@@ -97,15 +97,19 @@ std::uint16_t MoonIndex(const SystemVisit& visit, const PlanetRecord& moon) {
 bool MatchesBody(const SystemVisit& visit, const PlanetRecord& body, int planet, int moon) {
     if (BodyPlanetIndex(visit, body) != planet)
         return false;
-    return moon == kPlanetItself ? IsPlanetRecord(visit, body) : IsMoonRecord(visit, body) && MoonIndex(visit, body) == moon;
+    return moon == kPlanetItself ? IsPlanetRecord(visit, body)
+                                 : IsMoonRecord(visit, body) && MoonIndex(visit, body) == moon;
 }
 
 std::uint16_t InvokeNodeGenerator(SystemVisit& visit, PlanetRecord& body, std::uint16_t which, int scanType) {
     const SystemGeneratorTable& generator = *visit.generator;
     switch (static_cast<ScanType>(scanType)) {
-    case ScanType::Mineral: return generator.mineralNodes(visit, body, which);
-    case ScanType::Energy: return generator.energyNodes(visit, body, which);
-    case ScanType::Life: return generator.lifeNodes(visit, body, which);
+    case ScanType::Mineral:
+        return generator.mineralNodes(visit, body, which);
+    case ScanType::Energy:
+        return generator.energyNodes(visit, body, which);
+    case ScanType::Life:
+        return generator.lifeNodes(visit, body, which);
     }
     return 0;
 }
@@ -113,9 +117,12 @@ std::uint16_t InvokeNodeGenerator(SystemVisit& visit, PlanetRecord& body, std::u
 bool InvokeNodePickup(SystemVisit& visit, PlanetRecord& body, std::uint16_t node, int scanType) {
     const SystemGeneratorTable& generator = *visit.generator;
     switch (static_cast<ScanType>(scanType)) {
-    case ScanType::Mineral: return generator.mineralTaken(visit, body, node);
-    case ScanType::Energy: return generator.energyTaken(visit, body, node);
-    case ScanType::Life: return generator.lifeTaken(visit, body, node);
+    case ScanType::Mineral:
+        return generator.mineralTaken(visit, body, node);
+    case ScanType::Energy:
+        return generator.energyTaken(visit, body, node);
+    case ScanType::Life:
+        return generator.lifeTaken(visit, body, node);
     }
     return false;
 }
@@ -140,9 +147,12 @@ const char* SpecialBodyName() {
     const SystemVisit& visit = *CurrentSystem;
     const PlanetRecord& body = *visit.currentBody;
     switch (CurrentStar->special) {
-    case kHomeSystem: return HomeBodyName(visit, body);
-    case kSpecial29: return MatchesBody(visit, body, 4, 0) ? GameText(GameString::Special29MoonName) : nullptr;
-    default: return nullptr;
+    case kHomeSystem:
+        return HomeBodyName(visit, body);
+    case kSpecial29:
+        return MatchesBody(visit, body, 4, 0) ? GameText(GameString::Special29MoonName) : nullptr;
+    default:
+        return nullptr;
     }
 }
 

@@ -17,7 +17,7 @@ struct StateField {
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
 inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
-inline constexpr StateField ScanMasksChanged{17}; ///< Nodes were taken since the masks were last stored.
+inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
 inline constexpr StateField SpaceLayer{42, 43};    ///< See InQuasispace.
@@ -59,7 +59,7 @@ inline constexpr StateField DabroneMood{1144, 1145};
 inline constexpr StateField BrannocHuntAsked{1153};
 inline constexpr StateField BrannocMood{1154, 1155};
 inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of probes are out.
-inline constexpr StateField BodyType{1199, 1206};       ///< The type byte of the body that gives the location its name.
+inline constexpr StateField BodyType{1199, 1206}; ///< The type byte of the body that gives the location its name.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

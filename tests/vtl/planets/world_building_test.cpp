@@ -31,7 +31,8 @@ struct Around {
 
     PlanetRecord& Planet(int type, int radius, std::uint32_t seed = 1234) {
         PlanetRecord& planet = visit.planets[0];
-        planet = {.seed = seed, .type = static_cast<std::uint8_t>(type), .orbitRadius = static_cast<std::uint16_t>(radius)};
+        planet = {
+            .seed = seed, .type = static_cast<std::uint8_t>(type), .orbitRadius = static_cast<std::uint16_t>(radius)};
         planet.parent = &visit.star;
         return planet;
     }
@@ -42,7 +43,10 @@ constexpr int kOolite = 0;          // atmosphere class 2
 constexpr int kBlueGas = 50;
 
 TEST(PlanetData, TemperatureFallsWithTheSquareRootOfTheOrbit) {
-    const struct { int radius; int temperature; } cases[] = {{512, 142}, {1024, 21}};
+    const struct {
+        int radius;
+        int temperature;
+    } cases[] = {{512, 142}, {1024, 21}};
     for (const auto& c : cases) {
         Around system{0, 0};
         SurfaceInfo scratch;
@@ -272,8 +276,11 @@ TEST(SurfaceNodes, EmptyDepositsStillDrawEightTimes) {
 }
 
 TEST(SurfaceNodes, LifeChanceFollowsTemperatureAndAir) {
-    const struct { int temperature; int atmosphere; int chance; } cases[] = {
-        {-152, 0, -940}, {20, 50, 960}, {-100, 10, 360}, {600, 3000, -540}};
+    const struct {
+        int temperature;
+        int atmosphere;
+        int chance;
+    } cases[] = {{-152, 0, -940}, {20, 50, 960}, {-100, 10, 360}, {600, 3000, -540}};
     for (const auto& c : cases) {
         Surface body;
         body.system.visit.surface.temperature = static_cast<std::int16_t>(c.temperature);

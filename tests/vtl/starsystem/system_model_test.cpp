@@ -69,9 +69,12 @@ std::uint32_t SeedDrawing(unsigned lowByte) {
 }
 
 TEST_F(Visit, MoonCountsFollowThePlanetsSize) {
-    const struct { int type; unsigned draw; int moons; } cases[] = {
-        {52, 62, 4}, {52, 63, 3}, {52, 190, 2}, {52, 228, 1}, {52, 229, 0},
-        {40, 11, 2}, {40, 12, 1}, {40, 63, 0}, {3, 0, 0}};
+    const struct {
+        int type;
+        unsigned draw;
+        int moons;
+    } cases[] = {{52, 62, 4}, {52, 63, 3}, {52, 190, 2}, {52, 228, 1}, {52, 229, 0},
+                 {40, 11, 2}, {40, 12, 1}, {40, 63, 0},  {3, 0, 0}};
     for (const auto& c : cases) {
         visit.star.moonCount = 1;
         visit.planets[0].type = static_cast<std::uint8_t>(c.type);
