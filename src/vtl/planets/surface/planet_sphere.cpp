@@ -18,7 +18,7 @@ PlanetSpin Spin{};
 
 namespace {
 
-constexpr int kRadiusSquared = kSphereRadius * kSphereRadius;       // 1369
+constexpr int kRadiusSquared = kSphereRadius * kSphereRadius;          // 1369
 constexpr int kRimSquared = (kSphereRadius + 1) * (kSphereRadius + 1); // 1444: a pixel of fading rim
 constexpr int kGlowReach = kGlowSize / 2;
 constexpr Point kSphereHotSpot{38, 38};
@@ -45,9 +45,7 @@ struct SurfacePoint {
 };
 
 SurfacePoint Sample(const OrbitViewData& orbit, const SphereSample& sample, int position) {
-    const auto colorAt = [&](Point point) {
-        return orbit.colorArray[point.y * kColorArrayWidth + position + point.x];
-    };
+    const auto colorAt = [&](Point point) { return orbit.colorArray[point.y * kColorArrayWidth + position + point.x]; };
     const Point first = sample.points[0];
     const int relief = orbit.elevation[first.y * kSurfaceMapWidth + (position + first.x) % kSurfaceMapWidth];
     if (sample.weights[0] == 0) {
@@ -143,7 +141,7 @@ SphereSample SphereSampleWeights(double u, double v) {
                                         1 / std::hypot(1 - fx, 1 - fy)};
     const double total = inverse[0] + inverse[1] + inverse[2] + inverse[3];
     for (int k = 0; k < 4; ++k)
-        sample.weights[k] = static_cast<std::uint32_t>(inverse[k] / total * kOne + 0.5);
+        sample.weights[k] = static_cast<std::uint32_t>(std::floor(inverse[k] / total * kOne + 0.5));
     return sample;
 }
 
@@ -208,9 +206,9 @@ void RenderSphereFrame(OrbitViewData& orbit, Frame* frame, int position, bool pu
     const std::span<Color> pixels = Scratch(orbit, kSphereCells);
     for (int cell = 0; cell < kSphereCells; ++cell) {
         const int light = SphereLightTable[cell];
-        pixels[cell] = light == 0 ? kTransparent
-                                  : Lit(Sample(orbit, SphereMapTable[cell], position), light, Spin.shielded, pulse,
-                                        level);
+        pixels[cell] = light == 0
+                           ? kTransparent
+                           : Lit(Sample(orbit, SphereMapTable[cell], position), light, Spin.shielded, pulse, level);
     }
     Frame_WriteColors(frame, pixels, kSphereSize, kSphereSize);
     Frame_SetHotSpot(frame, kSphereHotSpot);
@@ -238,8 +236,8 @@ void StartPlanetSpin(OrbitViewData& orbit, int direction, bool shielded) {
     Spin = {.direction = direction, .position = 0, .currentFrame = 1, .shielded = shielded};
     if (shielded && orbit.shieldGlow != nullptr && opt_pulseshield == PresentationStyle::ThreeDo) {
         orbit.undimmedGlow = orbit.shieldGlow;
-        orbit.shieldGlow = FrameSet_FirstFrame(
-            FrameSet_New({FrameSetFlag::Pixmap, FrameSetFlag::Alpha}, kGlowSize, kGlowSize, 2));
+        orbit.shieldGlow =
+            FrameSet_FirstFrame(FrameSet_New({FrameSetFlag::Pixmap, FrameSetFlag::Alpha}, kGlowSize, kGlowSize, 2));
         Spin.pulse = true;
     }
     StepPlanetSpin(orbit);

@@ -29,7 +29,7 @@ using SphereLight = std::array<std::int32_t, kSphereCells>;
 
 /// Where one pixel of the sphere takes its colour in the 75-wide window of the surface.
 struct SphereSample {
-    std::array<Point, 4> points{};           ///< Column and row in the window.
+    std::array<Point, 4> points{};          ///< Column and row in the window.
     std::array<std::uint32_t, 4> weights{}; ///< In 1/65536; a first weight of 0: the first point alone.
 };
 using SphereSampleGrid = std::array<SphereSample, kSphereCells>;
@@ -41,9 +41,9 @@ extern SphereSampleGrid SphereMapTable;
 /// How the sphere turns.
 struct PlanetSpin {
     int direction = 1;
-    int position = 0;    ///< The map column at the window's left edge.
+    int position = 0; ///< The map column at the window's left edge.
     int currentFrame = 0;
-    bool pulse = false;  ///< The shield throbs.
+    bool pulse = false; ///< The shield throbs.
     bool shielded = false;
     Ticks nextStep = 0;
 };

@@ -69,8 +69,8 @@ void LoadSurfaceTables(SystemVisit& visit, const PlanetRecord& body) {
     visit.translateEntry = TableEntry(stem + ".translatetable", entry);
     // A short entry would be read past its end: such a table counts as missing.
     const auto levels = StringEntry_Bytes(visit.translateEntry);
-    visit.translateData = levels.size() >= kTranslateHeader + kTranslateLevels ? levels.data() + kTranslateHeader
-                                                                                : nullptr;
+    visit.translateData =
+        levels.size() >= kTranslateHeader + kTranslateLevels ? levels.data() + kTranslateHeader : nullptr;
 }
 
 /// The map image, and the elevations if the set has a second frame, from a prepared surface. Draws nothing.
@@ -108,9 +108,9 @@ void GenerateTopography(SystemVisit& visit, const PlanetRecord& body) {
             DeltaTopography(p[0], map, whole, p[1]);
         for (int crater = 0; crater < p[2]; ++crater) {
             const std::uint32_t size = Random_next();
-            int s = static_cast<int>((size & 0x1F00) == 0          ? (size & 0xFF) % 18 + 18
+            int s = static_cast<int>((size & 0x1F00) == 0      ? (size & 0xFF) % 18 + 18
                                      : (size >> 8 & 0x1F) <= 4 ? (size & 0xFF) % 9 + 9
-                                                                : (size & 3) + 4);
+                                                               : (size & 3) + 4);
             const std::uint32_t place = Random_next();
             const int x = static_cast<int>((place >> 8 & 0xFF) % static_cast<std::uint32_t>(kSurfaceMapWidth - s));
             const int y = static_cast<int>((place & 0xFF) % static_cast<std::uint32_t>(kSurfaceMapHeight - s));
@@ -129,9 +129,8 @@ void MakeLargeMap(SystemVisit& visit) {
     const PlanetTypeRow& row = *visit.surface.typeRow;
     const int roughness = TopographyOf(row) == Topography::DitheredCraters ? 2 * row.topography[1] : row.topography[1];
     auto* cells = Allocate<std::int8_t>(kLargeMapWidth * kLargeMapHeight, false);
-    const ElevationMap large{{cells, static_cast<std::size_t>(kLargeMapWidth * kLargeMapHeight)},
-                             kLargeMapWidth,
-                             kLargeMapHeight};
+    const ElevationMap large{
+        {cells, static_cast<std::size_t>(kLargeMapWidth * kLargeMapHeight)}, kLargeMapWidth, kLargeMapHeight};
     ExpandSurfaceMap(roughness, row.topography[0], MapOf(visit.orbit), large);
     visit.orbit.largeMapImage = FrameSet_FirstFrame(FrameSet_New(kOpaqueFrames, kLargeMapWidth, kLargeMapHeight, 1));
     PaintTopography(visit, visit.orbit.largeMapImage, large);
@@ -193,8 +192,8 @@ void FreeOrbitSurface(SystemVisit& visit) {
     DestroyTableOf(visit.translateEntry);
     DestroyTableOf(visit.colorEntry);
     visit.translateData = nullptr;
-    for (Frame** frame : {&orbit.mapImage, &orbit.largeMapImage, &orbit.sphereFrames, &orbit.tintFrame,
-                          &orbit.shieldGlow})
+    for (Frame** frame :
+         {&orbit.mapImage, &orbit.largeMapImage, &orbit.sphereFrames, &orbit.tintFrame, &orbit.shieldGlow})
         DestroySetOf(*frame);
     orbit.tintColor = kBlack;
     orbit.elevation = static_cast<std::int8_t*>(HRelease(orbit.elevation));

@@ -34,8 +34,8 @@ public:
         const std::int32_t amplitude = std::abs(delta) * steepness / kUnit + base;
         std::int32_t noise = 0;
         if (amplitude > 0)
-            noise = static_cast<std::int32_t>(SurfaceNoiseNext() % static_cast<std::uint32_t>(amplitude)) -
-                    amplitude / 2;
+            noise =
+                static_cast<std::int32_t>(SurfaceNoiseNext() % static_cast<std::uint32_t>(amplitude)) - amplitude / 2;
         return start + i * delta + noise;
     }
 

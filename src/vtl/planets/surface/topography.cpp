@@ -239,8 +239,8 @@ void MakeGasGiantBands(int bands, const ElevationMap& map, const Rect& rect, int
         int end = rows;
         if (band < bands) {
             end = top + bandRows / 2 - static_cast<int>(ByteOf(draw, 2) % static_cast<std::uint32_t>(bandRows - 2)) - 2;
-            DeltaTopography(kLines, map,
-                            {{rect.corner.x, rect.corner.y + end - 2}, {rect.extent.width, kStripRows}}, step);
+            DeltaTopography(kLines, map, {{rect.corner.x, rect.corner.y + end - 2}, {rect.extent.width, kStripRows}},
+                            step);
         }
         for (int y = boundary; y < end; ++y)
             for (int x = 0; x < rect.extent.width; ++x)
