@@ -23,6 +23,7 @@
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/battle/ship/ship_code.h"
+#include "vtl/travel/hyperspace/hyperspace_view.h"
 #include "vtl/content_handles.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/screen/status_graphics.h"
@@ -136,6 +137,7 @@ bool LoadKernel() {
 
 void FreeViewGraphics() {
     FreeStatusGraphics();
+    FreeHyperspaceGraphics();
 }
 
 void FreeGameKernel() {

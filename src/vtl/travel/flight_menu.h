@@ -1,5 +1,5 @@
 #pragma once
 
-/// Runs the menu of hyperspace until the player goes back to navigation. The caller holds GraphicsMutex.
-/// Travel has no screens yet, so for now there is nothing to open.
-inline void OpenFlightMenu() {}
+/// Runs the menu of hyperspace until the player goes back to navigation, or a choice asks for another activity, a load
+/// or an abort. The caller holds GraphicsMutex inside a batch, and has both again on return.
+void OpenFlightMenu();

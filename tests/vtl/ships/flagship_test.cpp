@@ -111,7 +111,9 @@ protected:
         record.fuel = fuel;
         GameState.global.location = {.autopilotTarget = target};
         GameState.global.flagshipVelocity = {};
-        battle.emplace(BattleSetup{.activity = ActivityCode::Hyperspace}).step();
+        // The flagship warps in first, and obeys from the frame after.
+        battle.emplace(BattleSetup{.activity = ActivityCode::Hyperspace}).warpIn();
+        battle->step();
     }
 
     static Point target() { return GameState.global.location.autopilotTarget; }

@@ -8,6 +8,7 @@
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/engine/element.h"
 #include "vtl/battle/field/star_field.h"
+#include "vtl/travel/hyperspace/hyperspace_view.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ ViewUpdate ComputeView(Point centre, int zoom, int shipCount) {
         view.change = ViewChange::Scrolled;
     }
 
+    if (IsHyperspaceFlight())
+        ScrollUniverseView(view.shift);
     if (IsCombat() || IsHyperspaceFlight())
         ScrollStarField(view.change, view.shift);
     return view;

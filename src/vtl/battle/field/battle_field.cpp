@@ -14,6 +14,7 @@
 #include "vtl/battle/ship/ship_entry.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/travel/battle_queues.h"
+#include "vtl/travel/hyperspace/hyperspace_view.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ FieldKind PrepareBattleField() {
     LoadBattleArt();
     Context_MakeCurrent(SpaceContext);
     ResetElementEngine();
+    if (IsHyperspaceFlight())
+        InitHyperspaceView();
     InitGalaxy();
 
     if (IsHyperspaceFlight()) {
@@ -71,6 +74,8 @@ FieldKind PrepareBattleField() {
 
 void TeardownBattleField() {
     StopSoundEffects();
+    if (IsHyperspaceFlight())
+        CloseHyperspaceView();
     const int podsAfloat = CountCrewPods();
     for (const LinkQueue<CombatShip>& queue : SideShipQueues)
         for (CombatShip& ship : queue)

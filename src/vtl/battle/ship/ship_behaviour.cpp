@@ -20,6 +20,7 @@
 #include "vtl/battle/ship/thrust.h"
 #include "vtl/content_handles.h"
 #include "vtl/ships/ship_modules.h"
+#include "vtl/travel/hyperspace/flagship_exit.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ bool Appear(Element& element) {
     } else {
         element.current.position = kArenaCentre;
         PrimeElement(element);
+        // In flight the flagship warps in by itself, unless a loaded game puts it in place at once.
+        FlagshipWarpAnimation(element);
+        return element.elem_preprocess != FlagshipWarpAnimation;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "vtl/travel/clock/event_queue.h"
 #include "vtl/travel/clock/fleet_campaigns.h"
 #include "vtl/travel/clock/fleet_movement.h"
+#include "vtl/travel/hyperspace/hyperspace_groups.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -59,6 +60,8 @@ void ClosePortal() {
 
 void RunDailyFleetUpdate() {
     DailyFleetUpdate();
+    if (ActivityWord.code() == ActivityCode::Hyperspace && !InQuasispace())
+        SpawnHyperspaceGroups();
     Schedule({.days = 1}, EventKind::DailyFleetUpdate);
 }
 
