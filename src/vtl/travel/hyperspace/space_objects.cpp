@@ -53,7 +53,10 @@ void StarCollision(Element& starElement, Element& other, ContactPoints) {
 }
 
 void StarElementExpired(Element& star) {
-    if (!CollidedLastFrame(star) && IsFlightRunning())
+    // A flagship on its way out is no longer solid, and touches nothing; the star it is entering stays current.
+    const Element* flagship = GetFlagshipElement();
+    const bool leaving = flagship && flagship->elem_preprocess == FlagshipExitDone;
+    if (!CollidedLastFrame(star) && IsFlightRunning() && !leaving)
         CurrentStar = nullptr;
 }
 
