@@ -23,11 +23,11 @@
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/battle/ship/ship_code.h"
-#include "vtl/travel/hyperspace/hyperspace_view.h"
 #include "vtl/content_handles.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
+#include "vtl/travel/hyperspace/hyperspace_view.h"
 
 namespace {
 

@@ -110,7 +110,8 @@ void FlagshipExitDone(Element& flagship) {
 void FlagshipWarpAnimation(Element& flagship) {
     if (flagship.elem_preprocess != FlagshipWarpAnimation) {
         if (PreviousActivity.has(ActivityFlag::LoadPending)) {
-            PreviousActivity = Activity::fromBits(PreviousActivity.bits() & ~Activity{ActivityFlag::LoadPending}.bits());
+            PreviousActivity =
+                Activity::fromBits(PreviousActivity.bits() & ~Activity{ActivityFlag::LoadPending}.bits());
             Materialise(flagship);
             return;
         }

@@ -44,10 +44,10 @@ constexpr Point DisplayToUniverse(DisplayPoint display) {
 }
 
 /// The largest position the view may take on each axis: the edge of the universe less half a unit, less one.
-inline constexpr std::int32_t kDisplayLimitX = static_cast<std::int32_t>(
-    (kSpaceScaleX * 10000 + 3125) / 6250 - ((kSpaceScaleX + 3125) / 6250) / 2 - 1);
-inline constexpr std::int32_t kDisplayLimitY = static_cast<std::int32_t>(
-    (kSpaceScaleY * 10000 + 312) / 625 - ((kSpaceScaleY + 312) / 625) / 2 - 1);
+inline constexpr std::int32_t kDisplayLimitX =
+    static_cast<std::int32_t>((kSpaceScaleX * 10000 + 3125) / 6250 - ((kSpaceScaleX + 3125) / 6250) / 2 - 1);
+inline constexpr std::int32_t kDisplayLimitY =
+    static_cast<std::int32_t>((kSpaceScaleY * 10000 + 312) / 625 - ((kSpaceScaleY + 312) / 625) / 2 - 1);
 
 /// The universe point at the centre of the view, from the flagship's hyperspace position.
 Point FlagshipViewPoint();

@@ -49,7 +49,8 @@ int LastAmbientFrame() {
 /// The object collides only in the small shape at its centre, so that the flagship must fly right onto it.
 void UseSmallShape(Element& element) {
     const Point pixels = WorldToPixels(element.current.position);
-    element.track = {.end = pixels, .start = {pixels, Frame_AtIndex(HyperspaceGraphics.ambient.large, LastAmbientFrame())}};
+    element.track = {.end = pixels,
+                     .start = {pixels, Frame_AtIndex(HyperspaceGraphics.ambient.large, LastAmbientFrame())}};
 }
 
 void UseOwnShape(Element& element) {

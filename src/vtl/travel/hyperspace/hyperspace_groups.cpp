@@ -156,8 +156,7 @@ int LastFrameOf(const Element& element) {
 void LayTrack(Element& element) {
     const Frame* shape = HyperspaceGraphics.ambient.large;
     element.track = {.end = WorldToPixels(element.next.position),
-                     .start = {WorldToPixels(element.current.position),
-                               Frame_AtIndex(shape, Frame_Count(shape) - 1)}};
+                     .start = {WorldToPixels(element.current.position), Frame_AtIndex(shape, Frame_Count(shape) - 1)}};
 }
 
 void DropElement(Element& element) {

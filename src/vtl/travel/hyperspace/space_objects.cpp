@@ -36,8 +36,8 @@ bool IsAutopilotElsewhere(const StarRecord& star) {
 void StarCollision(Element& starElement, Element& other, ContactPoints) {
     if (!other.isShip() || GetState(State::PlayerPortal) != 0)
         return;
-    const StarRecord* star = FindStarNear(nullptr, FlagshipUniversePoint(starElement), kStarSearchRadius,
-                                          kStarSearchRadius);
+    const StarRecord* star =
+        FindStarNear(nullptr, FlagshipUniversePoint(starElement), kStarSearchRadius, kStarSearchRadius);
     if (!star)
         return;
     if (star == CurrentStar || other.isAppearing() || StandsStill(other)) {

@@ -13,10 +13,10 @@
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/hyperspace/flagship_exit.h"
-#include "vtl/travel/hyperspace/hyperspace_view.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/hyperspace/hyperspace_frame.h"
 #include "vtl/travel/hyperspace/hyperspace_groups.h"
+#include "vtl/travel/hyperspace/hyperspace_view.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -63,7 +63,8 @@ protected:
 const StarRecord& NearestOtherStar(Point from) {
     const StarRecord* nearest = nullptr;
     int best = 0;
-    for (const StarRecord* star = FindStarNear(nullptr, from, 600, 600); star; star = FindStarNear(star, from, 600, 600)) {
+    for (const StarRecord* star = FindStarNear(nullptr, from, 600, 600); star;
+         star = FindStarNear(star, from, 600, 600)) {
         const int dx = star->x - from.x;
         const int dy = star->y - from.y;
         if ((dx != 0 || dy != 0) && (!nearest || dx * dx + dy * dy < best)) {

@@ -157,7 +157,9 @@ TEST_F(HyperspaceGroups, ANewGroupBringsOneToFiveShipsAndComesNearTheFlagship) {
     startFlight();
     std::array<int, 8> sizes{};
     for (int i = 0; i < 200; ++i) {
-        NpcGroup group{.sphereX = kHomeStar.x, .sphereY = kHomeStar.y, .sphereRadius = 1100,
+        NpcGroup group{.sphereX = kHomeStar.x,
+                       .sphereY = kHomeStar.y,
+                       .sphereRadius = 1100,
                        .race = static_cast<std::uint8_t>(Race::Krellim)};
         Element* element = SpawnEncounterGroup(group, kHomeStar);
         ASSERT_NE(element, nullptr);
@@ -230,7 +232,8 @@ TEST_F(HyperspaceGroups, AGroupMetBeforeWaitsAndComesBackUnlessItLeaves) {
     NpcGroup& leaving = AddGroup({kHomeStar.x + 30, kHomeStar.y}, 2,
                                  static_cast<std::uint8_t>(NpcGroupFlag::MetFlagship) |
                                      static_cast<std::uint8_t>(NpcGroupFlag::LeavesAfterEncounter));
-    NpcGroup& returning = AddGroup({kHomeStar.x - 30, kHomeStar.y}, 2, static_cast<std::uint8_t>(NpcGroupFlag::MetFlagship));
+    NpcGroup& returning =
+        AddGroup({kHomeStar.x - 30, kHomeStar.y}, 2, static_cast<std::uint8_t>(NpcGroupFlag::MetFlagship));
     flight->step();
     EXPECT_EQ(QueueLength(Groups()), 1);
     EXPECT_EQ(Groups().head, &returning);
