@@ -13,6 +13,7 @@
 #include "tests/vtl/fixtures/headless_battle.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/hyperspace/hyperspace_frame.h"
 #include "vtl/travel/stars/star_catalogue.h"
@@ -131,6 +132,24 @@ TEST_F(HyperspaceGroups, TheRacesThatAreEverywhereHaveOddsOfTheirOwn) {
         EXPECT_EQ(GetState(State::TraderAnswered), c.answered) << c.what;
         if (c.chance != 0)
             EXPECT_EQ(odds.leaveFlag, static_cast<int>(NpcGroupFlag::LeavesAfterEncounter)) << c.what;
+    }
+}
+
+TEST_F(HyperspaceGroups, TheDaysEventsSendGroupsOnlyIntoHyperspace) {
+    RaceListEntry& probes = Fleet(Race::Vaspeen);
+    probes.strength = -1; // everywhere, and certain to come before the alliance
+    const struct {
+        int layer;
+        int groups;
+    } cases[] = {{0, 1}, {1, 1}, {2, 0}, {3, 0}};
+    const MutexGuard graphics{GraphicsMutex};
+    for (const auto& c : cases) {
+        ResetLinkPool(Groups());
+        SetState(State::SpaceLayer, c.layer);
+        SetState(State::TraderCalled, 1);
+        SkipCalendarDays(1);
+        EXPECT_EQ(QueueLength(Groups()), c.groups) << c.layer;
+        EXPECT_EQ(GetState(State::TraderCalled), c.groups == 0 ? 1 : 0) << c.layer;
     }
 }
 
