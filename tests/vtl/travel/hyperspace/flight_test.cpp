@@ -223,4 +223,21 @@ TEST_F(Flight, AnExitTurnsTheFlagshipUpAndBringsItToTheObjectsCentre) {
     EXPECT_EQ(GameState.global.location.savedFacing, 4 + 1);
 }
 
+TEST_F(Flight, AFlightOfALoadedGameStartsWithTheFlagshipInPlace) {
+    const struct {
+        Activity previous;
+        bool inPlace;
+    } cases[] = {{Activity{ActivityFlag::LoadPending}, true}, {Activity{ActivityCode::SolarSystem}, false}};
+    for (const auto& c : cases) {
+        PreviousActivity = c.previous;
+        ActivityWord = Activity{ActivityCode::Hyperspace};
+        GameState.global.location.autopilotTarget = kNoLocation;
+        flight.emplace(BattleSetup{.activity = ActivityCode::Hyperspace, .hook = HyperspaceFrameHook});
+        flight->step();
+        EXPECT_EQ(HeadlessBattle::element(0).isSolid(), c.inPlace);
+        EXPECT_FALSE(PreviousActivity.has(ActivityFlag::LoadPending));
+        flight->end();
+    }
+}
+
 } // namespace
