@@ -16,21 +16,20 @@ struct StateField {
 
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
-inline constexpr StateField GarnukRecruited{12};       ///< Until then the Garnuk fly their old, slow scout.
-inline constexpr StateField ScanMasksChanged{17};      ///< Nodes were taken since the masks were last stored.
-inline constexpr StateField KrellimWithdrawn{26};      ///< The Krellim fleet has gone home for good.
-inline constexpr StateField PortalOpen{41};            ///< The natural portal of hyperspace is growing.
-inline constexpr StateField SpaceLayer{42, 43};        ///< See InQuasispace.
-inline constexpr StateField PortalSize{44, 47};        ///< 0 to 9.
-inline constexpr StateField CreditLow{411, 418};       ///< The trade credit, low byte,
-inline constexpr StateField CreditHigh{419, 426};      ///< and high byte.
-inline constexpr StateField TraderGroupsMet{443, 444}; ///< Groups of the traders met in hyperspace, up to 3.
-inline constexpr StateField ZuvenneAmbush{484};        ///< The Zuvenne ship met at the starbase cannot cloak.
-inline constexpr StateField AllianceFounded{485};      ///< The starbase has joined; ships may retreat from then on.
-inline constexpr StateField NexariTriumphant{497};     ///< The game ends with their closing conversation.
-inline constexpr StateField PlayerPortal{526,
-                                         529}; ///< The portal a device opens: 1 when used, then a step a frame to 10.
-inline constexpr StateField BombIntact{532};   ///< Cleared when the bomb is set off aboard.
+inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
+inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
+inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
+inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
+inline constexpr StateField SpaceLayer{42, 43};    ///< See InQuasispace.
+inline constexpr StateField PortalSize{44, 47};    ///< 0 to 9.
+inline constexpr StateField CreditLow{411, 418};   ///< The trade credit, low byte,
+inline constexpr StateField CreditHigh{419, 426};  ///< and high byte.
+inline constexpr StateField TradersMet{443, 444};  ///< Trader groups met in hyperspace, up to 3.
+inline constexpr StateField ZuvenneAmbush{484};    ///< The Zuvenne ship met at the starbase cannot cloak.
+inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined; ships may retreat from then on.
+inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.
+inline constexpr StateField OwnPortal{526, 529};   ///< A device's portal: 1 when used, then a step a frame up to 10.
+inline constexpr StateField BombIntact{532};       ///< Cleared when the bomb is set off aboard.
 inline constexpr StateField BombAboard{533};
 inline constexpr StateField NexariHuntUnderWay{549};       ///< The Nexari fleet hunts the other races, and talks of it.
 inline constexpr StateField NexariVisits{550, 551};        ///< Meetings with the Nexari since the hunt's last turn.
@@ -66,8 +65,9 @@ inline constexpr StateField DabroneMood{1144, 1145};
 inline constexpr StateField BrannocHuntAsked{1153};
 inline constexpr StateField BrannocMood{1154, 1155};
 inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of probes are out.
-inline constexpr StateField BodyType{1199, 1206};     ///< The type byte of the body that gives the location its name.
-inline constexpr StateField BattlePlanet{1207, 1214}; ///< The planet of the last encounter's battle.
+inline constexpr StateField BodyType{1199, 1206}; ///< The type byte of the body that gives the location its name.
+/// The planet of the last encounter's battle.
+inline constexpr StateField BattlePlanet{1207, 1214};
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -160,7 +160,7 @@ void PassPortal() {
     SetState(State::TraderCalled, 0);
     GameState.global.location.autopilotTarget = kNoLocation;
     if (!InQuasispace()) {
-        SetState(State::PlayerPortal, 0);
+        SetState(State::OwnPortal, 0);
         PlaceFlagshipAt(kQuasispacePortal, 3);
     } else {
         PlaceFlagshipAt(kHyperspacePortal, 0);

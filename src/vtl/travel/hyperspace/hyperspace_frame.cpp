@@ -80,13 +80,13 @@ int OpenPortals(std::array<PortalSight, 2>& portals, Point flagship) {
         else
             portals[count++] = {kHyperspacePortal, (size >> 1) + kPortalFrame};
     }
-    const int opening = GetState(State::PlayerPortal);
+    const int opening = GetState(State::OwnPortal);
     if (opening != 0) {
         if (opening == 1)
             PlayerPortalPoint = flagship;
         portals[count++] = {PlayerPortalPoint, ((opening - 1) >> 1) + kPortalFrame};
         if (opening < kPlayerPortalFull)
-            SetState(State::PlayerPortal, opening + 1);
+            SetState(State::OwnPortal, opening + 1);
     }
     return count;
 }
@@ -135,7 +135,7 @@ void MakeStarElement(const StarRecord& star) {
     element->showFrame(static_cast<int>(StarSizeOf(star)) * kStarFramesPerSize + StarColor(star));
     element->current.frame = element->next.frame;
     element->elem_collision = StarCollision;
-    if (&star == CurrentStar && GetState(State::PlayerPortal) == 0) {
+    if (&star == CurrentStar && GetState(State::OwnPortal) == 0) {
         element->elem_death = StarElementExpired;
         UseOwnShape(*element);
     } else {

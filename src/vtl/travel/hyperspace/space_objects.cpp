@@ -34,7 +34,7 @@ bool IsAutopilotElsewhere(const StarRecord& star) {
 } // namespace
 
 void StarCollision(Element& starElement, Element& other, ContactPoints) {
-    if (!other.isShip() || GetState(State::PlayerPortal) != 0)
+    if (!other.isShip() || GetState(State::OwnPortal) != 0)
         return;
     const StarRecord* star =
         FindStarNear(nullptr, FlagshipUniversePoint(starElement), kStarSearchRadius, kStarSearchRadius);
