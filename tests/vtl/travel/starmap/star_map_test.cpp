@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/graphics_lock.h"
 #include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/game_strings.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
@@ -197,7 +199,116 @@ TEST_F(StarMap, QuasispaceShowsItsOwnStarsWithoutSpheresOrFuel) {
         WritePicture("star-map-quasispace");
     });
     player.wait(3000).tap(SDLK_ESCAPE);
-    RunStarMap();
+    PlayOnGameThread([] { EXPECT_FALSE(RunStarMap()); });
+}
+
+TEST_F(StarMap, SelectOnTheFlagshipsOwnPointClearsTheTargetAndElsewhereSetsIt) {
+    const struct {
+        int stepsRight;
+        bool targetSet;
+    } cases[] = {{0, false}, {6, true}};
+    for (const auto& c : cases) {
+        GameState.global.location.autopilotTarget = kNoLocation;
+        Point chosen{};
+        bool played = false;
+        player.wait(500).tap(SDLK_RIGHT, c.stepsRight).wait(300).tap(SDLK_RETURN).then([&] {
+            chosen = MapView.cursor;
+        });
+        player.wait(500).then([&] { played = true; }).tap(SDLK_ESCAPE);
+        PlayOnGameThread([&] { EXPECT_EQ(RunStarMap(), c.targetSet) << c.stepsRight; });
+        EXPECT_TRUE(played);
+        const Point expected = c.targetSet ? chosen : kNoLocation;
+        EXPECT_EQ(GameState.global.location.autopilotTarget, expected) << c.stepsRight;
+        if (c.targetSet) {
+            EXPECT_GT(chosen.x, kFlagship.x);
+        }
+    }
+}
+
+TEST_F(StarMap, TheCursorSnapsToTheLargestStarOrThePortalUnderIt) {
+    DrawStarMap(kNoHighlight);
+    std::array<char, 256> shown{};
+    const StarRecord& star = StarCatalogue()[40];
+    MapView.cursor = {static_cast<std::int16_t>(star.x + 1), star.y};
+    ASSERT_EQ(MapScreenPoint(MapView.cursor), MapScreenPoint({star.x, star.y}));
+    UpdateCursorStarName(shown);
+    const StarRecord* under = nullptr;
+    for (const StarRecord* near = FindStarNear(nullptr, {star.x, star.y}, 75, 75); near != nullptr;
+         near = FindStarNear(near, {star.x, star.y}, 75, 75))
+        if (MapScreenPoint({near->x, near->y}) == MapScreenPoint({star.x, star.y}) &&
+            (under == nullptr || StarSizeOf(*near) >= StarSizeOf(*under)))
+            under = near;
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(MapView.cursor, (Point{under->x, under->y}));
+    std::array<char, kStarNameSize> name{};
+    BuildStarName(*under, name);
+    EXPECT_STREQ(shown.data(), name.data());
+
+    // Nothing under the cursor: it keeps to its pixel.
+    MapView.cursor = {1, 9998};
+    UpdateCursorStarName(shown);
+    EXPECT_EQ(MapScreenPoint(MapView.cursor), MapScreenPoint({1, 9998}));
+
+    SetState(State::PortalOpen, 1);
+    MapView.cursor = {440, 6370};
+    UpdateCursorStarName(shown);
+    EXPECT_EQ(MapView.cursor, (Point{438, 6372}));
+    EXPECT_STREQ(shown.data(), GameText(GameString::QuasispaceStarName));
+}
+
+TEST_F(StarMap, TheZoomKeysStepThroughEveryScale) {
+    SetState(State::PortalOpen, 1);
+    GameState.global.location.autopilotTarget = {2400, 1900};
+    RaceAt(Race::Kapreth).knownStrength = RaceAt(Race::Kapreth).strength;
+    RaceAt(Race::Kapreth).knownPosition = RaceAt(Race::Kapreth).position;
+    std::vector<int> zooms;
+    std::vector<Point> centres;
+    for (int i = 0; i <= kMostMapZoom; ++i) {
+        player.wait(600).then([&, i] {
+            zooms.push_back(MapView.zoom);
+            centres.push_back(MapView.centre);
+            WritePicture("star-map-zoom-" + std::to_string(i));
+        });
+        player.tap(SDLK_EQUALS);
+    }
+    for (int i = 0; i <= kMostMapZoom; ++i)
+        player.wait(600).then([&] { zooms.push_back(MapView.zoom); }).tap(SDLK_MINUS);
+    player.wait(600).then([&] {
+        zooms.push_back(MapView.zoom);
+        centres.push_back(MapView.centre);
+    });
+    player.tap(SDLK_ESCAPE);
+    PlayOnGameThread([] { EXPECT_TRUE(RunStarMap()); });
+    const std::vector<int> expected{0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0};
+    EXPECT_EQ(zooms, expected);
+    ASSERT_EQ(centres.size(), 6u);
+    EXPECT_EQ(centres[0], kWholeMapCentre);
+    // Zooming in centres on the cursor, which starts on the target and snaps to the star there.
+    EXPECT_LT(std::abs(centres[1].x - 2400) + std::abs(centres[1].y - 1900), 150);
+    EXPECT_EQ(centres[5], kWholeMapCentre);
+}
+
+TEST_F(StarMap, OpeningAnimatesTheKnownSpheresToTheirTrueFleets) {
+    RaceListEntry& race = RaceAt(Race::Kapreth);
+    race.knownStrength = 1;
+    race.knownPosition = {race.position.x - 300, race.position.y + 200};
+    const int strength = race.strength;
+    ASSERT_GT(strength, 0);
+    bool played = false;
+    player.wait(60'000).then([&] {
+        played = true;
+        EXPECT_EQ(race.knownPosition, race.position);
+        EXPECT_EQ(race.knownStrength, strength);
+        const std::vector<Color> window = Window();
+        EXPECT_GT(std::ranges::count(window, SphereColor(static_cast<int>(Race::Kapreth))), 40);
+        WritePicture("star-map-opening");
+    });
+    player.tap(SDLK_ESCAPE);
+    Ticks spent = 0;
+    PlayOnGameThread([&] { spent = TicksOf([] { RunStarMap(); }); });
+    EXPECT_TRUE(played);
+    // Each step of the walk is drawn: the animation takes a while but it does end.
+    EXPECT_GT(spent, kTicksPerSecond / 2);
 }
 
 class StarNames : public StarMap {
@@ -250,6 +361,41 @@ TEST_F(StarNames, APrefixWordNarrowsTheMatchAndBlanksBelongToTheName) {
     EXPECT_EQ(search.currentMatch, -1);
     type("Zz Halv");
     EXPECT_EQ(search.currentMatch, -1);
+}
+
+TEST_F(StarNames, SeveralMatchingClustersTakeTurnsAndWrap) {
+    type("ha");
+    EXPECT_EQ(matchName(), "Ara Halvenne");
+    const std::vector<std::string> names = nextNames(3);
+    EXPECT_FALSE(search.cycleCluster);
+    const std::vector<std::string> expected{"Ara Harrowell", "Ara Halvenne", "Ara Harrowell"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(StarMap, ATypedNameMovesTheCursorAndAbandoningItPutsTheCursorBack) {
+    const Point target = GameState.global.location.autopilotTarget = {5000, 5000};
+    Point start{};
+    Point found{};
+    player.wait(1000).then([&] { start = MapView.cursor; }).tap(SDLK_F3).wait(300).type(u"halv").wait(300).then([&] {
+        found = MapView.cursor;
+    });
+    bool played = false;
+    player.tap(SDLK_ESCAPE).wait(300).then([&] {
+        played = true;
+        EXPECT_EQ(MapView.cursor, start);
+    });
+    player.wait(300).tap(SDLK_ESCAPE);
+    PlayOnGameThread([] { EXPECT_TRUE(RunStarMap()); });
+    EXPECT_TRUE(played);
+    StarSearch search;
+    SortStarsByName(search);
+    std::ranges::copy(std::string_view{"halv"}, search.typed.begin());
+    FindNextStarMatch(search, true);
+    const StarRecord* star = MatchedStar(search);
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(found, (Point{star->x, star->y}));
+    EXPECT_NE(found, start);
+    EXPECT_EQ(GameState.global.location.autopilotTarget, target);
 }
 
 } // namespace
