@@ -100,6 +100,7 @@ void MoveByKeys(StarMapState& state) {
 }
 
 bool StarMapInput(StarMapState& state) {
+    // The first pass only sets up, so that a key still held from the menu that opened the map does not act on it.
     if (!state.initialised) {
         state.initialised = true;
         const Point flagship = FlagshipUniversePoint();

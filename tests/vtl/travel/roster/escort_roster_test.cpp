@@ -98,7 +98,8 @@ TEST_F(EscortRoster, TransferModeMovesCrewOneAtATimeByTheKeys) {
     FleetShipEntry& escort = AddEscort(Race::Kapreth, 3);
     const int most = RaceCrew(Race::Kapreth);
     ASSERT_GT(most, 4);
-    player.wait(300).tap(SDLK_RETURN).tap(SDLK_UP, 2).tap(SDLK_DOWN).then([&] {
+    player.wait(300).then([] { WritePicture("escort-roster-browse"); });
+    player.tap(SDLK_RETURN).tap(SDLK_UP, 2).tap(SDLK_DOWN).then([&] {
         EXPECT_EQ(escort.crew, 4);
         EXPECT_EQ(GameState.flagship.crew, 9);
         EXPECT_NE(FlashRectangle().extent.width, 0);

@@ -378,6 +378,7 @@ TEST_F(StarMap, ATypedNameMovesTheCursorAndAbandoningItPutsTheCursorBack) {
     Point found{};
     player.wait(1000).then([&] { start = MapView.cursor; }).tap(SDLK_F3).wait(300).type(u"halv").wait(300).then([&] {
         found = MapView.cursor;
+        WritePicture("star-map-search");
     });
     bool played = false;
     player.tap(SDLK_ESCAPE).wait(300).then([&] {
