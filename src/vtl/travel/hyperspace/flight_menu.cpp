@@ -18,6 +18,8 @@
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/travel/hyperspace/flagship_exit.h"
+#include "vtl/travel/roster/escort_roster.h"
+#include "vtl/travel/starmap/star_map.h"
 
 namespace {
 
@@ -32,16 +34,16 @@ struct FlightMenuState {
 
 /// What became of a choice.
 enum class Choice : std::uint8_t {
-    Leave,   ///< The menu ends and flight resumes.
-    Stay,    ///< The menu stays, its highlight on "back to navigation".
-    Refused, ///< Nothing happened; the highlight stays where it is.
+    Leave, ///< The menu ends and flight resumes.
+    Stay,  ///< The menu stays, its highlight on "back to navigation".
+    Kept,  ///< The menu stays, its highlight where it was.
 };
 
-/// The screens of the star map, the devices, the cargo, the roster and the game's options come with their own
-/// pieces; until one is there, its item is refused.
+/// The devices, the cargo and the game's options come with screens of their own; until one is there, its item is
+/// refused.
 Choice Refuse() {
     PlayMenuSoundEffect(MenuSound::Refusal);
-    return Choice::Refused;
+    return Choice::Kept;
 }
 
 Choice Act(std::uint8_t item) {
@@ -49,9 +51,12 @@ Choice Act(std::uint8_t item) {
     case GameMenuItem::Navigate:
         return Choice::Leave;
     case GameMenuItem::StarMap:
+        RunStarMap();
+        return Choice::Leave;
+    case GameMenuItem::Roster:
+        return RunEscortRoster() ? Choice::Stay : Choice::Kept;
     case GameMenuItem::Devices:
     case GameMenuItem::Cargo:
-    case GameMenuItem::Roster:
     case GameMenuItem::GameMenu:
     default:
         return Refuse();
