@@ -169,8 +169,8 @@ TEST(StarCatalogue, EveryStarHasAUniqueNameThatFitsTheScreens) {
         EXPECT_FALSE(text.empty()) << n;
         EXPECT_TRUE(clusters.insert(text).second) << text << " names two clusters";
     }
-    EXPECT_FALSE(clusters.contains(GameText(GameString::QuasispaceName)));
-    EXPECT_STRNE(GameText(GameString::QuasispaceName), "");
+    EXPECT_FALSE(clusters.contains(GameText(GameString::QuasispaceStarName)));
+    EXPECT_STRNE(GameText(GameString::QuasispaceStarName), "");
     for (int p = 1; p <= 14; ++p)
         EXPECT_STRNE(GameText(GameString::StarPrefixBase, p), "") << p;
 
