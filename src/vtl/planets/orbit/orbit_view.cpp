@@ -1,5 +1,7 @@
 #include "vtl/planets/orbit/orbit_view.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "graphics/context.h"
@@ -10,16 +12,27 @@
 #include "graphics/gfx_resources.h"
 #include "graphics/graphics_lock.h"
 #include "graphics/screen.h"
+#include "sound/music.h"
 #include "vtl/battle/engine/element.h"
+#include "vtl/battle/field/battle_art.h"
 #include "vtl/content_handles.h"
 #include "vtl/core_content.h"
+#include "vtl/game_sound.h"
 #include "vtl/planets/orbit/orbit_layout.h"
+#include "vtl/planets/surface/planet_sphere.h"
+#include "vtl/planets/surface/planet_surface.h"
+#include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_visit.h"
+#include "vtl/state/game_state.h"
+#include "vtl/status/flagship_message.h"
+#include "vtl/status/screen_frame.h"
+#include "vtl/status/status_titles.h"
 
 namespace {
 
 DrawContext* mapWindowContext = nullptr;
 
+constexpr FrameSetFlags kOpaqueFrames{FrameSetFlag::Pixmap};
 constexpr Color kBarGrey = Color{82, 82, 82};
 constexpr Color kShadowGrey = Color{66, 66, 66};
 constexpr Color kLightGrey = Color{132, 132, 132};
@@ -47,18 +60,40 @@ Rect Box(int x, int y, int width, int height) {
 
 /// The tinted copy of the map, made again when the tint changes.
 void TintMap(OrbitViewData& orbit, Color tint) {
-    if (orbit.tintColor == tint)
+    if (orbit.tintFrame && orbit.tintColor == tint)
         return;
+    if (!orbit.tintFrame)
+        orbit.tintFrame = FrameSet_FirstFrame(FrameSet_New(kOpaqueFrames, kMapWidth, kMapHeight, 1));
     ContextScope context{MessageContext};
-    const Frame* oldFrame = Context_SetFrame(orbit.tintFrame);
+    Frame* oldFrame = Context_SetFrame(orbit.tintFrame);
     const Rect whole = Context_FrameRect();
     Context_SetClipRect(nullptr);
     Draw_Stamp({{0, 0}, orbit.mapImage});
     const DrawMode oldMode = Context_SetDrawMode(kHalfAdditive);
     FillRect(tint, whole);
     Context_SetDrawMode(oldMode);
-    Context_SetFrame(const_cast<Frame*>(oldFrame));
+    Context_SetFrame(oldFrame);
     orbit.tintColor = tint;
+}
+
+constexpr int kOrbitTracks = 5;
+
+std::array<Music*, kOrbitTracks> orbitTracks{};
+Music* orbitMusic = nullptr;
+
+/// Whatever the space window's background shows stays under the orbit view: its stars, once the system view has
+/// drawn them.
+void ClearSpaceWindow() {
+    ClearToColor(kBlack);
+}
+
+void DrawViewFrame() {
+    Screen_CopyToTransition(nullptr);
+    DrawScreenFrame();
+    DrawFlagshipMessage("");
+    DrawStatusTitleText(GameState.flagship.locationName.data());
+    ClearSpaceWindow();
+    DrawMapWindowFrame();
 }
 
 } // namespace
@@ -148,4 +183,62 @@ void LoadReportFont(SystemVisit& visit) {
 void FreeReportFont(SystemVisit& visit) {
     Font_Delete(std::exchange(visit.reportFont, nullptr));
     FreeFrames(visit.reportFontEffect);
+}
+
+void DrawOrbitView(OrbitViewMode mode) {
+    ContextScope space{SpaceContext};
+    Rect clip{};
+    Context_GetClipRect(clip);
+    {
+        DrawBatch batch;
+        if (mode != OrbitViewMode::MapOnly)
+            DrawViewFrame();
+        if (mode == OrbitViewMode::EnterOrbit) {
+            ContextScope map{MapWindowContext()};
+            Frame* picture = LoadFirstFrame("graphics.orbitenter");
+            Draw_Stamp({{0, 0}, picture});
+            FreeFrames(picture);
+        } else {
+            if (mode == OrbitViewMode::WholeView)
+                DrawPlanetAtCentre(CurrentSystem->orbit);
+            ContextScope map{MapWindowContext()};
+            DrawSurfaceMapWindow(0, kBlack);
+        }
+    }
+    if (mode != OrbitViewMode::MapOnly)
+        Screen_StartTransition(kCrossFade, &clip);
+    Screen_SaveToExtra(&clip);
+}
+
+void PickOrbitMusic(int type) {
+    const auto track = static_cast<std::size_t>(type % kOrbitTracks);
+    if (!orbitTracks[track])
+        orbitTracks[track] = LoadOrbitMusic(static_cast<int>(track));
+    orbitMusic = orbitTracks[track];
+}
+
+void StartOrbitMusic() {
+    if (orbitMusic && !MusicPlaying(kAnyMusic))
+        StartGameMusic(orbitMusic, true, kBackgroundPriority);
+}
+
+void FreeOrbitMusic() {
+    orbitMusic = nullptr;
+    for (Music*& track : orbitTracks)
+        FreeMusic(std::exchange(track, nullptr));
+}
+
+void ReleasePlanetData() {
+    SystemVisit& visit = *CurrentSystem;
+    HaltGameMusic();
+    MutexGuard graphics{GraphicsMutex};
+    for (Frame*& objects : visit.surfaceObjects)
+        FreeFrames(objects);
+    // The surface puts a glow that the throbbing shield set aside back before it frees the glow, once.
+    FreeOrbitSurface(visit);
+    FreeStrings(visit.report);
+    FreeReportFont(visit);
+    Context_MakeCurrent(SpaceContext);
+    DeleteOrbitContext();
+    FreeMapWindowContext();
 }

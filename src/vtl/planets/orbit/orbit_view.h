@@ -9,10 +9,7 @@
 struct DrawContext;
 struct SystemVisit;
 
-/// The orbit view's own context: the screen, clipped to the space window above the map window. It exists from orbit
-/// entry to release.
-inline DrawContext* OrbitContext = nullptr;
-
+/// OrbitContext: the screen, clipped to the space window above the map window. It exists from orbit entry to release.
 void CreateOrbitContext();
 void DeleteOrbitContext();
 
@@ -40,8 +37,15 @@ void DrawMarkedNodes(bool forward);
 /// The bevelled bar above the map window. The caller holds GraphicsMutex.
 void DrawMapWindowFrame();
 
-/// Frees the whole orbit view of the current system, and the music of the orbit.
+/// Frees the whole orbit view of the current system, and stops the music of the orbit.
 void ReleasePlanetData();
+
+/// Chooses the track of the orbit for a planet type; its music is loaded on first use and kept.
+void PickOrbitMusic(int type);
+/// Plays the chosen track, unless music plays already.
+void StartOrbitMusic();
+/// Frees the orbit's music, when a game ends.
+void FreeOrbitMusic();
 
 /// The lander's font, for the reports of special places.
 void LoadReportFont(SystemVisit& visit);

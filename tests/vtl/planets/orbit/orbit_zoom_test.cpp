@@ -15,9 +15,8 @@ TEST(OrbitZoom, ThePlanetComesFromACornerAndEndsCentredAtFullSize) {
         Point offset;
         int scale;
     } cases[] = {
-        {0, true, true, {126, 76}, 34},    {0, false, false, {-125, -75}, 34},
-        {27, true, true, {2, 1}, 253},     {27, false, false, {-1, 0}, 253},
-        {28, true, false, {0, 0}, 256},    {28, false, true, {0, 0}, 256},
+        {0, true, true, {126, 76}, 34},   {0, false, false, {-125, -75}, 34}, {27, true, true, {2, 1}, 253},
+        {27, false, false, {-1, 0}, 253}, {28, true, false, {0, 0}, 256},     {28, false, true, {0, 0}, 256},
     };
     for (const auto& c : cases) {
         const OrbitZoomStep zoom = OrbitZoomAt(c.step, c.fromRight, c.fromBelow);
