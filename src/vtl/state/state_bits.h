@@ -63,22 +63,22 @@ inline constexpr StateField BrannocMood{1154, 1155};
 inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of probes are out.
 inline constexpr StateField BodyType{1199, 1206}; ///< The type byte of the body that gives the location its name.
 // The special systems with fleets of their own, and the home system.
-inline constexpr StateField GarnukScoutTalk{0, 2};           ///< Talk with the old scout since it was last revived.
-inline constexpr StateField GarnukScoutLost{10};            ///< The first scout is gone; a second may come.
+inline constexpr StateField GarnukScoutTalk{0, 2}; ///< Talk with the old scout since it was last revived.
+inline constexpr StateField GarnukScoutLost{10};   ///< The first scout is gone; a second may come.
 inline constexpr StateField GarnukSecondScoutLost{11};
-inline constexpr StateField GarnukScoutReplaced{14};         ///< The Garnuk have sent a second scout.
-inline constexpr StateField PibbetSite{24, 25};              ///< 1 once the lander came back from its den.
+inline constexpr StateField GarnukScoutReplaced{14}; ///< The Garnuk have sent a second scout.
+inline constexpr StateField PibbetSite{24, 25};      ///< 1 once the lander came back from its den.
 inline constexpr StateField TizzekCreaturesMet{27};
 inline constexpr StateField TizzekCreaturesAllTaken{28};
 inline constexpr StateField TizzekCasterTaken{29};
-inline constexpr StateField HomeGuardsGone{483};             ///< The guards no longer circle the home planet.
-inline constexpr StateField NexariBattleDecided{492};        ///< Their last stronghold only sees ships leave.
+inline constexpr StateField HomeGuardsGone{483};      ///< The guards no longer circle the home planet.
+inline constexpr StateField NexariBattleDecided{492}; ///< Their last stronghold only sees ships leave.
 inline constexpr StateField MoonbaseTaken{493};
 inline constexpr StateField MoonbaseReported{548};
-inline constexpr StateField CorraskRebellion{669};           ///< The rebels and the loyal Corrask fight it out.
-inline constexpr StateField HimbaloSettled{748};             ///< The Himbalo keep no ship in their home system.
+inline constexpr StateField CorraskRebellion{669}; ///< The rebels and the loyal Corrask fight it out.
+inline constexpr StateField HimbaloSettled{748};   ///< The Himbalo keep no ship in their home system.
 inline constexpr StateField TizzekCasterReported{803};
-inline constexpr StateField StrongholdTalk{878};             ///< The guards of the stronghold are being spoken to.
+inline constexpr StateField StrongholdTalk{878}; ///< The guards of the stronghold are being spoken to.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

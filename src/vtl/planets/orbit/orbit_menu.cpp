@@ -8,11 +8,15 @@
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
+#include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
 #include "vtl/status/flash_rectangle.h"
+#include "vtl/status/screen_frame.h"
+#include "vtl/travel/roster/escort_roster.h"
+#include "vtl/travel/starmap/star_map.h"
 
 namespace {
 
@@ -67,14 +71,36 @@ bool OrbitMenuInput(OrbitMenuState& state) {
     return true;
 }
 
+/// The chart covers the planet, which stops turning meanwhile. Setting a course ends the orbit.
+OrbitChoice ShowStarMap() {
+    const InputLoopHook hook = SetFrameHook(nullptr);
+    {
+        MutexGuard graphics{GraphicsMutex};
+        DrawSpaceWindowBorder();
+    }
+    const bool courseSet = RunStarMap();
+    if (AbortRequested())
+        return OrbitChoice::Leave;
+    SetFrameHook(hook);
+    if (courseSet)
+        return OrbitChoice::Leave;
+    MutexGuard graphics{GraphicsMutex};
+    DrawOrbitView(OrbitViewMode::WholeView);
+    return OrbitChoice::StayOnLeave;
+}
+
 } // namespace
 
 OrbitChoice ChooseOrbitItem(std::uint8_t item) {
     switch (static_cast<GameMenuItem>(item)) {
+    case GameMenuItem::StarMap:
+        return ShowStarMap();
+    case GameMenuItem::Roster:
+        return RunEscortRoster() ? OrbitChoice::StayOnLeave : OrbitChoice::Stay;
     case GameMenuItem::Navigate:
         return OrbitChoice::Leave;
     default:
-        // Scans, the star map, the devices, the cargo, the escorts and the game menu are still to come.
+        // Scans, the devices, the cargo and the game menu are still to come.
         PlayMenuSoundEffect(MenuSound::Refusal);
         return OrbitChoice::Stay;
     }
