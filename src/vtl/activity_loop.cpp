@@ -2,6 +2,7 @@
 
 #include "graphics/graphics_lock.h"
 #include "support/log.h"
+#include "vtl/battle/battle_loop.h"
 #include "vtl/starsystem/exploration.h"
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
@@ -10,11 +11,13 @@
 #include "vtl/status/fuel_warning.h"
 #include "vtl/status/status_line.h"
 #include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/hyperspace/hyperspace_frame.h"
+#include "vtl/travel/hyperspace/hyperspace_groups.h"
 
 namespace {
 
-// The screens that these stand for come with the starbase, the conversations and hyperspace. Until then the
-// flagship goes straight back to the system it was in.
+// The screens that these stand for come with the starbase and the conversations. Until then the flagship goes
+// straight back to where it was.
 void VisitStarbaseLater() {
     LogPrint(LogLevel::Info, "The starbase cannot be visited yet.");
 }
@@ -26,11 +29,9 @@ void SkipTimeAtStarbaseLater() {
 
 void MeetEncounterLater() {
     LogPrint(LogLevel::Info, "Encounters cannot be met yet.");
-}
-
-void FlyHyperspaceLater() {
-    LogPrint(LogLevel::Info, "Hyperspace cannot be flown yet; the flagship turns back.");
-    ActivityWord.set(ActivityFlag::EnterSolarSystem);
+    // A group met in hyperspace parts in peace, so that it does not stand in the flagship's way again at once.
+    if (ActivityWord.code() == ActivityCode::Hyperspace)
+        LetEngagedGroupLeave();
 }
 
 void CloseWithConversation() {
@@ -85,7 +86,7 @@ void RunNextActivity() {
         ActivityWord = Activity{ActivityCode::Hyperspace};
         ResetFuelWarning();
         SetDayLength(kHyperspaceDayRate);
-        FlyHyperspaceLater();
+        RunBattle(HyperspaceFrameHook);
         break;
     default:
         RunEncounterOrVisit(next);

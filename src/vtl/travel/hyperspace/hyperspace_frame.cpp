@@ -4,7 +4,6 @@
 #include "graphics/draw_queue.h"
 #include "graphics/drawing.h"
 #include "graphics/frame.h"
-#include "graphics/graphics_lock.h"
 #include "support/random.h"
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/engine/element.h"
@@ -226,14 +225,4 @@ void HyperspaceFrameHook() {
     if (!IsLeavingGame())
         HyperspaceFrame();
     BlinkFuelWarning(false);
-}
-
-void RunHyperspaceFlight() {
-    ActivityWord = Activity{ActivityCode::Hyperspace};
-    {
-        const MutexGuard graphics{GraphicsMutex};
-        BlinkFuelWarning(true);
-    }
-    SetDayLength(kHyperspaceDayRate);
-    RunBattle(HyperspaceFrameHook);
 }

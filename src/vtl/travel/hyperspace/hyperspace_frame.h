@@ -12,10 +12,6 @@ void HyperspaceFrameHook();
 
 void HyperspaceFrame();
 
-/// Flies in hyperspace or quasispace until the flight ends: the activity loop's step when no other activity is asked
-/// for. The caller does not hold GraphicsMutex.
-void RunHyperspaceFlight();
-
 /// An element of one frame that shows an object of the space at that universe point, in the pictures of the space
 /// that the flagship is in. Not linked yet; null when the pool is used up.
 Element* MakeHyperspaceObject(Point universe);

@@ -419,6 +419,14 @@ void FillEncounterFromGroup() {
     }
 }
 
+void LetEngagedGroupLeave() {
+    ResetLinkPool(GameState.global.encounterQueue);
+    NpcGroup* group = GameState.global.hyperspaceGroupQueue.head;
+    if (group)
+        group->flags = static_cast<std::uint8_t>(group->flags | static_cast<int>(NpcGroupFlag::MetFlagship) |
+                                                 static_cast<int>(NpcGroupFlag::LeavesAfterEncounter));
+}
+
 void ForgetGroupElements() {
     for (NpcGroup& group : GameState.global.hyperspaceGroupQueue)
         group.element = nullptr;

@@ -57,5 +57,9 @@ void AnimateGroupWarp(Element& element);
 /// Puts the ships of the group at the head of the queue, as engaged, into the encounter queue.
 void FillEncounterFromGroup();
 
+/// The engaged group at the head of the queue has met the flagship and leaves without a fight: it is dropped the next
+/// time it would be shown. The encounter queue is emptied.
+void LetEngagedGroupLeave();
+
 /// Forgets every group's element, which ends with the flight.
 void ForgetGroupElements();
