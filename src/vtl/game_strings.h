@@ -2,9 +2,16 @@
 
 /// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
-    FirstClusterName = 0, ///< A star's name byte counts from here.
-    QuasispaceName = 132, ///< Of every star of quasispace, and of the portal.
-    StarPrefixBase = 360, ///< A star's prefix n is the string n further on.
+    FirstClusterName = 0,     ///< A star's name byte counts from here.
+    QuasispaceStarName = 132, ///< Of every star of quasispace, and of the portal.
+    StarPrefixBase = 360,     ///< A star's prefix n is the string n further on.
+    MonthNames = 407,         ///< 407 + the month, 1 to 12.
+    StarbaseTitle = 422,
+    HyperspaceName = 435,
+    QuasispaceName = 436,
+    OutOfFuel = 437,
+    AutopilotEngaged = 438,
+    FlagshipNamePrefix = 442,
     DefaultShipName = 443,
     DefaultCommanderName = 444,
     EmptySlotHelp1 = 445, ///< The team editor's two help lines on a row of ships,
@@ -19,6 +26,17 @@ enum class GameString {
     FirstGameMenuItem = 505, ///< One an item of the in-game menu, as the text style shows it.
     Yes = 465,
     No = 466,
+    TradeCreditUnit = 467,
+    ResourceUnitsUnit = 468,
+    RefitUnderWay = 469,
+    FuelLabel = 470,
+    CrewLabel = 471,
+    StatusColumnTitle = 472,
+    FirstWeaponSlotLabel = 473,    ///< Four in a row: the weapon slots of the statistics panel,
+    FirstShipStatisticLabel = 477, ///< and its four figures.
+    FirstWeaponName = 481,         ///< Three in a row, by gun module.
+    OtherWeaponName = 484,
+    NoWeaponName = 485,
     MouseNotUsed = 559,
     NetUnconnected = 560,
     NetAwaitingIncoming = 561,

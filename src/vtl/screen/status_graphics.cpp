@@ -1,10 +1,12 @@
 #include "vtl/screen/status_graphics.h"
 
 #include "graphics/display.h"
+#include "graphics/graphics_lock.h"
 #include "vtl/content_handles.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/flash_rectangle.h"
 
 namespace {
 
@@ -19,9 +21,11 @@ bool LoadOnce(Frame*& frame, const char* key) {
 } // namespace
 
 bool LoadStatusGraphics() {
-    if (!LoadOnce(FlagshipStatusFrame, "graphics.flagshipstatus") || !LoadOnce(MiscDataFrame, "graphics.miscdata"))
-        return false;
+    const bool status = LoadOnce(FlagshipStatusFrame, "graphics.flagshipstatus");
+    const bool miscData = LoadOnce(MiscDataFrame, "graphics.miscdata");
     LoadOnce(FontGradientFrame, "graphics.fontgradient");
+    if (!status || !miscData)
+        return false;
     if (!RadarContext)
         RadarContext = NewScreenContext(&kRadarBox);
     if (ActivityWord.code() == ActivityCode::Hyperspace)
@@ -30,6 +34,11 @@ bool LoadStatusGraphics() {
 }
 
 void FreeStatusGraphics() {
+    {
+        // A flash that its screen left running must not outlive the game.
+        const MutexGuard graphics{GraphicsMutex};
+        SetFlashRectangle(nullptr);
+    }
     FreeContext(RadarContext);
     FreeFrames(FontGradientFrame);
     FreeFrames(MiscDataFrame);

@@ -14,4 +14,5 @@ inline Frame* PlayMenuFrame = nullptr;
 
 /// Loads whichever of the first four is not loaded yet. False when one of the first two is missing.
 bool LoadStatusGraphics();
+/// Also stops the flash of the status window. Takes GraphicsMutex.
 void FreeStatusGraphics();

@@ -21,6 +21,8 @@ inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has go
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
 inline constexpr StateField SpaceLayer{42, 43};    ///< See InQuasispace.
 inline constexpr StateField PortalSize{44, 47};    ///< 0 to 9.
+inline constexpr StateField CreditLow{411, 418};   ///< The trade credit, low byte,
+inline constexpr StateField CreditHigh{419, 426};  ///< and high byte.
 inline constexpr StateField ZuvenneAmbush{484};    ///< The Zuvenne ship met at the starbase cannot cloak.
 inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined; ships may retreat from then on.
 inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.

@@ -28,7 +28,7 @@ constexpr std::array<StarRecord, kHyperspaceStarCount> kHyperspaceStars{{
 }};
 
 // The stars of quasispace, sorted by y. The last leads to an encounter rather than out into hyperspace.
-constexpr int kQuasispaceName = static_cast<int>(GameString::QuasispaceName);
+constexpr int kQuasispaceName = static_cast<int>(GameString::QuasispaceStarName);
 constexpr std::array<StarRecord, kQuasispaceStarCount> kQuasispaceStars{{
     Star(4760, 4580, 4, Dwarf, 0, 0, kQuasispaceName),
     Star(5020, 4600, 4, Dwarf, 0, 0, kQuasispaceName),

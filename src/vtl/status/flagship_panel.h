@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/geometry.h"
+#include "support/flags.h"
+
+// The flagship's part of the status column: its picture with the fitted modules, the escorts around it, the landers,
+// the crew and fuel numbers, the cargo bars and the names. Drawn in StatusContext; the caller holds GraphicsMutex.
+
+/// A change of crew, fuel or resource units that is only a request to draw the present value again. As the crew's
+/// change, it redraws the whole column.
+inline constexpr std::int32_t kRedrawGauge = 0x7FFF;
+
+/// Applies the changes, which may be negative, and draws what changed. Nothing falls below 0; crew and fuel stay within
+/// the flagship's capacities, resource units have no limit. Does nothing at all when all three are 0.
+void UpdateFlagshipGauges(std::int32_t crewDelta, std::int32_t fuelDelta, std::int32_t resourceDelta);
+
+enum class PanelPart : std::uint8_t {
+    Gauges = 0x08, ///< The whole flagship column.
+};
+
+void RedrawFlagshipPanel(Flags<PanelPart> parts);
+
+/// The box of the crew number, or of the fuel number, in the status column.
+Rect GaugeNumberRect(bool crew);
+
+void DrawLanderCount();
+void DrawCargoBars(bool clearFirst);
+void DrawDriveIcons();
+void DrawJetIcons();
+void DrawModuleIcons();
+
+/// The escorts in the order of the escort queue around the flagship. Takes GraphicsMutex for each stamp.
+void DrawEscortIcons();

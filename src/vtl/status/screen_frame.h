@@ -1,0 +1,10 @@
+#pragma once
+
+// The fixed frame of the main view: the border around the space window, the message and title boxes above it and the
+// status column. The caller holds GraphicsMutex.
+
+/// Draws the whole frame with the flagship's column, and leaves SpaceContext current on the space window.
+void DrawScreenFrame();
+
+/// Only the lines along the space window.
+void DrawSpaceWindowBorder();
