@@ -196,6 +196,10 @@ void EnterInnerView(SystemVisit& visit, PlanetRecord& planet) {
     visit.star.x = outer.x;
     visit.star.y = outer.y;
     GameState.global.flagshipVelocity = {};
+    ShowPlanetMoons(visit, planet);
+}
+
+void ShowPlanetMoons(SystemVisit& visit, PlanetRecord& planet) {
     MakePlanetMoons(visit, planet);
     visit.listShown = visit.moons.data();
     visit.currentBody = &planet;

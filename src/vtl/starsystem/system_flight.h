@@ -50,6 +50,8 @@ std::int16_t BodyId(const SystemVisit& visit, const PlanetRecord& body);
 // Views and orbit. The placement functions need the body pictures; the caller holds GraphicsMutex.
 void EnterInnerView(SystemVisit& visit, PlanetRecord& planet);
 void LeaveInnerView(SystemVisit& visit);
+/// Makes the planet's moons from its seed and shows them, leaving the flagship where it is.
+void ShowPlanetMoons(SystemVisit& visit, PlanetRecord& planet);
 void RequestOrbit(SystemVisit& visit, PlanetRecord& body);
 /// Whether the visit shows a planet's moons.
 bool ShowsInnerView(const SystemVisit& visit);

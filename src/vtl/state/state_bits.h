@@ -17,6 +17,8 @@ struct StateField {
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
 inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
+inline constexpr StateField InnerViewResumed{16};  ///< Cleared as a saved inner view of a planet is shown again.
+inline constexpr StateField ScanMasksChanged{17};  ///< The taken nodes of the body in orbit wait to be written.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
 inline constexpr StateField SpaceLayer{42, 43};    ///< See InQuasispace.

@@ -1,0 +1,362 @@
+#include "vtl/starsystem/system_exploration.h"
+
+#include <cstddef>
+
+#include "graphics/color_map.h"
+#include "graphics/context.h"
+#include "graphics/draw_queue.h"
+#include "graphics/graphics_lock.h"
+#include "graphics/screen.h"
+#include "support/clock.h"
+#include "support/locks.h"
+#include "support/log.h"
+#include "support/random.h"
+#include "vtl/battle/engine/element_frame.h"
+#include "vtl/controls.h"
+#include "vtl/core_content.h"
+#include "vtl/game_sound.h"
+#include "vtl/input_loop.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/starsystem/system_flight.h"
+#include "vtl/starsystem/system_geometry.h"
+#include "vtl/starsystem/system_ships.h"
+#include "vtl/starsystem/system_view.h"
+#include "vtl/starsystem/system_visit.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/status/flagship_message.h"
+#include "vtl/status/fuel_warning.h"
+#include "vtl/status/screen_frame.h"
+#include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/stars/star_catalogue.h"
+
+namespace {
+
+constexpr Ticks kSystemFrameTicks = 28;
+constexpr int kStarSizeShift = 3;
+constexpr int kStarSizeMask = 0x3;
+constexpr Activity kNewGameInSystem = Activity::fromBits(0x3000);
+constexpr Activity kLoadRequest = Activity{ActivityFlag::LoadPending};
+constexpr int kNewGameFadeTicks = 420;
+
+Ticks NextFrameDue = 0;
+
+bool LeavingSystem() {
+    return ActivityWord.hasAny(ActivityFlag::StartEncounter, ActivityFlag::LoadPending, ActivityFlag::Abort) ||
+           GameState.flagship.crew == kFlagshipLostCrew;
+}
+
+bool LoadOrAbort() {
+    return ActivityWord.hasAny(ActivityFlag::LoadPending, ActivityFlag::Abort);
+}
+
+/// The orbit colour of a planet by the warmth of its surface: deep blue for the coldest, orange for the hottest.
+Color OrbitColorFor(int temperature) {
+    static constexpr Color kOrbitColors[] = {
+        {0, 0, 115}, {0, 49, 66}, {0, 90, 0}, {123, 0, 0}, {123, 66, 0},
+    };
+    const int k = (temperature + 250) / 100;
+    return kOrbitColors[k < 0 ? 0 : (k > 4 ? 4 : k)];
+}
+
+/// The planets' physical data come with the worlds' generators; until then every orbit is drawn temperate.
+int PlanetTemperature(const SystemVisit&, const PlanetRecord&) {
+    return 0;
+}
+
+/// The generator table comes with the worlds; without one a star has no planets.
+const SystemGeneratorTable* ChooseSystemGenerator(std::uint8_t) {
+    return nullptr;
+}
+
+void RestoreRecordedPlace(SystemVisit& visit, PlanetRecord*& orbitBody) {
+    FlagshipLocation& location = GameState.global.location;
+    visit.listShown = visit.planets.data();
+    if (location.savedPlanet != 0 && location.savedPlanet <= visit.star.moonCount) {
+        PlanetRecord& planet = visit.planets[location.savedPlanet - 1U];
+        visit.star.x = location.systemPosition.x;
+        visit.star.y = location.systemPosition.y;
+        location.systemPosition = DisplayToOrbitPoint(location.displayPosition, kWholeSystemScale);
+        const std::uint16_t facing = location.frameIndex;
+        ShowPlanetMoons(visit, planet);
+        location.frameIndex = facing;
+        SetState(State::InnerViewResumed, 0);
+    }
+    if (location.savedOrbit != 0 && visit.currentBody) {
+        orbitBody = location.savedOrbit == 1 ? visit.currentBody : &visit.moons[location.savedOrbit - 2U];
+        location.systemPosition = {visit.star.x, visit.star.y};
+        location.savedOrbit = 0;
+    } else {
+        location.frameIndex = location.savedFacing != 0 ? location.savedFacing - 1 : 0;
+    }
+}
+
+void DrawCurrentView(SystemVisit& visit) {
+    if (ShowsInnerView(visit))
+        DrawInnerView(visit);
+    else
+        DrawOuterView(visit);
+}
+
+void InitViewScale(SystemVisit& visit) {
+    FlagshipLocation& location = GameState.global.location;
+    const bool inner = ShowsInnerView(visit);
+    const Point position = inner ? Point{visit.star.x, visit.star.y} : location.systemPosition;
+    visit.star.orbitRadius = static_cast<std::uint16_t>(ComputeViewScale(position, kWiderThanSystem, SystemZoomBox));
+    if (!inner)
+        location.displayPosition = OrbitToDisplayPoint(location.systemPosition, visit.star.orbitRadius);
+}
+
+void PlaceBodies(SystemVisit& visit) {
+    PlaceOuterBodies(visit, SystemBodyArt());
+    if (ShowsInnerView(visit))
+        PlaceInnerBodies(visit, SystemBodyArt());
+}
+
+void ShowSystemView(SystemVisit& visit) {
+    ResetElementEngine();
+    SpawnSolarSystemShips();
+    visit.lastTouchedBody = 0;
+    CheckBodyCollision(visit, true);
+    visit.viewShown = 1;
+    if (!MusicPlaying(SystemArt.music) && !(PreviousActivity == kLoadRequest && PendingActivity == Activity{}))
+        StartGameMusic(SystemArt.music, true, kBackgroundPriority);
+}
+
+void RecordOuterPosition(const SystemVisit& visit) {
+    FlagshipLocation& location = GameState.global.location;
+    location.savedFacing = static_cast<std::uint16_t>(location.frameIndex + 1);
+    location.savedOrbit = 0;
+    if (ShowsInnerView(visit) && visit.currentBody) {
+        location.savedPlanet = static_cast<std::uint16_t>(visit.currentBody - visit.planets.data() + 1);
+        location.systemPosition = {visit.star.x, visit.star.y};
+    } else {
+        location.savedPlanet = 0;
+    }
+}
+
+void HideSystemView(SystemVisit& visit) {
+    if (visit.viewShown) {
+        visit.viewShown = 0;
+        if (!LoadOrAbort())
+            RecordOuterPosition(visit);
+    }
+    // The frame is made again by the next drawing, so that an orbit in between leaves no stale handle.
+    FreePreparedViewFrame();
+    HaltGameMusic();
+}
+
+void CrossFadeSpaceWindow() {
+    Screen_StartTransition(kCrossFade, &kSpaceWindow);
+}
+
+/// Draws the view and one element frame, and cross-fades the window to them.
+void RedrawWithCrossFade(SystemVisit& visit) {
+    Screen_CopyToTransition(&kSpaceWindow);
+    {
+        DrawBatch batch;
+        DrawCurrentView(visit);
+        ProcessElementFrame(ListBackground::Keep);
+    }
+    CrossFadeSpaceWindow();
+}
+
+void OpenSystemView(SystemVisit& visit) {
+    FlagshipLocation& location = GameState.global.location;
+    {
+        MutexGuard graphics{GraphicsMutex};
+        LoadSystemGraphics();
+    }
+    const bool fresh = location.savedFacing == 0;
+    if (fresh) {
+        location.autopilotTarget = kNoLocation;
+        location.displayPosition = {kSystemViewCentre.x, kSystemViewHeight - 2};
+        location.systemPosition = DisplayToOrbitPoint(location.displayPosition, kWholeSystemScale);
+    }
+    {
+        MutexGuard graphics{GraphicsMutex};
+        SelectSpaceWindow();
+        Context_SetBgColor(kBlack);
+        MakeStarBackground(MakeWordPair(CurrentStar->x, CurrentStar->y));
+    }
+    PlanetRecord* orbitBody = SetUpSystem(visit);
+    InitViewScale(visit);
+    {
+        MutexGuard graphics{GraphicsMutex};
+        PlaceBodies(visit);
+    }
+    if (fresh && visit.generator)
+        visit.generator->groupsEnter(visit);
+    else if (visit.generator)
+        visit.generator->groupsReenter(visit);
+    if (orbitBody) {
+        RequestOrbit(visit, *orbitBody);
+        return;
+    }
+
+    MutexGuard graphics{GraphicsMutex};
+    Screen_CopyToTransition(nullptr);
+    DCQ_Batch();
+    DrawScreenFrame();
+    DrawFlagshipMessage("");
+    SelectSpaceWindow();
+    ShowSystemView(visit);
+    if (PreviousActivity == kNewGameInSystem) {
+        DrawOuterView(visit);
+        ProcessElementFrame(ListBackground::Keep);
+        DCQ_Unbatch();
+        CMap_FadeScreen(FadeKind::ToNormal, kNewGameFadeTicks);
+        PreviousActivity = Activity{};
+    } else if (PreviousActivity == kLoadRequest && PendingActivity == Activity{}) {
+        DCQ_Unbatch();
+    } else {
+        DrawCurrentView(visit);
+        ProcessElementFrame(ListBackground::Keep);
+        Screen_StartTransition(kCrossFade, nullptr);
+        DCQ_Unbatch();
+        PreviousActivity = Activity::fromBits(PreviousActivity.bits() & ~kLoadRequest.bits());
+    }
+}
+
+void CloseSystemView(SystemVisit& visit) {
+    HideSystemView(visit);
+    FreeStarBackground();
+    if (ActivityWord.has(ActivityFlag::EnterSolarSystem)) {
+        ActivityWord.clear(ActivityFlag::EnterSolarSystem);
+        if (!LoadOrAbort() && visit.generator)
+            visit.generator->groupsLeave(visit);
+    }
+}
+
+void ChangeViewScale(SystemVisit& visit, int scale) {
+    visit.star.orbitRadius = static_cast<std::uint16_t>(scale);
+    FlagshipLocation& location = GameState.global.location;
+    location.displayPosition = OrbitToDisplayPoint(location.systemPosition, scale);
+    RedrawWithCrossFade(visit);
+}
+
+void SystemFlightFrame(SystemVisit& visit) {
+    MutexGuard graphics{GraphicsMutex};
+    SelectSpaceWindow();
+    CalendarTick();
+    const auto& keys = HeldKeys.flight[static_cast<std::size_t>(SideKeyTemplate[0])];
+    SteerFlagship(visit, GameState.global.location, GameState.global.flagshipVelocity,
+                  {.left = keys[FlightKey::Left], .right = keys[FlightKey::Right], .thrust = keys[FlightKey::Up]});
+
+    const PositionCheck check = CheckSystemPosition(visit);
+    if (check.redraw) {
+        if (ShowsInnerView(visit) || check.scale == visit.star.orbitRadius)
+            RedrawWithCrossFade(visit);
+        else
+            ChangeViewScale(visit, check.scale);
+        return;
+    }
+    DrawBatch batch;
+    StampViewFrame();
+    ProcessElementFrame(ListBackground::Keep);
+    BlinkFuelWarning(false);
+}
+
+void EnterOrbitOfBody(SystemVisit& visit) {
+    if (visit.viewShown) {
+        MutexGuard graphics{GraphicsMutex};
+        HideSystemView(visit);
+        GameState.global.location.displayPosition =
+            visit.currentBody->parent != &visit.star ? visit.currentBody->displayPosition : kSystemViewCentre;
+    }
+    PreviousActivity = Activity::fromBits(PreviousActivity.bits() & 0xCFFF);
+    if (visit.generator)
+        visit.generator->orbitContents(visit, *visit.currentBody);
+    if (LeavingSystem())
+        return;
+    // The orbit view is entered by the orbit contents; back here the system is built again, as the orbit may have
+    // replaced what it held.
+    SetUpSystem(visit);
+    InitViewScale(visit);
+    MutexGuard graphics{GraphicsMutex};
+    PlaceBodies(visit);
+    SelectSpaceWindow();
+    ShowSystemView(visit);
+    DrawSpaceWindowBorder();
+    SelectSpaceWindow();
+    RedrawWithCrossFade(visit);
+}
+
+} // namespace
+
+PlanetRecord* SetUpSystem(SystemVisit& visit) {
+    const StarRecord& star = *CurrentStar;
+    const std::uint32_t callersState = Random_seed(MakeWordPair(star.x, star.y));
+    visit.star.seed = Random_next();
+    visit.star.type = static_cast<std::uint8_t>((star.type >> kStarSizeShift) & kStarSizeMask);
+    visit.star.parent = nullptr;
+    visit.star.x = 0;
+    visit.star.y = 0;
+    visit.star.displayPosition = {};
+    visit.star.frame = Frame_AtIndex(SystemArt.suns, visit.star.type);
+    if (visit.generator)
+        visit.generator->makePlanets(visit);
+
+    for (int i = 0; i < kMaxPlanets; ++i) {
+        PlanetRecord& planet = visit.planets[static_cast<std::size_t>(i)];
+        planet.parent = &visit.star;
+        planet.displayPosition = {planet.x, planet.y};
+        if (i >= visit.star.moonCount)
+            planet.frame = nullptr;
+        else
+            planet.orbitColor = OrbitColorFor(PlanetTemperature(visit, planet));
+    }
+    SortDrawOrder(visit);
+    PlanetRecord* orbitBody = nullptr;
+    RestoreRecordedPlace(visit, orbitBody);
+    SetSteeringValues(visit, GameState.flagship);
+    Random_seed(callersState);
+    return orbitBody;
+}
+
+bool DoSystemInput(void* state) {
+    auto& visit = *static_cast<SystemVisit*>(state);
+    if (visit.orbitRequested) {
+        EnterOrbitOfBody(visit);
+        SetMenuClickSounds({}, {});
+        visit.orbitRequested = 0;
+    } else {
+        SystemFlightFrame(visit);
+        Thread_SleepUntil(NextFrameDue);
+        NextFrameDue = Time_Now() + kSystemFrameTicks;
+    }
+    return !ActivityWord.hasAny(ActivityFlag::StartEncounter, ActivityFlag::EnterSolarSystem, ActivityFlag::LoadPending,
+                                ActivityFlag::Abort) &&
+           GameState.flagship.crew != kFlagshipLostCrew;
+}
+
+void RecordSystemPosition() {
+    if (!CurrentSystem)
+        return;
+    SystemVisit& visit = *CurrentSystem;
+    if (!visit.orbitRequested) {
+        RecordOuterPosition(visit);
+        return;
+    }
+    FlagshipLocation& location = GameState.global.location;
+    const PlanetRecord& body = *visit.currentBody;
+    location.savedOrbit = body.parent != &visit.star ? static_cast<std::uint16_t>(&body - visit.moons.data() + 2) : 1;
+}
+
+void ExploreSolarSys() {
+    if (!CurrentStar) {
+        LogFatal("ExploreSolarSys(): do not know where you are!");
+    }
+    SystemVisit visit;
+    visit.inputFunction = DoSystemInput;
+    CurrentSystem = &visit;
+    visit.generator = ChooseSystemGenerator(CurrentStar->special);
+    OpenSystemView(visit);
+    SetMenuClickSounds({}, {});
+    NextFrameDue = Time_Now();
+    do
+        BeginInputPass();
+    while (visit.inputFunction(&visit));
+    CloseSystemView(visit);
+    CurrentSystem = nullptr;
+}
