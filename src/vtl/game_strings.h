@@ -2,11 +2,16 @@
 
 /// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
-    FirstClusterName = 0,     ///< A star's name byte counts from here.
-    QuasispaceStarName = 132, ///< Of every star of quasispace, and of the portal.
-    StarPrefixBase = 360,     ///< A star's prefix n is the string n further on.
-    MonthNames = 407,         ///< 407 + the month, 1 to 12.
+    FirstClusterName = 0,      ///< A star's name byte counts from here.
+    QuasispaceStarName = 132,  ///< Of every star of quasispace, and of the portal.
+    StarPrefixBase = 360,      ///< A star's prefix n is the string n further on.
+    FirstHomePlanetName = 375, ///< The home system's nine planets, then the moons that have names.
+    FirstHomeMoonName = 384,
+    FirstPlanetName = 391, ///< A planet of an ordinary system by its place from the star.
+    MonthNames = 407,      ///< 407 + the month, 1 to 12.
+    Special29MoonName = 407,
     StarbaseTitle = 422,
+    HomeStarbaseMoonName = 422,
     HyperspaceName = 435,
     QuasispaceName = 436,
     OutOfFuel = 437,

@@ -82,8 +82,12 @@ void SelectSpaceWindow() {
 }
 
 void DrawPlainText(const TextRecord& text, Font* font, Color color) {
+    DrawEffectText(text, font, nullptr, color);
+}
+
+void DrawEffectText(const TextRecord& text, Font* font, Frame* effect, Color color) {
     Font* const oldFont = Context_SetFont(font);
-    Frame* const oldEffect = Context_SetFontEffect(nullptr);
+    Frame* const oldEffect = Context_SetFontEffect(effect);
     const Color oldColor = Context_SetFgColor(color);
     Font_DrawText(text);
     Context_SetFgColor(oldColor);

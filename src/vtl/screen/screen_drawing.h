@@ -69,6 +69,9 @@ void SelectSpaceWindow();
 /// Draws text in that font and colour, without a font effect, and leaves the context as it was.
 void DrawPlainText(const TextRecord& text, Font* font, Color color);
 
+/// The same with a font effect, which draws instead of the colour when there is one.
+void DrawEffectText(const TextRecord& text, Font* font, Frame* effect, Color color);
+
 /// Fills the whole of the current clip area with a colour, which stays the background colour.
 void ClearToColor(Color color);
 

@@ -16,8 +16,10 @@
 #include "vtl/core_content.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
+#include "vtl/planets/planet_characteristics.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_flight.h"
+#include "vtl/starsystem/system_generators.h"
 #include "vtl/starsystem/system_geometry.h"
 #include "vtl/starsystem/system_ships.h"
 #include "vtl/starsystem/system_view.h"
@@ -59,14 +61,11 @@ Color OrbitColorFor(int temperature) {
     return kOrbitColors[k < 0 ? 0 : (k > 4 ? 4 : k)];
 }
 
-/// The planets' physical data come with the worlds' generators; until then every orbit is drawn temperate.
-int PlanetTemperature(const SystemVisit&, const PlanetRecord&) {
-    return 0;
-}
-
-/// The generator table comes with the worlds; without one a star has no planets.
-const SystemGeneratorTable* ChooseSystemGenerator(std::uint8_t) {
-    return nullptr;
+/// The surface temperature that colours a planet's orbit, from a scratch run of its physical data.
+int PlanetTemperature(const SystemVisit& visit, const PlanetRecord& planet) {
+    SurfaceInfo scratch;
+    ComputePlanetCharacteristics(visit, scratch, planet);
+    return scratch.temperature;
 }
 
 void RestoreRecordedPlace(SystemVisit& visit, PlanetRecord*& orbitBody) {
@@ -350,7 +349,7 @@ void ExploreSolarSys() {
     SystemVisit visit;
     visit.inputFunction = DoSystemInput;
     CurrentSystem = &visit;
-    visit.generator = ChooseSystemGenerator(CurrentStar->special);
+    visit.generator = &SelectSystemGenerator(CurrentStar->special);
     OpenSystemView(visit);
     SetMenuClickSounds({}, {});
     NextFrameDue = Time_Now();

@@ -34,15 +34,6 @@ int OuterViewRow(int scale) {
 
 } // namespace
 
-Point OrbitToDisplayPoint(Point orbit, int scale) {
-    return {orbit.x * kUnitRadius / scale + kSystemViewCentre.x, orbit.y * kUnitRadius / scale + kSystemViewCentre.y};
-}
-
-Point DisplayToOrbitPoint(Point display, int scale) {
-    return {(display.x - kSystemViewCentre.x) * scale / kUnitRadius,
-            (display.y - kSystemViewCentre.y) * scale / kUnitRadius};
-}
-
 bool PointInRect(Point origin, Extent extent, Point point) {
     return point.x >= origin.x && point.y >= origin.y && point.x < static_cast<std::int16_t>(origin.x + extent.width) &&
            point.y < static_cast<std::int16_t>(origin.y + extent.height);

@@ -9,6 +9,7 @@
 
 #include "graphics/display.h"
 #include "graphics/geometry.h"
+#include "vtl/starsystem/view_geometry.h"
 
 struct Frame;
 struct PlanetRecord;
@@ -38,8 +39,6 @@ inline constexpr int kBackgroundStarFrames = 16;
 inline constexpr int kPlanetLightings = 16;
 inline constexpr int kPlanetSizeRows = 6;
 
-Point OrbitToDisplayPoint(Point orbit, int scale);
-Point DisplayToOrbitPoint(Point display, int scale);
 /// Whether the point lies in the rect, counted in signed 16 bits.
 bool PointInRect(Point origin, Extent extent, Point point);
 

@@ -33,9 +33,8 @@ constexpr int kFaintStarsEach = 30;
 Frame* StarBackground = nullptr;
 Frame* PreparedViewFrame = nullptr;
 
-/// The planet types come with the worlds' table; until it is there every body draws as a small world of code 0.
 std::span<const PlanetTypeRow> PlanetTypeRows() {
-    return {};
+    return PlanetTypeTable;
 }
 
 /// The prepared frame, made to the size of the current clip whenever there is none.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "graphics/graphics_lock.h"
 #include "support/log.h"
 #include "vtl/battle/ship/master_list.h"
 #include "vtl/battle/ship/ship_descriptor.h"
 #include "vtl/content_handles.h"
 #include "vtl/state/captain_names.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/flagship_panel.h"
 
 namespace {
 
@@ -81,11 +83,21 @@ FleetShipEntry* FindEscort(Race race) {
     return std::ranges::find(Escorts(), race, &FleetShipEntry::race).record;
 }
 
+/// The escorts show around the flagship in the status column.
+void RedrawEscorts() {
+    const MutexGuard graphics{GraphicsMutex};
+    RedrawFlagshipPanel(PanelPart::Gauges);
+}
+
 void RemoveEscorts(Race race) {
+    bool removed = false;
     while (FleetShipEntry* escort = FindEscort(race)) {
         DetachLink(Escorts(), *escort);
         ReturnLink(Escorts(), *escort);
+        removed = true;
     }
+    if (removed)
+        RedrawEscorts();
 }
 
 int EscortWorth() {
@@ -113,6 +125,7 @@ int AddEscorts(Race race, int count) {
         if (!escort)
             break;
         PlaceEscort(*escort);
+        RedrawEscorts();
     }
     return added;
 }

@@ -18,7 +18,7 @@ struct StateField {
 namespace State {
 inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
 inline constexpr StateField InnerViewResumed{16};  ///< Cleared as a saved inner view of a planet is shown again.
-inline constexpr StateField ScanMasksChanged{17};  ///< The taken nodes of the body in orbit wait to be written.
+inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
 inline constexpr StateField SpaceLayer{42, 43};    ///< See InQuasispace.
@@ -38,6 +38,7 @@ inline constexpr StateField VelgorHuntTalk{588, 590};      ///< How far the Velg
 inline constexpr StateField BrannocCampaignTalk{603, 605}; ///< How far the Brannoc have spoken of their campaign.
 inline constexpr StateField PembrikNews{633, 634};         ///< 1 once asked; 2 when the news has come.
 inline constexpr StateField FlagshipRefit{657, 658};       ///< See kRefitUnderWay and kRefitDone.
+inline constexpr StateField OrderedGroupsLeave{669};       ///< Re-entering, race 11's ordered groups leave the system.
 inline constexpr StateField WelliboFleetLost{670};         ///< The Wellibo fleet did not come back from its voyages.
 inline constexpr StateField WelliboVoyages{706, 708};      ///< Voyages begun; the odd ones go out, the even ones home.
 inline constexpr StateField DabroneCampaignTalk{709, 711}; ///< How far the Dabrone have spoken of their campaign.
@@ -61,6 +62,7 @@ inline constexpr StateField DabroneMood{1144, 1145};
 inline constexpr StateField BrannocHuntAsked{1153};
 inline constexpr StateField BrannocMood{1154, 1155};
 inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of probes are out.
+inline constexpr StateField BodyType{1199, 1206}; ///< The type byte of the body that gives the location its name.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -17,6 +17,7 @@
 #include "vtl/state/activity.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/status/flash_rectangle.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -28,9 +29,15 @@ constexpr Color kMessageBlue{0, 0, 165};
 constexpr Color kBright{222, 0, 222};
 constexpr Color kDim{148, 0, 148};
 
-/// Where the flagship is, for a message box without a text of its own.
-const char* LocationText() {
+/// Where the flagship is, for a message box without a text of its own. A star's name is built in `starName`.
+const char* LocationText(std::span<char> starName) {
     switch (ActivityWord.code()) {
+    case ActivityCode::FinalBattle:
+    case ActivityCode::SolarSystem:
+        if (!CurrentStar)
+            return "";
+        BuildStarName(*CurrentStar, starName);
+        return starName.data();
     case ActivityCode::Hyperspace:
         return GameText(GetState(State::SpaceLayer) <= 1 ? GameString::HyperspaceName : GameString::QuasispaceName);
     default:
@@ -90,8 +97,9 @@ bool DrawFlagshipMessageAt(const char* text, int cursor, int brightLength, Flags
     Context_SetClipRect(&kMessageBox);
     const DrawBatch batch;
     Context_SetBgColor(kMessageBlue);
+    std::array<char, kStarNameSize> starName{};
     if (text == nullptr)
-        text = LocationText();
+        text = LocationText(starName);
     const Color bright = flags.has(MessageFlag::KeepColor) ? callerColor : kBright;
     Font* const oldFont = Context_SetFont(TinyFont);
     Frame* const oldEffect = Context_SetFontEffect(nullptr);

@@ -12,6 +12,8 @@
 #include "graphics/graphics_lock.h"
 #include "support/options.h"
 #include "vtl/core_content.h"
+#include "vtl/menus/game_menu/game_menu.h"
+#include "vtl/menus/game_menu/game_menu_items.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/game_state.h"
@@ -165,6 +167,10 @@ void RedrawFlagshipPanel(Flags<PanelPart> parts) {
     Context_SetFgColor(kPanelGrey);
     if (parts.has(PanelPart::Gauges))
         UpdateFlagshipGauges(kRedrawGauge, kRedrawGauge, kRedrawGauge);
+    if (parts.has(PanelPart::Menu)) {
+        const MutexRelease released{GraphicsMutex};
+        DrawGameMenu(GroupFirst(GameMenuGroup::None), 1);
+    }
 }
 
 Rect GaugeNumberRect(bool crew) {

@@ -17,6 +17,7 @@ inline constexpr std::int32_t kRedrawGauge = 0x7FFF;
 void UpdateFlagshipGauges(std::int32_t crewDelta, std::int32_t fuelDelta, std::int32_t resourceDelta);
 
 enum class PanelPart : std::uint8_t {
+    Menu = 0x04,   ///< The in-game menu that is showing.
     Gauges = 0x08, ///< The whole flagship column.
 };
 

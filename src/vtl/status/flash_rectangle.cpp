@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr Rect kStatusMenuArea{{ScreenWidth - 60, ScreenHeight - 56}, {56, 53}};
 constexpr int kTaskStackSize = 2048;
 constexpr Ticks kBlinkInterval = 52;
 

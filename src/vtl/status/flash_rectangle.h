@@ -1,9 +1,13 @@
 #pragma once
 
+#include "graphics/display.h"
 #include "graphics/geometry.h"
 
 // The highlight of the status window: a rectangle of the screen that a task of its own makes blink, brighter and back,
 // about 16 times a second. The caller holds GraphicsMutex; "FlashRect Lock" comes after it.
+
+/// The menu area of the status column, on the screen.
+inline constexpr Rect kStatusMenuArea{{ScreenWidth - 60, ScreenHeight - 56}, {56, 53}};
 
 /// Areas that a flash may name in place of a rectangle.
 enum class FlashArea {

@@ -58,17 +58,6 @@ void FillBox(const Rect& box, Color color) {
     Draw_FilledRect(box);
 }
 
-/// Draws with the font effect, or in the colour when there is none.
-void DrawLettering(const TextRecord& text, Font* font, Frame* effect, Color color) {
-    Font* const oldFont = Context_SetFont(font);
-    Frame* const oldEffect = Context_SetFontEffect(effect);
-    const Color oldColor = Context_SetFgColor(color);
-    Font_DrawText(text);
-    Context_SetFgColor(oldColor);
-    Context_SetFontEffect(oldEffect);
-    Context_SetFont(oldFont);
-}
-
 void ToUpper(std::span<char> buffer, const char* text) {
     std::size_t used = 0;
     for (const char* cursor = text; *cursor != '\0';) {
@@ -122,8 +111,8 @@ void DrawFlagshipName(bool inStatusColumn) {
     FillBox(box, kBlack);
     const Point centre{box.corner.x + box.extent.width / 2, box.corner.y + 7 - (inStatusColumn ? 1 : 0)};
     Frame* const effect = GradientLettering() ? Gradient(inStatusColumn ? ColumnName : WindowName) : nullptr;
-    DrawLettering({centre, text.data(), TextAlign::Center}, inStatusColumn ? ZarnithFont : MicroFont, effect,
-                  kPlainNameColor);
+    DrawEffectText({centre, text.data(), TextAlign::Center}, inStatusColumn ? ZarnithFont : MicroFont, effect,
+                   kPlainNameColor);
 }
 
 void DrawGaugeLabels() {
@@ -131,11 +120,11 @@ void DrawGaugeLabels() {
         return;
     const ContextScope status{StatusContext};
     FillBox(kFuelLabelBox, kBlack);
-    DrawLettering({kFuelLabelCentre, GameText(GameString::FuelLabel), TextAlign::Center}, TinyFont, Gradient(FuelLabel),
-                  kPlainNameColor);
+    DrawEffectText({kFuelLabelCentre, GameText(GameString::FuelLabel), TextAlign::Center}, TinyFont,
+                   Gradient(FuelLabel), kPlainNameColor);
     FillBox(kCrewLabelBox, kBlack);
-    DrawLettering({kCrewLabelCentre, GameText(GameString::CrewLabel), TextAlign::Center}, TinyFont, Gradient(CrewLabel),
-                  kPlainNameColor);
+    DrawEffectText({kCrewLabelCentre, GameText(GameString::CrewLabel), TextAlign::Center}, TinyFont,
+                   Gradient(CrewLabel), kPlainNameColor);
     FillBox(kColumnTitleBox, kTitleBlue);
     DrawPlainText({kColumnTitleCentre, GameText(GameString::StatusColumnTitle), TextAlign::Center}, TinyFont,
                   kColumnTitleText);

@@ -20,6 +20,7 @@
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/flash_rectangle.h"
 
 namespace {
 
@@ -182,8 +183,9 @@ void DrawGameMenu(int first, std::int16_t item) {
         else
             ClearMenuBox();
     }
-    if (RestartMenuAreaFlash)
-        RestartMenuAreaFlash();
+    // A flash over the menu keeps the picture it captured: start it again on the new one.
+    if (FlashRectangle() == kStatusMenuArea)
+        SetFlashRectangle(FlashArea::StatusMenuAlways);
 }
 
 bool StepGameMenu(std::uint8_t& current, int first) {

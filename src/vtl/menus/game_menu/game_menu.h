@@ -22,7 +22,3 @@ bool StepGameMenu(std::uint8_t& current, int first);
 /// `first`) with a bar when `highlight` is set. Lines that do not fit are logged and drawn from the box's top. The
 /// caller holds GraphicsMutex with the status column's context current.
 void DrawTextMenu(Rect box, int first, int last, int highlighted, bool highlight);
-
-/// Set by the status window: restarts its flash when it blinks exactly the menu area, so that the blinking shows the
-/// menu's new picture. Called with GraphicsMutex held.
-inline void (*RestartMenuAreaFlash)() = nullptr;

@@ -9,6 +9,7 @@
 #include "support/clock.h"
 #include "support/locks.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/status_line.h"
 #include "vtl/travel/clock/event_queue.h"
 
 namespace {
@@ -32,6 +33,7 @@ void SetToday(CalendarDate date) {
 
 void AdvanceCalendarDay() {
     SetToday(NextDay(Today()));
+    DrawStatusLine(nullptr);
 }
 
 void RunDay() {

@@ -43,6 +43,9 @@ const StarRecord* FindStarNear(const StarRecord* after, Point point, int xRadius
 /// with a NUL, cutting it at a character boundary when the buffer is too small.
 void BuildStarName(const StarRecord& star, std::span<char> out);
 
+/// Room for any star's full name.
+inline constexpr std::size_t kStarNameSize = 64;
+
 /// The star that the flagship is at or in, or null.
 inline const StarRecord* CurrentStar = nullptr;
 

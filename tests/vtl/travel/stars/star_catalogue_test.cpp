@@ -169,8 +169,8 @@ TEST(StarCatalogue, EveryStarHasAUniqueNameThatFitsTheScreens) {
         EXPECT_FALSE(text.empty()) << n;
         EXPECT_TRUE(clusters.insert(text).second) << text << " names two clusters";
     }
-    EXPECT_FALSE(clusters.contains(GameText(GameString::QuasispaceName)));
-    EXPECT_STRNE(GameText(GameString::QuasispaceName), "");
+    EXPECT_FALSE(clusters.contains(GameText(GameString::QuasispaceStarName)));
+    EXPECT_STRNE(GameText(GameString::QuasispaceStarName), "");
     for (int p = 1; p <= 14; ++p)
         EXPECT_STRNE(GameText(GameString::StarPrefixBase, p), "") << p;
 
@@ -285,6 +285,36 @@ TEST(StarCatalogue, ANewGameBeginsAtTheHomeStar) {
     InitNewGameState();
     EXPECT_EQ(CurrentStar, &StarAt(82));
     FreeGameQueues();
+}
+
+} // namespace
+
+#include <cstdio>
+
+#include "support/log.h"
+#include "support/random.h"
+#include "vtl/starsystem/default_bodies.h"
+#include "vtl/starsystem/system_visit.h"
+
+namespace {
+
+TEST(StarCatalogue, EveryStarPlacesItsPlanetsWithoutCrowding) {
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    std::FILE* previous = LogSetOutput(log);
+    for (const StarRecord& star : HyperspaceStars()) {
+        SystemVisit visit{};
+        CurrentStar = &star;
+        visit.star.type = static_cast<std::uint8_t>(StarSizeOf(star));
+        const auto caller = Random_seed(static_cast<std::uint32_t>(star.y & 0xFFFF) << 16 | (star.x & 0xFFFF));
+        Random_next();
+        DefaultPlanets(visit);
+        Random_seed(caller);
+    }
+    CurrentStar = nullptr;
+    LogSetOutput(previous);
+    EXPECT_EQ(std::ftell(log), 0) << "a star needed the crowded-system fallback";
+    std::fclose(log);
 }
 
 } // namespace

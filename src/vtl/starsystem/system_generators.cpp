@@ -1,0 +1,141 @@
+#include "vtl/starsystem/system_generators.h"
+
+#include <array>
+#include <span>
+
+#include "support/utf8.h"
+#include "vtl/game_strings.h"
+#include "vtl/planets/orbit_entry.h"
+#include "vtl/planets/planet_characteristics.h"
+#include "vtl/planets/surface_nodes.h"
+#include "vtl/starsystem/default_bodies.h"
+#include "vtl/starsystem/system_model.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
+#include "vtl/travel/groups/group_files.h"
+#include "vtl/travel/groups/random_groups.h"
+
+namespace {
+
+constexpr std::uint8_t kLeavingRace = 11; ///< Its ordered groups leave a system that the flagship re-enters.
+constexpr std::uint8_t kOrderedTask = 4;
+constexpr std::uint8_t kWaitingTask = 8;
+
+/// Once their race has been told to go, the ordered groups met again set out for the edge of the system.
+void AdjustReenteredGroups() {
+    for (SystemGroup& group : GameState.global.systemGroupQueue)
+        if (group.race == kLeavingRace && (group.task & kOrderedTask) != 0) {
+            group.task = static_cast<std::uint8_t>((group.task & kWaitingTask) | kOrderedTask |
+                                                   static_cast<std::uint8_t>(GroupTask::Leave));
+            group.target = 0;
+        }
+}
+
+/// A special system's generator for a run of special indices.
+struct SpecialGenerator {
+    std::uint8_t first;
+    std::uint8_t last;
+    const SystemGeneratorTable* table;
+};
+
+// Each special system that has its own generator adds its rows here; every index without one is built as an
+// ordinary star.
+constexpr std::array<SpecialGenerator, 0> kSpecialGenerators{};
+
+constexpr std::array<const SystemGeneratorTable*, 256> MakeGeneratorIndex() {
+    std::array<const SystemGeneratorTable*, 256> index{};
+    index.fill(&DefaultSystemGenerator);
+    for (const SpecialGenerator& special : kSpecialGenerators)
+        for (int at = special.first; at <= special.last; ++at)
+            index[static_cast<std::size_t>(at)] = special.table;
+    return index;
+}
+
+} // namespace
+
+const SystemGeneratorTable DefaultSystemGenerator{
+    .groupsEnter = DefaultGroupsEnter,
+    .groupsReenter = DefaultGroupsReenter,
+    .groupsLeave = DefaultGroupsLeave,
+    .makePlanets = DefaultPlanets,
+    .makeMoons = DefaultMoons,
+    .nameBody = DefaultBodyName,
+    .orbitContents = DefaultOrbitContents,
+    .mineralNodes = DefaultMineralNodes,
+    .energyNodes = DefaultEnergyNodes,
+    .lifeNodes = DefaultLifeNodes,
+    .mineralTaken = DefaultMineralTaken,
+    .energyTaken = DefaultEnergyTaken,
+    .lifeTaken = DefaultLifeTaken,
+};
+
+const SystemGeneratorTable& SelectSystemGenerator(std::uint8_t specialIndex) {
+    static const std::array<const SystemGeneratorTable*, 256> generators = MakeGeneratorIndex();
+    return *generators[specialIndex];
+}
+
+bool DefaultGroupsEnter(SystemVisit& /*visit*/) {
+    if (!LoadSystemGroups(GameState.global.systemGroupsRef, kAllGroups)) {
+        GameState.global.systemGroupsRef = 0;
+        GenerateRandomGroups();
+    }
+    return true;
+}
+
+bool DefaultGroupsReenter(SystemVisit& /*visit*/) {
+    LoadSystemGroups(0, 0);
+    if (GetState(State::OrderedGroupsLeave) != 0)
+        AdjustReenteredGroups();
+    return true;
+}
+
+bool DefaultGroupsLeave(SystemVisit& /*visit*/) {
+    SaveSystemGroups(0, kAllGroups);
+    ResetLinkPool(GameState.global.encounterQueue);
+    ResetLinkPool(GameState.global.systemGroupQueue);
+    return true;
+}
+
+bool DefaultBodyName(SystemVisit& visit, PlanetRecord& body) {
+    Utf8_Copy(GameState.flagship.locationName, GameText(GameString::FirstPlanetName, BodyPlanetIndex(visit, body)));
+    SetState(State::BodyType, body.type);
+    return true;
+}
+
+void SeedBodyInOrbit(SystemVisit& visit, PlanetRecord& body) {
+    auto& seeds = visit.surface.scanSeeds;
+    seeds[static_cast<std::size_t>(ScanType::Life)] = ComputePlanetCharacteristics(visit, visit.surface, body);
+    const std::uint32_t afterLife = MakeLifeNodesSeeded(visit, kAllNodes).endState;
+    seeds[static_cast<std::size_t>(ScanType::Mineral)] = afterLife;
+    seeds[static_cast<std::size_t>(ScanType::Energy)] = afterLife;
+}
+
+bool DefaultOrbitContents(SystemVisit& visit, PlanetRecord& body) {
+    SeedBodyInOrbit(visit, body);
+    EnterPlanetOrbit(nullptr);
+    return true;
+}
+
+std::uint16_t DefaultMineralNodes(SystemVisit& visit, PlanetRecord& /*body*/, std::uint16_t which) {
+    return MakeMineralNodes(visit, which).count;
+}
+
+std::uint16_t DefaultEnergyNodes(SystemVisit& /*visit*/, PlanetRecord& /*body*/, std::uint16_t /*which*/) {
+    return 0;
+}
+
+std::uint16_t DefaultLifeNodes(SystemVisit& visit, PlanetRecord& /*body*/, std::uint16_t which) {
+    return MakeLifeNodesSeeded(visit, which).count;
+}
+
+bool DefaultMineralTaken(SystemVisit& /*visit*/, PlanetRecord& /*body*/, std::uint16_t /*node*/) {
+    return true;
+}
+
+bool DefaultEnergyTaken(SystemVisit& /*visit*/, PlanetRecord& /*body*/, std::uint16_t /*node*/) {
+    return false;
+}
+
+bool DefaultLifeTaken(SystemVisit& /*visit*/, PlanetRecord& /*body*/, std::uint16_t /*node*/) {
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vtl/starsystem/system_visit.h"
+
+/// How the star of that special index is built: special systems replace some steps of the default generator.
+const SystemGeneratorTable& SelectSystemGenerator(std::uint8_t specialIndex);
+
+/// The generator of every ordinary star.
+extern const SystemGeneratorTable DefaultSystemGenerator;
+
+// The default steps, which special generators call for the steps they only add to.
+bool DefaultGroupsEnter(SystemVisit& visit);
+bool DefaultGroupsReenter(SystemVisit& visit);
+bool DefaultGroupsLeave(SystemVisit& visit);
+bool DefaultBodyName(SystemVisit& visit, PlanetRecord& body);
+/// The body's physical data and seeds, its life, then the orbit view.
+bool DefaultOrbitContents(SystemVisit& visit, PlanetRecord& body);
+std::uint16_t DefaultMineralNodes(SystemVisit& visit, PlanetRecord& body, std::uint16_t which);
+std::uint16_t DefaultEnergyNodes(SystemVisit& visit, PlanetRecord& body, std::uint16_t which);
+std::uint16_t DefaultLifeNodes(SystemVisit& visit, PlanetRecord& body, std::uint16_t which);
+bool DefaultMineralTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t node);
+bool DefaultEnergyTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t node);
+bool DefaultLifeTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t node);
+
+/// Sets the scan seeds of the body in orbit: the life seed from its physical data, the mineral and energy seeds
+/// both from the state after its life. The default orbit and most special ones begin with this.
+void SeedBodyInOrbit(SystemVisit& visit, PlanetRecord& body);
