@@ -1,6 +1,9 @@
 #include "vtl/starsystem/system_exploration.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
+#include <string_view>
 
 #include "graphics/color_map.h"
 #include "graphics/context.h"
@@ -11,6 +14,7 @@
 #include "support/locks.h"
 #include "support/log.h"
 #include "support/random.h"
+#include "support/utf8.h"
 #include "vtl/battle/engine/element_frame.h"
 #include "vtl/controls.h"
 #include "vtl/core_content.h"
@@ -21,15 +25,21 @@
 #include "vtl/starsystem/system_flight.h"
 #include "vtl/starsystem/system_generators.h"
 #include "vtl/starsystem/system_geometry.h"
+#include "vtl/starsystem/system_menu.h"
+#include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_ships.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/starsystem/system_visit.h"
+#include "vtl/starsystem/view_geometry.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
 #include "vtl/status/flagship_message.h"
 #include "vtl/status/fuel_warning.h"
 #include "vtl/status/screen_frame.h"
 #include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/groups/group_files.h"
+#include "vtl/travel/groups/ship_groups.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -160,6 +170,15 @@ void RedrawWithCrossFade(SystemVisit& visit) {
     CrossFadeSpaceWindow();
 }
 
+/// A fresh entry meets the system's groups anew: nothing is engaged and no list is kept from the last system.
+void EnterSystemGroups(SystemVisit& visit) {
+    EngagedGroupSlot = 0;
+    GameState.global.systemGroupsRef = 0;
+    ResetLinkPool(GameState.global.systemGroupQueue);
+    ResetLinkPool(GameState.global.encounterQueue);
+    visit.generator->groupsEnter(visit);
+}
+
 void OpenSystemView(SystemVisit& visit) {
     FlagshipLocation& location = GameState.global.location;
     {
@@ -184,9 +203,10 @@ void OpenSystemView(SystemVisit& visit) {
         MutexGuard graphics{GraphicsMutex};
         PlaceBodies(visit);
     }
-    if (fresh && visit.generator)
-        visit.generator->groupsEnter(visit);
-    else if (visit.generator)
+    PublishSystemLayout();
+    if (fresh)
+        EnterSystemGroups(visit);
+    else
         visit.generator->groupsReenter(visit);
     if (orbitBody) {
         RequestOrbit(visit, *orbitBody);
@@ -217,13 +237,32 @@ void OpenSystemView(SystemVisit& visit) {
     }
 }
 
+/// The first of the planets whose display positions lie nearest to the point.
+PlanetRecord& NearestPlanet(SystemVisit& visit, Point at) {
+    const auto planets = std::span{visit.planets}.first(std::min<std::size_t>(visit.star.moonCount, kMaxPlanets));
+    const auto distance = [at](const PlanetRecord& planet) {
+        const int dx = planet.displayPosition.x - at.x;
+        const int dy = planet.displayPosition.y - at.y;
+        return dx * dx + dy * dy;
+    };
+    return *std::min_element(planets.begin(), planets.end(),
+                             [&](const PlanetRecord& a, const PlanetRecord& b) { return distance(a) < distance(b); });
+}
+
 void CloseSystemView(SystemVisit& visit) {
     HideSystemView(visit);
     FreeStarBackground();
     if (ActivityWord.has(ActivityFlag::EnterSolarSystem)) {
         ActivityWord.clear(ActivityFlag::EnterSolarSystem);
-        if (!LoadOrAbort() && visit.generator)
+        if (!LoadOrAbort()) {
             visit.generator->groupsLeave(visit);
+            SetState(State::TraderCalled, 0);
+        }
+    } else if (ActivityWord.has(ActivityFlag::StartEncounter) && EngagedGroupSlot != 0) {
+        LoadSystemGroups(GameState.global.systemGroupsRef, EngagedGroupSlot);
+        // Outside an inner view the battle takes the name and type of the planet the flagship is nearest to.
+        if (GameState.global.location.savedPlanet == 0 && visit.star.moonCount > 0)
+            visit.generator->nameBody(visit, NearestPlanet(visit, GameState.global.location.displayPosition));
     }
 }
 
@@ -264,9 +303,9 @@ void EnterOrbitOfBody(SystemVisit& visit) {
             visit.currentBody->parent != &visit.star ? visit.currentBody->displayPosition : kSystemViewCentre;
     }
     PreviousActivity = Activity::fromBits(PreviousActivity.bits() & 0xCFFF);
-    if (visit.generator)
-        visit.generator->orbitContents(visit, *visit.currentBody);
-    if (LeavingSystem())
+    GetPlanetScanMasks();
+    visit.generator->orbitContents(visit, *visit.currentBody);
+    if (LeavingSystem() || GetState(State::FlagshipRefit) == kRefitUnderWay)
         return;
     // The orbit view is entered by the orbit contents; back here the system is built again, as the orbit may have
     // replaced what it held.
@@ -281,6 +320,24 @@ void EnterOrbitOfBody(SystemVisit& visit) {
     RedrawWithCrossFade(visit);
 }
 
+/// Nodes taken on the surface are stored once the orbit is over, or before a save.
+void WritePendingScanMasks() {
+    if (GetState(State::ScanMasksChanged) == 0)
+        return;
+    PutPlanetScanMasks();
+    SetState(State::ScanMasksChanged, 0);
+}
+
+/// The input loop's record: the visit keeps its own frame function, which the loop calls through this one.
+struct SystemInputLoop {
+    bool (*inputFunc)(SystemInputLoop& loop);
+    SystemVisit* visit;
+};
+
+bool RunSystemFrame(SystemInputLoop& loop) {
+    return loop.visit->inputFunction(loop.visit);
+}
+
 } // namespace
 
 PlanetRecord* SetUpSystem(SystemVisit& visit) {
@@ -293,8 +350,8 @@ PlanetRecord* SetUpSystem(SystemVisit& visit) {
     visit.star.y = 0;
     visit.star.displayPosition = {};
     visit.star.frame = Frame_AtIndex(SystemArt.suns, visit.star.type);
-    if (visit.generator)
-        visit.generator->makePlanets(visit);
+    visit.generator->makePlanets(visit);
+    WritePendingScanMasks();
 
     for (int i = 0; i < kMaxPlanets; ++i) {
         PlanetRecord& planet = visit.planets[static_cast<std::size_t>(i)];
@@ -319,6 +376,9 @@ bool DoSystemInput(void* state) {
         EnterOrbitOfBody(visit);
         SetMenuClickSounds({}, {});
         visit.orbitRequested = 0;
+    } else if (MenuKeys[MenuKey::Cancel] || PreviousActivity == kLoadRequest) {
+        RunSystemMenu(visit);
+        SetMenuClickSounds({}, {});
     } else {
         SystemFlightFrame(visit);
         Thread_SleepUntil(NextFrameDue);
@@ -337,6 +397,7 @@ void RecordSystemPosition() {
         RecordOuterPosition(visit);
         return;
     }
+    WritePendingScanMasks();
     FlagshipLocation& location = GameState.global.location;
     const PlanetRecord& body = *visit.currentBody;
     location.savedOrbit = body.parent != &visit.star ? static_cast<std::uint16_t>(&body - visit.moons.data() + 2) : 1;
@@ -353,9 +414,30 @@ void ExploreSolarSys() {
     OpenSystemView(visit);
     SetMenuClickSounds({}, {});
     NextFrameDue = Time_Now();
-    do
-        BeginInputPass();
-    while (visit.inputFunction(&visit));
+    SystemInputLoop loop{.inputFunc = RunSystemFrame, .visit = &visit};
+    RunInputLoop(loop, PendingInput::Keep);
     CloseSystemView(visit);
+    WithdrawSystemLayout();
     CurrentSystem = nullptr;
+}
+
+void FormatBodyName(std::span<char> buffer) {
+    if (buffer.empty())
+        return;
+    if (const char* special = SpecialBodyName()) {
+        Utf8_Copy(buffer, special);
+        return;
+    }
+    const auto& name = GameState.flagship.locationName;
+    Utf8_Copy(buffer, std::string_view{name.data(), std::find(name.begin(), name.end(), '\0')});
+    const SystemVisit* visit = CurrentSystem;
+    if (!visit || !visit->currentBody || !IsMoonRecord(*visit, *visit->currentBody))
+        return;
+    const std::size_t used = std::string_view{buffer.data()}.size();
+    // The moon's letter and its dash need two bytes and the end one more.
+    if (buffer.size() - used > 2) {
+        buffer[used] = '-';
+        buffer[used + 1] = static_cast<char>('A' + MoonIndex(*visit, *visit->currentBody));
+        buffer[used + 2] = '\0';
+    }
 }

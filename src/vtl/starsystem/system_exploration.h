@@ -5,6 +5,7 @@
 // is recorded so that a saved game resumes in the same view, or in orbit.
 
 #include <cstddef>
+#include <span>
 
 struct PlanetRecord;
 struct SystemVisit;
@@ -22,3 +23,7 @@ bool DoSystemInput(void* state);
 
 /// Stores the flagship's place into the location fields before a save, or before an encounter from inside.
 void RecordSystemPosition();
+
+/// The place of a saved game's summary: the body's own name where it has one, else the location name, with "-A" and
+/// on for a moon when the buffer has room. Always ends with a NUL.
+void FormatBodyName(std::span<char> buffer);

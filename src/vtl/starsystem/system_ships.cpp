@@ -39,7 +39,9 @@ int ViewScale() {
 
 void FlagshipSystemFrame(Element& self) {
     FlagshipLocation& location = GameState.global.location;
-    const Vec2 step = StepVelocityXY(GameState.global.flagshipVelocity, 1) / MovementDivisor();
+    // The steering's speeds count whole orbit units a frame: taken in world units, as battles take them, the
+    // flagship would need minutes to cross the view of a whole system.
+    const Vec2 step = StepVelocityXY(GameState.global.flagshipVelocity, kVelocityScale) / MovementDivisor();
     self.current.position = ElementPosition(OrbitToDisplayPoint(location.systemPosition, ViewScale()));
     location.systemPosition += step;
     location.displayPosition = OrbitToDisplayPoint(location.systemPosition, ViewScale());

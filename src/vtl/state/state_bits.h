@@ -46,6 +46,7 @@ inline constexpr StateField EmrokaiWarTalk{715, 717};      ///< How far the Emro
 inline constexpr StateField KaprethWarBegun{724};          ///< The Kapreth fleet has turned on the Emrokai.
 inline constexpr StateField EmrokaiMigration{727, 729};    ///< Steps of the Emrokai fleet's migration.
 inline constexpr StateField HimbaloUnrest{749, 750};       ///< 1 while restless; 2 once they have left.
+inline constexpr StateField TraderCalled{795};             ///< A device called the traders; a new system forgets it.
 inline constexpr StateField StarbaseCrewPoolLow{862, 869}; ///< The starbase's pool of crew, low byte.
 inline constexpr StateField StarbaseCrewPoolHigh{870, 877};
 inline constexpr StateField BrannocDabroneCampaign{916, 918}; ///< Steps of the Brannoc and Dabrone fleets' campaign.
