@@ -20,6 +20,8 @@
 #include "vtl/core_content.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
+#include "vtl/menus/game_menu/game_menu.h"
+#include "vtl/menus/game_menu/game_menu_items.h"
 #include "vtl/planets/planet_characteristics.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_flight.h"
@@ -123,6 +125,7 @@ void PlaceBodies(SystemVisit& visit) {
 }
 
 void ShowSystemView(SystemVisit& visit) {
+    DrawGameMenu(GroupFirst(GameMenuGroup::Navigation), static_cast<std::int16_t>(-ItemNumber(GameMenuItem::Navigate)));
     ResetElementEngine();
     SpawnSolarSystemShips();
     visit.lastTouchedBody = 0;
