@@ -382,6 +382,12 @@ bool DoSystemInput(void* state) {
     } else if (MenuKeys[MenuKey::Cancel] || PreviousActivity == kLoadRequest) {
         RunSystemMenu(visit);
         SetMenuClickSounds({}, {});
+        // A load that opened the menu left the view undrawn; if the menu ends without loading, show it.
+        if (visit.viewShown && !HasPreparedViewFrame() && !LeavingSystem()) {
+            MutexGuard graphics{GraphicsMutex};
+            SelectSpaceWindow();
+            RedrawWithCrossFade(visit);
+        }
     } else {
         SystemFlightFrame(visit);
         Thread_SleepUntil(NextFrameDue);

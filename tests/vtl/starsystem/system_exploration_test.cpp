@@ -108,6 +108,22 @@ TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
     EXPECT_TRUE(player.finished());
 }
 
+// A game loaded into a system opens its menu on the game menu; refused for now, it must not be chosen again each pass.
+TEST_F(Exploration, APendingLoadOpensTheMenuOnceAndWaitsForThePlayer) {
+    PreviousActivity = Activity{ActivityFlag::LoadPending};
+    player.wait(1000).then([] {
+        EXPECT_EQ(PreviousActivity, Activity{});
+        EXPECT_EQ(Location().displayPosition, (Point{121, 225})) << "nothing flies while the menu is open";
+    });
+    player.tap(SDLK_DOWN).tap(SDLK_RETURN).press(SDLK_UP).wait(2000).then([] {
+        EXPECT_NE(Location().displayPosition, (Point{121, 225}));
+        EXPECT_TRUE(HasPreparedViewFrame()) << "the view is drawn once the menu is left";
+        ActivityWord.set(ActivityFlag::Abort);
+    });
+    ExploreSolarSys();
+    EXPECT_TRUE(player.finished());
+}
+
 /// A visit in orbit of the second moon of the first planet.
 class InOrbit : public testing::Test {
 protected:
