@@ -17,6 +17,7 @@
 #include "vtl/state/state_bits.h"
 #include "vtl/state/state_files.h"
 #include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/groups/ship_groups.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -122,6 +123,28 @@ TEST_F(Exploration, APendingLoadOpensTheMenuOnceAndWaitsForThePlayer) {
     });
     ExploreSolarSys();
     EXPECT_TRUE(player.finished());
+}
+
+// A group that engages the flagship in the outer view fights at the planet nearest to it.
+TEST_F(Exploration, AnEncounterTakesThePlaceOfTheNearestPlanet) {
+    std::uint8_t expectedType = 0;
+    player.wait(200).then([&expectedType] {
+        const SystemVisit& visit = *CurrentSystem;
+        ASSERT_GE(visit.star.moonCount, 2);
+        ASSERT_NE(visit.planets[0].type, visit.planets[1].type) << "the planets must be told apart";
+        expectedType = visit.planets[1].type;
+        const Point planet = visit.planets[1].displayPosition;
+        Location().systemPosition = DisplayToOrbitPoint({planet.x, planet.y + 12}, Scale());
+    });
+    player.wait(200).then([] {
+        ASSERT_FALSE(InInnerView());
+        EngagedGroupSlot = 1;
+        ActivityWord.set(ActivityFlag::StartEncounter);
+    });
+    ExploreSolarSys();
+    EXPECT_EQ(GetState(State::BodyType), expectedType);
+    EXPECT_EQ(Location().savedPlanet, 0);
+    EngagedGroupSlot = 0;
 }
 
 /// A visit in orbit of the second moon of the first planet.
