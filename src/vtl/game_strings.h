@@ -16,6 +16,7 @@ enum class GameString {
     QuasispaceName = 436,
     OutOfFuel = 437,
     AutopilotEngaged = 438,
+    FuelToCursorLabel = 439, ///< Before the fuel that the star map's cursor is away.
     FlagshipNamePrefix = 442,
     DefaultShipName = 443,
     DefaultCommanderName = 444,

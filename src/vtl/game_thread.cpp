@@ -11,12 +11,14 @@
 #include "support/options.h"
 #include "support/process_exit.h"
 #include "support/version.h"
+#include "vtl/activity_loop.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/master_list.h"
 #include "vtl/controls.h"
 #include "vtl/core_content.h"
 #include "vtl/main_menu.h"
 #include "vtl/menus/slide_shows.h"
+#include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 
@@ -57,13 +59,15 @@ void ReportMissingContent() {
                               "Fix your installation and rerun VTL.\n\n  *******************\n");
 }
 
-/// Sets a game up and takes it down. The activities of the adventure are still to come between the two.
+/// Sets a game up, runs its activities and takes it down.
 void PlayGame() {
     if (!SetPlayerInputAll())
         LogFatal("Could not set player input.");
     InitNewGameState();
+    RunActivityLoop();
 
     StopSoundEffects();
+    UnloadSystemGraphics();
     FreeGameQueues();
     ClearPlayerInputAll();
 }

@@ -127,6 +127,7 @@ TEST_F(Exploration, APendingLoadOpensTheMenuOnceAndWaitsForThePlayer) {
 
 // A group that engages the flagship in the outer view fights at the planet nearest to it.
 TEST_F(Exploration, AnEncounterTakesThePlaceOfTheNearestPlanet) {
+    CurrentStar = &StarCatalogue()[kOrdinaryStar]; // whose planets take the names and types of every star
     std::uint8_t expectedType = 0;
     player.wait(200).then([&expectedType] {
         const SystemVisit& visit = *CurrentSystem;
