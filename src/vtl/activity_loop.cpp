@@ -3,7 +3,7 @@
 #include "graphics/graphics_lock.h"
 #include "support/log.h"
 #include "vtl/battle/battle_loop.h"
-#include "vtl/starsystem/exploration.h"
+#include "vtl/starsystem/system_exploration.h"
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"

@@ -18,6 +18,7 @@
 #include "vtl/core_content.h"
 #include "vtl/main_menu.h"
 #include "vtl/menus/slide_shows.h"
+#include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 
@@ -66,6 +67,7 @@ void PlayGame() {
     RunActivityLoop();
 
     StopSoundEffects();
+    UnloadSystemGraphics();
     FreeGameQueues();
     ClearPlayerInputAll();
 }

@@ -17,6 +17,7 @@ struct StateField {
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
 inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
+inline constexpr StateField InnerViewResumed{16};  ///< Cleared as a saved inner view of a planet is shown again.
 inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
@@ -47,7 +48,7 @@ inline constexpr StateField EmrokaiWarTalk{715, 717};      ///< How far the Emro
 inline constexpr StateField KaprethWarBegun{724};          ///< The Kapreth fleet has turned on the Emrokai.
 inline constexpr StateField EmrokaiMigration{727, 729};    ///< Steps of the Emrokai fleet's migration.
 inline constexpr StateField HimbaloUnrest{749, 750};       ///< 1 while restless; 2 once they have left.
-inline constexpr StateField TraderCalled{795};             ///< A device has called the traders.
+inline constexpr StateField TraderCalled{795};             ///< A device called the traders; a new system forgets it.
 inline constexpr StateField TraderAnswered{796};           ///< A group of the traders is on its way.
 inline constexpr StateField StarbaseCrewPoolLow{862, 869}; ///< The starbase's pool of crew, low byte.
 inline constexpr StateField StarbaseCrewPoolHigh{870, 877};

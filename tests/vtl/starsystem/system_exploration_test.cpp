@@ -1,0 +1,202 @@
+#include "vtl/starsystem/system_exploration.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/options.h"
+#include "support/utf8.h"
+#include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/starsystem/system_model.h"
+#include "vtl/starsystem/system_view.h"
+#include "vtl/starsystem/system_visit.h"
+#include "vtl/starsystem/view_geometry.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
+#include "vtl/state/state_files.h"
+#include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/groups/ship_groups.h"
+#include "vtl/travel/stars/star_catalogue.h"
+
+namespace {
+
+/// The home star, and an ordinary one whose bodies have no names of their own.
+constexpr int kStar = 82;
+constexpr int kOrdinaryStar = 0;
+
+/// A new game that has just arrived at an ordinary star, with the flight keys and menus of a player.
+class Exploration : public ScreenTest {
+protected:
+    Exploration() {
+        InitNewGameState();
+        CreateCalendar();
+        // Text menus: the icons' flash would need a task, and so the threads of a whole game.
+        opt_textmenu = PresentationStyle::Pc;
+        CurrentStar = &StarCatalogue()[kStar];
+        ActivityWord = Activity{ActivityCode::SolarSystem};
+    }
+    ~Exploration() override {
+        UnloadSystemGraphics();
+        CurrentStar = nullptr;
+        DestroyCalendar();
+        FreeGameQueues();
+    }
+
+    static FlagshipLocation& Location() { return GameState.global.location; }
+    static int Scale() { return CurrentSystem ? CurrentSystem->star.orbitRadius : 0; }
+    static bool InInnerView() { return CurrentSystem && CurrentSystem->listShown != CurrentSystem->planets.data(); }
+};
+
+TEST_F(Exploration, TheFlagshipZoomsInTowardsTheStarAndLeavesByTheWholeSystemsEdge) {
+    int closest = 0;
+    player.then([] {
+        ASSERT_NE(CurrentSystem, nullptr);
+        EXPECT_EQ(Scale(), 8192);
+        EXPECT_EQ(Location().displayPosition, (Point{121, 225}));
+        EXPECT_EQ(Location().systemPosition, (Point{0, 16384}));
+    });
+    player.press(SDLK_UP).wait(12000).then([&closest] { closest = Scale(); });
+    player.release(SDLK_UP).press(SDLK_LEFT).wait(2500).release(SDLK_LEFT).press(SDLK_UP).wait(60000);
+    ExploreSolarSys();
+
+    EXPECT_LE(closest, 2048) << "the view zooms in as the flagship nears the star";
+    EXPECT_FALSE(ActivityWord.hasAny(ActivityFlag::Abort, ActivityFlag::EnterSolarSystem))
+        << "the flagship flew out of the system and the request was taken";
+    EXPECT_EQ(CurrentSystem, nullptr);
+    EXPECT_EQ(Location().savedFacing, Location().frameIndex + 1) << "the place is recorded as the view closes";
+}
+
+// The view's prepared frame is freed as orbit is entered; back from orbit it must be made anew, not stamped freed.
+TEST_F(Exploration, APlanetReachedShowsItsMoonsAndTheViewComesBackFromItsOrbit) {
+    int planet = -1;
+    player.wait(200).then([&planet] {
+        ASSERT_NE(CurrentSystem, nullptr);
+        ASSERT_GT(CurrentSystem->star.moonCount, 0);
+        planet = CurrentSystem->star.moonCount - 1;
+        // Put the flagship on the outermost planet: the next frame touches it.
+        Location().systemPosition = PlanetOrbitPoint(planet);
+    });
+    player.wait(500).then([&planet] {
+        EXPECT_TRUE(InInnerView());
+        EXPECT_EQ(CurrentSystem->currentBody, &CurrentSystem->planets[static_cast<std::size_t>(planet)]);
+    });
+    // The flagship faces the planet in the middle of the inner view: thrust reaches it, or a moon on the way.
+    player.press(SDLK_UP).wait(20000).release(SDLK_UP).then([&planet] {
+        ASSERT_NE(CurrentSystem, nullptr);
+        EXPECT_EQ(Location().savedPlanet, planet + 1) << "orbit was entered from the planet's inner view";
+        EXPECT_EQ(CurrentSystem->orbitRequested, 0U);
+        EXPECT_TRUE(HasPreparedViewFrame());
+    });
+    player.then([] { ActivityWord.set(ActivityFlag::Abort); });
+    ExploreSolarSys();
+    EXPECT_FALSE(HasPreparedViewFrame());
+}
+
+TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
+    Point atMenu{};
+    player.press(SDLK_UP).wait(3000).release(SDLK_UP).tap(SDLK_ESCAPE).then([&atMenu] {
+        atMenu = Location().displayPosition;
+    });
+    // The star map has no screen yet and is refused; the flagship drifts on only once the menu is left.
+    player.tap(SDLK_RETURN).wait(2000).then([&atMenu] { EXPECT_EQ(Location().displayPosition, atMenu); });
+    player.tap(SDLK_DOWN, 3).tap(SDLK_RETURN).wait(2000).then([&atMenu] {
+        EXPECT_NE(Location().displayPosition, atMenu);
+        ActivityWord.set(ActivityFlag::Abort);
+    });
+    ExploreSolarSys();
+    EXPECT_TRUE(player.finished());
+}
+
+// A game loaded into a system opens its menu on the game menu; refused for now, it must not be chosen again each pass.
+TEST_F(Exploration, APendingLoadOpensTheMenuOnceAndWaitsForThePlayer) {
+    PreviousActivity = Activity{ActivityFlag::LoadPending};
+    player.wait(1000).then([] {
+        EXPECT_EQ(PreviousActivity, Activity{});
+        EXPECT_EQ(Location().displayPosition, (Point{121, 225})) << "nothing flies while the menu is open";
+    });
+    player.tap(SDLK_DOWN).tap(SDLK_RETURN).press(SDLK_UP).wait(2000).then([] {
+        EXPECT_NE(Location().displayPosition, (Point{121, 225}));
+        EXPECT_TRUE(HasPreparedViewFrame()) << "the view is drawn once the menu is left";
+        ActivityWord.set(ActivityFlag::Abort);
+    });
+    ExploreSolarSys();
+    EXPECT_TRUE(player.finished());
+}
+
+// A group that engages the flagship in the outer view fights at the planet nearest to it.
+TEST_F(Exploration, AnEncounterTakesThePlaceOfTheNearestPlanet) {
+    CurrentStar = &StarCatalogue()[kOrdinaryStar]; // whose planets take the names and types of every star
+    std::uint8_t expectedType = 0;
+    player.wait(200).then([&expectedType] {
+        const SystemVisit& visit = *CurrentSystem;
+        ASSERT_GE(visit.star.moonCount, 2);
+        ASSERT_NE(visit.planets[0].type, visit.planets[1].type) << "the planets must be told apart";
+        expectedType = visit.planets[1].type;
+        const Point planet = visit.planets[1].displayPosition;
+        Location().systemPosition = DisplayToOrbitPoint({planet.x, planet.y + 12}, Scale());
+    });
+    player.wait(200).then([] {
+        ASSERT_FALSE(InInnerView());
+        EngagedGroupSlot = 1;
+        ActivityWord.set(ActivityFlag::StartEncounter);
+    });
+    ExploreSolarSys();
+    EXPECT_EQ(GetState(State::BodyType), expectedType);
+    EXPECT_EQ(Location().savedPlanet, 0);
+    EngagedGroupSlot = 0;
+}
+
+/// A visit in orbit of the second moon of the first planet.
+class InOrbit : public testing::Test {
+protected:
+    InOrbit() {
+        CurrentStar = &StarCatalogue()[kOrdinaryStar];
+        CurrentSystem = &visit;
+        InitStarScanFile();
+        visit.star.moonCount = 1;
+        visit.planets[0] = {.moonCount = 2, .parent = &visit.star};
+        visit.moons[1].parent = &visit.planets[0];
+        visit.listShown = visit.moons.data();
+        visit.currentBody = &visit.moons[1];
+        visit.orbitRequested = 1;
+        Utf8_Copy(GameState.flagship.locationName, "Tarsel III");
+    }
+    ~InOrbit() override {
+        SetState(State::ScanMasksChanged, 0);
+        ClearStarScanFile();
+        CurrentSystem = nullptr;
+        CurrentStar = nullptr;
+    }
+    SystemVisit visit{};
+};
+
+TEST_F(InOrbit, RecordingTheOrbitStoresTheNodesTakenSinceTheLastTime) {
+    visit.surface.retrievedMasks = {1, 0, 8};
+    SetState(State::ScanMasksChanged, 1);
+    RecordSystemPosition();
+    EXPECT_EQ(GameState.global.location.savedOrbit, 1 + 2);
+    EXPECT_EQ(GetState(State::ScanMasksChanged), 0);
+    visit.surface.retrievedMasks = {};
+    GetPlanetScanMasks();
+    EXPECT_EQ(visit.surface.retrievedMasks, (ScanMasks{1, 0, 8}));
+}
+
+TEST_F(InOrbit, AMoonsNameTakesItsLetterWhenThereIsRoom) {
+    const struct {
+        std::size_t size;
+        const char* name;
+    } cases[] = {{32, "Tarsel III-B"}, {13, "Tarsel III-B"}, {12, "Tarsel III"}, {5, "Tars"}};
+    for (const auto& c : cases) {
+        std::array<char, 32> buffer{};
+        FormatBodyName(std::span{buffer}.first(c.size));
+        EXPECT_EQ(std::string{buffer.data()}, c.name) << c.size;
+    }
+    visit.currentBody = &visit.planets[0];
+    std::array<char, 32> buffer{};
+    FormatBodyName(buffer);
+    EXPECT_EQ(std::string{buffer.data()}, "Tarsel III");
+}
+
+} // namespace
