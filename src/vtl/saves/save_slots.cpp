@@ -139,9 +139,11 @@ bool WriteSaveSlot(int slot, SaveSummary& summary) {
 
 bool ReadSaveSlot(int slot, SaveSummary* summary) {
     const auto file = vfo_readFile(SaveDirHandle, SaveSlotFileName(slot));
-    if (!file)
-        return false;
-    ByteReader in{*file};
+    return file && ReadSavedGame(*file, summary);
+}
+
+bool ReadSavedGame(std::span<const std::uint8_t> file, SaveSummary* summary) {
+    ByteReader in{file};
     SaveSummary head;
     if (!ReadSaveSummary(in, head)) {
         LogPrint(LogLevel::Error, "Warning: Savegame is corrupt");

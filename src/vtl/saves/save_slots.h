@@ -3,6 +3,7 @@
 // The fifty slots of saved games in the save directory: a plain summary, then the compressed game. Game thread only.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 struct SaveSummary;
@@ -24,3 +25,6 @@ bool WriteSaveSlot(int slot, SaveSummary& summary);
 /// whole file is read and checked first, and a damaged one changes nothing, logs "Warning: Savegame is corrupt" and
 /// gives false. After a load PendingActivity holds the game's activity; the running ActivityWord is unchanged.
 bool ReadSaveSlot(int slot, SaveSummary* summary);
+
+/// ReadSaveSlot on the bytes of a file.
+bool ReadSavedGame(std::span<const std::uint8_t> file, SaveSummary* summary);
