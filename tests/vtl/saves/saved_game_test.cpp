@@ -24,9 +24,11 @@
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
 #include "vtl/state/state_files.h"
 #include "vtl/travel/clock/event_queue.h"
 #include "vtl/travel/groups/ship_groups.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -190,6 +192,65 @@ TEST_F(SavedGames, AGameSavedInASystemIsEnteredAnewAndTheRunningActivityStays) {
     EXPECT_EQ(PendingActivity, ActivityWord.load()) << "an encounter keeps its request";
     ASSERT_EQ(QueueLength(GameState.global.encounterQueue), 1);
     EXPECT_EQ(GameState.global.encounterQueue.head->crew, 30);
+}
+
+TEST_F(SavedGames, EveryKindOfPlaceSavesAndLoadsAsItWas) {
+    PlayOn();
+    const auto inSystem = [] {
+        for (const auto [race, slot] : {std::pair{Race::Kapreth, 1}, std::pair{Race::Yib, 2}}) {
+            SystemGroup& group = *AddSystemGroup(GameState.global.systemGroupQueue, static_cast<std::uint8_t>(race));
+            group.slot = static_cast<std::uint8_t>(slot);
+            group.alive = 1;
+            group.task = 1;
+            group.target = 3;
+            group.x = static_cast<std::int16_t>(-400 * slot);
+        }
+    };
+    const auto quasispace = [] {
+        SetState(State::SpaceLayer, 2);
+        CurrentStar = &StarCatalogue()[kHyperspaceStarCount + 3];
+    };
+    const auto starbase = [&] {
+        inSystem();
+        SetState(State::TalkSite, kStarbaseSite);
+    };
+    const auto encounter = [] { CloneRaceShip(Race::Kapreth, GameState.global.encounterQueue, 300); };
+    const struct {
+        const char* place;
+        Activity activity;
+        std::function<void()> setUp;
+        ActivityCode shown;
+    } cases[] = {
+        {"the home system, entering", Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem), [] {},
+         ActivityCode::SolarSystem},
+        {"hyperspace", Activity{ActivityCode::Hyperspace}, [] {}, ActivityCode::Hyperspace},
+        {"quasispace", Activity{ActivityCode::Hyperspace}, quasispace, ActivityCode::Quasispace},
+        {"a star system", Activity{ActivityCode::SolarSystem}, inSystem, ActivityCode::SolarSystem},
+        {"the starbase", Activity{ActivityCode::SolarSystem}, starbase, ActivityCode::Starbase},
+        {"an encounter", Activity{ActivityCode::SolarSystem}.with(ActivityFlag::StartEncounter), encounter,
+         ActivityCode::SolarSystem},
+    };
+    for (const auto& c : cases) {
+        ResetLinkPool(GameState.global.systemGroupQueue);
+        ResetLinkPool(GameState.global.encounterQueue);
+        SetState(State::SpaceLayer, 0);
+        SetState(State::TalkSite, 0);
+        CurrentStar = &StarCatalogue()[82];
+        ActivityWord = c.activity;
+        c.setUp();
+        SaveSummary summary;
+        ASSERT_TRUE(WriteSaveSlot(11, summary)) << c.place;
+        EXPECT_EQ(summary.activity, static_cast<std::uint8_t>(c.shown)) << c.place;
+        const Bytes first = slotFile(11);
+        const Bytes before = Snapshot();
+        const StarRecord* star = CurrentStar;
+        InitNewGameState();
+        ActivityWord = c.activity;
+        ASSERT_TRUE(ReadSaveSlot(11, nullptr)) << c.place;
+        EXPECT_EQ(Snapshot(), before) << c.place;
+        EXPECT_EQ(CurrentStar, star) << c.place;
+        EXPECT_EQ(save(12), first) << c.place;
+    }
 }
 
 /// A save file whose body was changed by `edit` and compressed again.
