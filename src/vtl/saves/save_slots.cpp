@@ -97,11 +97,15 @@ Point StarPoint(const StarPosition& star) {
 }
 
 bool LoadWholeGame(const SaveSummary& summary, std::span<const std::uint8_t> compressed) {
+    if (!GamePoolsReady()) {
+        LogPrint(LogLevel::Error, "A saved game can only be loaded into a game that is set up.");
+        return false;
+    }
     const auto body = Decompress(compressed);
     std::optional<DecodedGame> game;
     if (body)
         game = DecodeGameBody(*body);
-    if (!game || !GamePoolsReady()) {
+    if (!game) {
         LogPrint(LogLevel::Error, "Warning: Savegame is corrupt");
         return false;
     }
