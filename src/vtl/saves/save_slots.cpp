@@ -1,6 +1,7 @@
 #include "vtl/saves/save_slots.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "support/byte_writer.h"
 #include "support/log.h"
 #include "support/lz_stream.h"
+#include "vfs/stream.h"
 #include "vfs/whole_file.h"
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/saves/game_body.h"
@@ -26,6 +28,8 @@ namespace {
 /// Far more than the state of a whole galaxy: a header that claims more is damage.
 constexpr std::size_t kMaxBodyBytes = std::size_t{4} << 20;
 constexpr std::size_t kReadPiece = 4096;
+/// Far above any saved game: the largest body, with room for codes longer than the bytes they stand for.
+constexpr std::size_t kMaxFileBytes = kSaveSummaryBytes + 2 * kMaxBodyBytes;
 
 StarPosition CurrentStarPosition() {
     StarPosition position{};
@@ -142,8 +146,24 @@ bool WriteSaveSlot(int slot, SaveSummary& summary) {
 }
 
 bool ReadSaveSlot(int slot, SaveSummary* summary) {
-    const auto file = vfo_readFile(SaveDirHandle, SaveSlotFileName(slot));
-    return file && ReadSavedGame(*file, summary);
+    const OwnedStream file{vfo_fopen(SaveDirHandle, SaveSlotFileName(slot), "rb")};
+    if (!file)
+        return false;
+    // The menu needs only the head; a load reads no more than any game can fill.
+    const std::size_t wanted = summary ? kSaveSummaryBytes : kMaxFileBytes + 1;
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, kReadPiece> piece;
+    while (bytes.size() < wanted) {
+        const std::size_t got = vfo_fread(piece.data(), 1, std::min(piece.size(), wanted - bytes.size()), file.get());
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        LogPrint(LogLevel::Error, "Warning: Savegame is corrupt");
+        return false;
+    }
+    return ReadSavedGame(bytes, summary);
 }
 
 bool ReadSavedGame(std::span<const std::uint8_t> file, SaveSummary* summary) {
