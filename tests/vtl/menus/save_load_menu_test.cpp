@@ -121,6 +121,14 @@ TEST_F(SaveLoadScreenTest, FullAndEmptySlotsShowTheirSummaries) {
     EXPECT_EQ(CountOf({132, 0, 132}, {kSpaceWindow.corner + Point{150, 80}, {90, 60}}), 0)
         << "an empty slot has no summary";
 
+    // While the alliance supplies the ship, two marks stand in for the cargo, the lander and the resource units.
+    data.summaries[6] = data.summaries[2];
+    data.summaries[6].flags |= SummaryFlag::RefitUnderWay;
+    Show("load_menu_supplied_slot", 6, false);
+    const Rect resourceUnits{kSpaceWindow.corner + Point{150, 92}, {90, 12}};
+    EXPECT_EQ(CountOf({132, 0, 132}, resourceUnits), 0);
+    EXPECT_GT(CountOf({132, 0, 132}, {kSpaceWindow.corner + Point{150, 116}, {90, 12}}), 0) << "the trade credit";
+
     // A damaged summary is drawn as an empty slot, not from its counts.
     data.summaries[5] = data.summaries[2];
     data.summaries[5].escortCount = 13;
