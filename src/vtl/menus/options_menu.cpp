@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "graphics/context.h"
 #include "graphics/draw_queue.h"
@@ -90,6 +91,17 @@ NameFieldLook LookOf(NameField which) {
 
 enum NameFieldFlag { Editing = 1, Joystick = 2 };
 
+/// The text's bounds and the advance of each character; null when it does not leave room in its box.
+std::optional<Rect> MeasureName(TextRecord& record, const NameFieldLook& look, std::span<std::uint8_t> advances) {
+    Font* const oldFont = Context_SetFont(look.font);
+    Rect bounds{};
+    Font_TextRect(record, bounds, advances);
+    Context_SetFont(oldFont);
+    if (bounds.extent.width + 2 >= look.box.extent.width)
+        return std::nullopt;
+    return bounds;
+}
+
 /// Draws the field as it is being edited; false, with nothing drawn, when the text would not fit its box.
 bool DrawNameField(const char* text, NameField which, int cursor, int flags) {
     if ((flags & Editing) == 0) {
@@ -100,18 +112,15 @@ bool DrawNameField(const char* text, NameField which, int cursor, int flags) {
     const NameFieldLook look = LookOf(which);
     const MutexGuard graphics{GraphicsMutex};
     const ContextScope status{StatusContext};
-    Font* const oldFont = Context_SetFont(look.font);
     std::array<std::uint8_t, 32> advances{};
     TextRecord record{look.centre, text, TextAlign::Center};
-    Rect bounds{};
-    Font_TextRect(record, bounds, advances);
-    Context_SetFont(oldFont);
-    if (bounds.extent.width + 2 >= look.box.extent.width)
+    const auto bounds = MeasureName(record, look, advances);
+    if (!bounds)
         return false;
 
     const int length = static_cast<int>(Utf8_Length(text));
     const int before = std::min(cursor, length);
-    int x = bounds.corner.x;
+    int x = bounds->corner.x;
     for (int i = 0; i < before; ++i)
         x += advances[static_cast<std::size_t>(i)];
     int width = 1;
@@ -295,6 +304,14 @@ void EditFlagshipName(NameField which) {
     if (NameChangeHook)
         NameChangeHook();
     RestoreClickSounds();
+}
+
+bool NameFitsField(const char* name, NameField which) {
+    const NameFieldLook look = LookOf(which);
+    const ContextScope status{StatusContext};
+    std::array<std::uint8_t, 32> advances{};
+    TextRecord record{look.centre, name, TextAlign::Center};
+    return MeasureName(record, look, advances).has_value();
 }
 
 void SetNameChangeHook(void (*hook)()) {

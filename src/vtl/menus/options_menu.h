@@ -14,6 +14,9 @@ void RunSettingsPage();
 
 enum class NameField { Flagship = 0, Commander = 1 };
 
+/// Whether the name leaves a pixel on each side in its field of the status column. The caller holds GraphicsMutex.
+bool NameFitsField(const char* name, NameField which);
+
 /// Lets the player type a new name; an abandoned edit keeps the old one.
 void EditFlagshipName(NameField which);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "graphics/graphics_lock.h"
 #include "support/options.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/menus/save_load_menu.h"
@@ -59,6 +60,23 @@ TEST_F(OptionsMenu, TheSettingsPageSwitchesSoundAndCyclesTheComputerLevels) {
     RunSettingsPage();
     EXPECT_EQ(levelsSeen, 4) << "the page stayed up for every step";
     EXPECT_FALSE(Options().has(GameOption::MusicOff)) << "music was never chosen";
+}
+
+TEST_F(OptionsMenu, ANameMustLeaveRoomInItsField) {
+    const struct {
+        NameField field;
+        const char* name;
+        bool fits;
+    } cases[] = {
+        {NameField::Commander, "Imre Solvay", true},
+        {NameField::Commander, "WWWWWWWWWWWWWWW", false},
+        {NameField::Flagship, "Far Lantern", true},
+        {NameField::Flagship, "WWWWWWWWWWWWWWW", false},
+        {NameField::Flagship, "", true},
+    };
+    const MutexGuard graphics{GraphicsMutex};
+    for (const auto& c : cases)
+        EXPECT_EQ(NameFitsField(c.name, c.field), c.fits) << c.name;
 }
 
 TEST_F(OptionsMenu, QuittingAsksAndOnlyAYesStopsPlay) {
