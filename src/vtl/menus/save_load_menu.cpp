@@ -219,7 +219,7 @@ void DrawSavedLocation(const SaveSummary& summary) {
     char right[32];
     switch (static_cast<ActivityCode>(summary.activity)) {
     case ActivityCode::FinalBattle:
-        std::snprintf(right, sizeof right, "%s", GameText(GameString::Special29MoonName));
+        std::snprintf(right, sizeof right, "%s", GameText(GameString::FinalBattlePlace));
         break;
     case ActivityCode::Orbit:
         std::snprintf(right, sizeof right, "%s", summary.flagship.locationName.data());

@@ -27,7 +27,7 @@ namespace {
 
 /// Far more than the state of a whole galaxy: a header that claims more is damage.
 constexpr std::size_t kMaxBodyBytes = std::size_t{4} << 20;
-constexpr std::size_t kReadPiece = 4096;
+constexpr std::size_t kReadChunk = 4096;
 /// Far above any saved game: the largest body, with room for codes longer than the bytes they stand for.
 constexpr std::size_t kMaxFileBytes = kSaveSummaryBytes + 2 * kMaxBodyBytes;
 
@@ -78,10 +78,10 @@ std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t
         return std::nullopt;
     std::vector<std::uint8_t> body;
     while (body.size() < length) {
-        const std::size_t piece = std::min(kReadPiece, length - body.size());
+        const std::size_t chunk = std::min(kReadChunk, length - body.size());
         const std::size_t start = body.size();
-        body.resize(start + piece);
-        if (LzStream_read(body.data() + start, 1, piece, stream.get()) != piece)
+        body.resize(start + chunk);
+        if (LzStream_read(body.data() + start, 1, chunk, stream.get()) != chunk)
             return std::nullopt;
     }
     return body;
@@ -152,12 +152,12 @@ bool ReadSaveSlot(int slot, SaveSummary* summary) {
     // The menu needs only the head; a load reads no more than any game can fill.
     const std::size_t wanted = summary ? kSaveSummaryBytes : kMaxFileBytes + 1;
     std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, kReadPiece> piece;
+    std::array<std::uint8_t, kReadChunk> chunk;
     while (bytes.size() < wanted) {
-        const std::size_t got = vfo_fread(piece.data(), 1, std::min(piece.size(), wanted - bytes.size()), file.get());
+        const std::size_t got = vfo_fread(chunk.data(), 1, std::min(chunk.size(), wanted - bytes.size()), file.get());
         if (got == 0)
             break;
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     }
     if (bytes.size() > kMaxFileBytes) {
         LogPrint(LogLevel::Error, "Warning: Savegame is corrupt");

@@ -41,7 +41,7 @@ std::uint8_t SummaryActivity(FlagshipRecord& flagship) {
     auto code = ActivityWord.code();
     switch (code) {
     case ActivityCode::FinalBattle:
-        Utf8_Copy(flagship.locationName, GameText(GameString::Special29MoonName));
+        Utf8_Copy(flagship.locationName, GameText(GameString::FinalBattlePlace));
         break;
     case ActivityCode::Hyperspace:
         if (GetState(State::SpaceLayer) > 1)
