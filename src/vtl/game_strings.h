@@ -10,7 +10,7 @@ enum class GameString {
     FirstPlanetName = 391, ///< A planet of an ordinary system by its place from the star.
     MonthNames = 407,      ///< 407 + the month, 1 to 12.
     Special29MoonName = 407,
-    FinalBattlePlace = 407, ///< The moon of the last battle, as saved games name it.
+    FinalBattlePlace = 407, ///< Where the last battle is fought, as saved games name it.
     StarbaseTitle = 422,
     HomeStarbaseMoonName = 422,
     HyperspaceName = 435,
