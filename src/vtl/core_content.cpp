@@ -24,6 +24,7 @@
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/battle/ship/ship_code.h"
 #include "vtl/content_handles.h"
+#include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/screen/status_graphics.h"
 #include "vtl/state/activity.h"
@@ -136,6 +137,7 @@ bool LoadKernel() {
 
 void FreeViewGraphics() {
     FreeStatusGraphics();
+    FreeOrbitMusic();
 }
 
 void FreeGameKernel() {

@@ -17,6 +17,7 @@ enum class GameString {
     QuasispaceName = 436,
     OutOfFuel = 437,
     AutopilotEngaged = 438,
+    FuelToCursorLabel = 439, ///< Before the fuel that the star map's cursor is away.
     TypeANameHint = 441,
     FlagshipNamePrefix = 442,
     DefaultShipName = 443,

@@ -11,6 +11,7 @@
 #include "support/options.h"
 #include "support/process_exit.h"
 #include "support/version.h"
+#include "vtl/activity_loop.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/master_list.h"
 #include "vtl/controls.h"
@@ -57,11 +58,12 @@ void ReportMissingContent() {
                               "Fix your installation and rerun VTL.\n\n  *******************\n");
 }
 
-/// Sets a game up and takes it down. The activities of the adventure are still to come between the two.
+/// Sets a game up, runs its activities and takes it down.
 void PlayGame() {
     if (!SetPlayerInputAll())
         LogFatal("Could not set player input.");
     InitNewGameState();
+    RunActivityLoop();
 
     StopSoundEffects();
     FreeGameQueues();

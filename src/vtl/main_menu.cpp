@@ -35,8 +35,8 @@ namespace {
 enum class Item { NewGame, LoadGame, Melee, Setup, Quit };
 constexpr int kItemCount = static_cast<int>(Item::Quit) + 1;
 
-constexpr bool kAdventureAvailable = false;
-constexpr const char* kAdventureMissingText = "The adventure is not here yet.\n\nSkirvane is ready for battle.";
+constexpr bool kSavedGamesAvailable = false;
+constexpr const char* kSavedGamesMissingText = "Saved games cannot be loaded yet.\n\nA new game is ready.";
 
 constexpr Ticks kIdleTicksWithMusic = 120 * kTicksPerSecond;
 constexpr Ticks kIdleTicksInSilence = 20 * kTicksPerSecond;
@@ -114,8 +114,8 @@ bool ChooseItem(MainMenuState& state) {
     switch (state.item) {
     case Item::NewGame:
     case Item::LoadGame:
-        if (!kAdventureAvailable) {
-            LeaveMenuFor(state, [] { ShowPopupMessage(kAdventureMissingText); });
+        if (state.item == Item::LoadGame && !kSavedGamesAvailable) {
+            LeaveMenuFor(state, [] { ShowPopupMessage(kSavedGamesMissingText); });
             return true;
         }
         PreviousActivity = Activity{ActivityFlag::LoadPending};

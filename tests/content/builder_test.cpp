@@ -91,6 +91,10 @@ TEST_F(ContentBuilder, AMistakeStopsTheBuildAndNamesItsPlace) {
         {"a.planets", "world a giant\n  cold #000 #111\n", "a.planets:2: a giant's band has four band colours"},
         {"a.planets", "world a solid 0..9\n  cold #000 #fff\n  hot #000 #fff\n", "a.planets:3: expected 'world'"},
         {"a.planets", "world a solid 0..9\n  cold #000 #fff\n", "a.planets:1: the world 'a' needs its cold"},
+        {"a.palette", "#000..#fff\nslot 3\n", "a.palette:2: 'slot N' comes once, before the maps"},
+        {"a.palette", "0:#000 4-2:#fff\n", "a.palette:1: '4-2:#fff' names no run of indexes within 0-255"},
+        {"a.palette", "0:#000\n", "a.palette: the first map gives no colour beside index 0, which is clear"},
+        {"a.art", "frames a palette=none.palette\n  dot.svg#dot\n", "a.art:1: there is no file 'none.palette'"},
         {"a.bmp", "", "a.bmp: this is no known kind of source"},
     };
     for (const auto& c : cases) {

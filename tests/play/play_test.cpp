@@ -40,6 +40,16 @@ TEST_F(Play, FromTheTitleThroughAMatchToAnOrderlyQuit) {
     EXPECT_EQ(config.read("melee.cfg"), reference.config.read("melee.cfg"));
 }
 
+TEST_F(Play, ANewGameReachesTheHomeSystemAndEndsWithTheWindow) {
+    RunningGame game{config};
+    SkipTitle(game);
+    Choose(game, MainItem::NewGame);
+    game.await("the home system", GameFrameShown());
+    game.awaitFrames();
+    game.closeWindow();
+    ExpectOrderlyEnd(game);
+}
+
 TEST_F(Play, ASettingTakesEffectAndIsFoundAgainAfterARestart) {
     const Sight smallWindow = [](const Picture& now) { return now.size.width == ScreenWidth; };
     RunningGame game{config};

@@ -110,6 +110,23 @@ TEST_F(ClippedEllipse, AFilledEllipseSpansItsOutlineRowByRow) {
     }
 }
 
+TEST_F(ClippedEllipse, AFilledEllipseTallerThanTheViewFillsTheSameRowsInsideItAndNoneBelow) {
+    constexpr int kViewBottom = ScreenHeight - 13 - 1;
+    const Rect tall{{30, -150}, {61, 500}};
+    std::map<int, std::pair<int, int>> rows;
+    for (const auto& [x, y] : Drawn([&] { DrawClippedEllipse(tall, 0); })) {
+        auto [row, added] = rows.try_emplace(y, x, x);
+        row->second = {std::min(row->second.first, x), std::max(row->second.second, x)};
+    }
+    ASSERT_TRUE(rows.contains(0));
+    ASSERT_TRUE(rows.contains(kViewBottom + 1));
+    Pixels expected;
+    for (const auto& [y, span] : rows)
+        if (y <= kViewBottom)
+            expected.merge(Span(span.first, y, span.second, y));
+    EXPECT_EQ(Drawn([&] { FillClippedEllipse(tall); }), expected);
+}
+
 TEST_F(ClippedEllipse, SkipLeavesOutThatManyPointSetsAfterEachOneDrawn) {
     const Rect flat{{20, 100}, {201, 21}};
     const int cx = 120;

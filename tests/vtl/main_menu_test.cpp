@@ -4,6 +4,7 @@
 #include "sound/music.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/controls.h"
+#include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 
 namespace {
@@ -21,13 +22,24 @@ protected:
     }
 };
 
-TEST_F(MainMenu, StaysUpWhenANewGameIsAskedForAndEndsOnQuit) {
+TEST_F(MainMenu, StaysUpWhenASavedGameIsAskedForAndEndsOnQuit) {
     PauseRequested = true;
-    player.wait(kFadeMilliseconds).tap(SDLK_RETURN).tap(SDLK_RETURN).wait(kFadeMilliseconds);
+    player.wait(kFadeMilliseconds).tap(SDLK_DOWN).tap(SDLK_RETURN).tap(SDLK_RETURN).wait(kFadeMilliseconds);
     player.then([] { EXPECT_TRUE(MusicPlaying(kAnyMusic)); });
+    player.tap(SDLK_UP); // back to the first item
     quit();
     expectQuitAtTheScriptsEnd();
     EXPECT_FALSE(MusicPlaying(kAnyMusic));
+}
+
+TEST_F(MainMenu, ANewGameLeavesTheMenuForTheSolarSystem) {
+    player.wait(kFadeMilliseconds).tap(SDLK_RETURN);
+    EXPECT_TRUE(ChooseGame());
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(ActivityWord.code(), ActivityCode::SolarSystem);
+    EXPECT_TRUE(PreviousActivity.has(ActivityFlag::NewGame));
+    EXPECT_FALSE(MusicPlaying(kAnyMusic));
+    ActivityWord = PreviousActivity = Activity{};
 }
 
 TEST_F(MainMenu, GivesWayToTheTitleAndTheCreditsWhenIdleAndComesBack) {

@@ -4,6 +4,7 @@
 #include "art/recipe.h"
 #include "audio/score.h"
 #include "audio/sound_recipe.h"
+#include "palette.h"
 #include "surfaces.h"
 #include "syntax.h"
 #include "tables.h"
@@ -46,7 +47,7 @@ void PlanStrings(Plan& plan, const Files& sources, const std::string& path) {
 }
 
 void PlanPalette(Plan& plan, const Files& sources, const std::string& path) {
-    PlanConversion(plan, sources, path, ".ct", CompilePalette);
+    PlanConversion(plan, sources, path, ".ct", [path](const std::string& text) { return CompilePalette(path, text); });
 }
 
 void PlanSound(Plan& plan, const Files& sources, const std::string& path) {

@@ -10,8 +10,6 @@ namespace {
 
 constexpr size_t kMostEntries = 2047;
 constexpr size_t kLongestLine = 1021;
-constexpr int kColoursInMap = 256;
-constexpr size_t kMostMaps = 250;
 constexpr uint32_t kUncompressedMark = 0xFFFFFFFF;
 
 void BeginEntry(std::vector<std::string>& entries, const std::string& header) {
@@ -58,19 +56,6 @@ std::string CompileStrings(const std::string& source) {
             entries.back() += line + "\n";
     }
     return StringTableText(entries);
-}
-
-std::string CompilePalette(const std::string& source) {
-    const auto maps = MeaningfulLines("", source);
-    if (maps.empty() || maps.size() > kMostMaps)
-        throw std::runtime_error{"a palette holds 1 to " + std::to_string(kMostMaps) + " maps"};
-    std::string entry{'\0', static_cast<char>(maps.size() - 1)};
-    for (const SourceLine& map : maps)
-        for (int i = 0; i < kColoursInMap; ++i)
-            for (const double channel : ParseColour(ValueAtStep(map.text, i, kColoursInMap)))
-                entry += static_cast<char>(static_cast<int>(channel));
-
-    return BinaryTable({entry});
 }
 
 std::string BinaryTable(const std::vector<std::string>& entries) {

@@ -10,8 +10,5 @@ std::string StringTableText(const std::vector<std::string>& entries);
 /// "#(443 ship name)", puts its entry at that position and leaves those that it skips empty.
 std::string CompileStrings(const std::string& source);
 
-/// A ".palette" source, one gradient "#rgb..#rgb" for each colour map from 0 on, as a binary table of one entry.
-std::string CompilePalette(const std::string& source);
-
 /// The game's form of a binary table: its records one after the other, behind a header of their lengths.
 std::string BinaryTable(const std::vector<std::string>& entries);

@@ -157,9 +157,19 @@ void FillClippedEllipse(const Rect& rect) {
     WalkEllipse(shape, [&](int k, int j, bool rowEnds) {
         if (!rowEnds)
             return;
-        spans[0].point = {shape.cx - k, shape.cy - j};
-        spans[1].point = {shape.cx - k, shape.cy + j};
+        // A fuel range can be far taller than the view; rows that it cannot show cost nothing.
+        const auto shows = [](int row) { return row >= kEllipseView.corner.y && row <= kEllipseView.bottom(); };
+        const int top = shape.cy - j;
+        const int bottom = shape.cy + j;
+        spans[0].point = {shape.cx - k, top};
+        spans[1].point = {shape.cx - k, bottom};
         spans[0].extent = spans[1].extent = {2 * k + 1, 1};
-        Draw_DisplayList(spans, 0, ListBackground::Keep);
+        if (shows(top) && shows(bottom))
+            Draw_DisplayList(spans, 0, ListBackground::Keep);
+        else if (shows(top) || shows(bottom)) {
+            std::array<DisplayPrim, 1> one{spans[shows(top) ? 0 : 1]};
+            one[0].pred = one[0].succ = kNoPrim;
+            Draw_DisplayList(one, 0, ListBackground::Keep);
+        }
     });
 }

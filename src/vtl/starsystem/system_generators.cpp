@@ -9,6 +9,7 @@
 #include "vtl/planets/planet_characteristics.h"
 #include "vtl/planets/surface_nodes.h"
 #include "vtl/starsystem/default_bodies.h"
+#include "vtl/starsystem/special/special_systems.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
@@ -40,7 +41,14 @@ struct SpecialGenerator {
 
 // Each special system that has its own generator adds its rows here; every index without one is built as an
 // ordinary star.
-constexpr std::array<SpecialGenerator, 0> kSpecialGenerators{};
+constexpr std::array<SpecialGenerator, 6> kSpecialGenerators{{
+    {1, 1, &SpecialSystem1},
+    {2, 2, &SpecialSystem2},
+    {4, 4, &SpecialSystem4},
+    {7, 15, &SpecialSystem7},
+    {29, 29, &SpecialSystem29},
+    {30, 30, &SpecialSystem30},
+}};
 
 constexpr std::array<const SystemGeneratorTable*, 256> MakeGeneratorIndex() {
     std::array<const SystemGeneratorTable*, 256> index{};

@@ -66,12 +66,39 @@ inline constexpr StateField BrannocHuntAsked{1153};
 inline constexpr StateField BrannocMood{1154, 1155};
 inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of probes are out.
 inline constexpr StateField BodyType{1199, 1206}; ///< The type byte of the body that gives the location its name.
+// The special systems with fleets of their own, and the home system.
+inline constexpr StateField GarnukScoutTalk{0, 2}; ///< Talk with the old scout since it was last revived.
+inline constexpr StateField GarnukScoutLost{10};   ///< The first scout is gone; a second may come.
+inline constexpr StateField GarnukSecondScoutLost{11};
+inline constexpr StateField GarnukScoutReplaced{14}; ///< The Garnuk have sent a second scout.
+inline constexpr StateField PibbetSite{24, 25};      ///< 1 once the lander came back from its den.
+inline constexpr StateField TizzekCreaturesMet{27};
+inline constexpr StateField TizzekCreaturesAllTaken{28};
+inline constexpr StateField TizzekCasterTaken{29};
+inline constexpr StateField HomeGuardsGone{483};      ///< The guards no longer circle the home planet.
+inline constexpr StateField NexariBattleDecided{492}; ///< Their last stronghold only sees ships leave.
+inline constexpr StateField MoonbaseTaken{493};
+inline constexpr StateField MoonbaseReported{548};
+inline constexpr StateField CorraskRebellion{669}; ///< The rebels and the loyal Corrask fight it out.
+inline constexpr StateField HimbaloSettled{748};   ///< The Himbalo keep no ship in their home system.
+inline constexpr StateField TizzekCasterReported{803};
+inline constexpr StateField StrongholdTalk{878}; ///< The guards of the stronghold are being spoken to.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.
 inline constexpr int kStarbaseSite = 0xFF;
 inline constexpr int kRefitUnderWay = 2; ///< The flagship is taken to the starbase.
 inline constexpr int kRefitDone = 3;
+
+/// Where the special systems keep the "DEFGRPINFO" offsets of their fleets, as 32-bit values (ReadState32).
+namespace ResidentGroupRef {
+inline constexpr int Garnuk = 52;
+inline constexpr int Himbalo = 84;
+inline constexpr int FirstTrader = 116; ///< One for each trader system, 32 bits apart.
+inline constexpr int Home = 451;
+inline constexpr int Velgor = 879;
+inline constexpr int Stronghold = 931;
+} // namespace ResidentGroupRef
 
 int GetState(StateField field);
 

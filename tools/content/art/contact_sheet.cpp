@@ -52,7 +52,11 @@ std::string ContactSheet(const Files& sources, const std::string& keyPattern, in
     for (FrameSetRecipe& set : sets)
         set.frames.resize(std::min(set.frames.size(), framesOfEach));
     std::vector<std::vector<std::vector<Picture>>> rendered(sets.size());
-    ForEachInParallel(sets.size(), [&](size_t i) { rendered[i] = RenderFrameSet(sources, sets[i]); });
+    ForEachInParallel(sets.size(), [&](size_t i) {
+        rendered[i] = RenderFrameSet(sources, sets[i]);
+        for (auto& size : rendered[i])
+            size = AsShown(sources, sets[i], std::move(size));
+    });
     std::vector<Picture> frames;
     for (const auto& set : rendered)
         for (const auto& size : set)

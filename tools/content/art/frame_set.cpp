@@ -1,5 +1,7 @@
 #include "art/frame_set.h"
 
+#include "palette.h"
+
 #include <algorithm>
 
 namespace {
@@ -105,17 +107,41 @@ std::string DigestLine(const std::string& key, const std::vector<std::vector<Pic
     return key + " " + std::to_string(sizes[0].size()) + " " + HashOf(shapes).substr(0, kDigestDigits) + "\n";
 }
 
+/// The image file and the line of the animation list of one frame.
+struct FrameFile {
+    std::string image;
+    std::string line;
+};
+
+FrameFile TrueColourFile(const Picture& frame, bool withAlpha) {
+    return {EncodePng(frame, withAlpha), " -1 -1 " + HotSpotText(frame)}; // no colour key, no map
+}
+
+/// Index 0 is the colour key.
+FrameFile PalettedFile(const Picture& frame, const Palette& palette) {
+    return {EncodePalettedPng(Quantised(frame, palette), palette.maps[0]),
+            " 0 " + std::to_string(palette.frameMap()) + " " + HotSpotText(frame)};
+}
+
+Palette PaletteOf(const Files& sources, const FrameSetRecipe& recipe) {
+    return AtPlace(recipe.where, [&] { return ReadPalette(recipe.palette, SourceText(sources, recipe.palette)); });
+}
+
 Product MakeFrameSet(const Files& sources, const FrameSetRecipe& recipe) {
     const auto sizes = RenderFrameSet(sources, recipe);
+    const std::optional<Palette> palette =
+        recipe.palette.empty() ? std::nullopt : std::optional{PaletteOf(sources, recipe)};
     const Words keys = KeysOf(recipe);
     Product product;
     for (size_t size = 0; size < keys.size(); ++size) {
         const std::string list = ListPath(recipe, keys[size]);
         for (size_t i = 0; i < recipe.frames.size(); ++i) {
             const std::string name = std::to_string(i) + ".png";
-            const bool withAlpha = EdgeOf(recipe, recipe.frames[i]) != "opaque";
-            product.files[ResolvePath(list, name)] = EncodePng(sizes[size][i], withAlpha);
-            product.files[list] += name + " -1 -1 " + HotSpotText(sizes[size][i]) + "\n"; // no colour key, no map
+            const Picture& frame = sizes[size][i];
+            const FrameFile file = palette ? PalettedFile(frame, *palette)
+                                           : TrueColourFile(frame, EdgeOf(recipe, recipe.frames[i]) != "opaque");
+            product.files[ResolvePath(list, name)] = file.image;
+            product.files[list] += name + file.line + "\n";
         }
     }
     if (recipe.inBattle)
@@ -135,6 +161,15 @@ std::vector<std::vector<Picture>> RenderFrameSet(const Files& sources, const Fra
     return sizes;
 }
 
+std::vector<Picture> AsShown(const Files& sources, const FrameSetRecipe& recipe, std::vector<Picture> frames) {
+    if (recipe.palette.empty())
+        return frames;
+    const Palette palette = PaletteOf(sources, recipe);
+    for (Picture& frame : frames)
+        frame = Coloured(Quantised(frame, palette), palette.maps[0]);
+    return frames;
+}
+
 void PlanFrameSet(Plan& plan, const Files& sources, FrameSetRecipe recipe) {
     if (recipe.frames.empty())
         throw SourceError{recipe.where, "the set has no frames"};
@@ -145,6 +180,9 @@ void PlanFrameSet(Plan& plan, const Files& sources, FrameSetRecipe recipe) {
     }
     if (const auto shared = sources.find(kSharedDrawing); shared != sources.end())
         fingerprint += shared->second;
+    if (!recipe.palette.empty())
+        fingerprint += "\npalette " + recipe.palette + "\n" +
+                       AtPlace(recipe.where, [&] { return SourceText(sources, recipe.palette); });
     for (const FrameLayers& layers : recipe.frames) {
         fingerprint += "\nframe ";
         for (const Layer& layer : layers)

@@ -71,6 +71,8 @@ void BeginFrames(Reader& reader, WordSpan words, const std::string& where) {
             set.sizes = set.inBattle = true;
         else if (word == "battle")
             set.inBattle = true;
+        else if (word.starts_with("palette="))
+            set.palette = ResolvePath(reader.path, word.substr(word.find('=') + 1));
         else
             ReadOption(reader.setOptions, word);
     }

@@ -68,6 +68,11 @@ struct SystemGroup : QueueLink<SystemGroup> {
 /// The slot of the system group being fought or talked to; 0 for none.
 inline std::uint8_t EngagedGroupSlot = 0;
 
+/// The slot of the system group that touched the flagship, met when the system view closes; 0 for none.
+inline std::uint8_t PendingEngagement = 0;
+/// The race whose groups take new orders when the system view closes; -1 for none.
+inline std::int8_t PendingRaceOrder = -1;
+
 /// Appends a cleared group of that race with the race's icons. Null when the race list has no such race or the pool
 /// is used up.
 SystemGroup* AddSystemGroup(LinkQueue<SystemGroup>& queue, std::uint8_t race);

@@ -120,8 +120,10 @@ const StarRecord* FindStarNear(const StarRecord* after, Point point, int xRadius
 }
 
 void BuildStarName(const StarRecord& star, std::span<char> out) {
+    // The strings after the fourteenth prefix name other things, the home system's bodies first.
+    constexpr int kStarPrefixes = 14;
     std::string name;
-    if (star.prefix != 0) {
+    if (star.prefix != 0 && star.prefix <= kStarPrefixes) {
         const std::string_view prefix = GameText(GameString::StarPrefixBase, star.prefix);
         if (!prefix.empty()) {
             name = prefix;
