@@ -7,6 +7,8 @@
 #include "support/log.h"
 #include "support/process_exit.h"
 #include "vfs/dir.h"
+#include "vfs/file.h"
+#include "vfs/listing.h"
 #include "vfs/stream.h"
 
 #include <array>
@@ -97,6 +99,16 @@ vfo_Dir* SetupUserDir(const UserDir& dir) {
     return OpenDir(ProgramMountSet, mountPoint, dir.description);
 }
 
+/// A save that was cut off by a crash leaves its temporary file behind; the saved game it was to replace is whole.
+void RemoveStaleTemporaries(const vfo_Dir* dir) {
+    const OwnedNameList names{vfo_listDir(dir, "", "\\.[0-9]+\\.tmp$", vfo_MatchType::Regex)};
+    if (!names)
+        return;
+    for (const std::string& name : names->names)
+        if (vfo_unlink(dir, name) == 0)
+            LogPrint(LogLevel::Info, "Removed '%s', left by a save that did not finish.", name.c_str());
+}
+
 vfo_MountRef* MountContentDir(const std::string& path, vfo_MountSet* mounts) {
     vfo_MountRef* mount = MountHostDir(mounts, "/", path, VFO_PLACE_FIRST | VFO_MOUNT_READONLY, "content");
     ContentDirHandle = OpenDir(mounts, "/", "content");
@@ -153,6 +165,7 @@ void SetupContentDir(const char* contentDir, const char* addonDir) {
 
 void SetupSaveDir() {
     SaveDirHandle = SetupUserDir(kSaveDir);
+    RemoveStaleTemporaries(SaveDirHandle);
     LogPrint(LogLevel::Debug, "Saved games are kept in %s.", GetEnvVar(kSaveDir.variable).value_or("").c_str());
 }
 

@@ -10,6 +10,7 @@ enum class GameString {
     FirstPlanetName = 391, ///< A planet of an ordinary system by its place from the star.
     MonthNames = 407,      ///< 407 + the month, 1 to 12.
     Special29MoonName = 407,
+    FinalBattlePlace = 407, ///< Where the last battle is fought, as saved games name it.
     StarbaseTitle = 422,
     HomeStarbaseMoonName = 422,
     HyperspaceName = 435,
@@ -17,6 +18,7 @@ enum class GameString {
     OutOfFuel = 437,
     AutopilotEngaged = 438,
     FuelToCursorLabel = 439, ///< Before the fuel that the star map's cursor is away.
+    TypeANameHint = 441,
     FlagshipNamePrefix = 442,
     DefaultShipName = 443,
     DefaultCommanderName = 444,
@@ -28,6 +30,13 @@ enum class GameString {
     Saving = 454,
     Loading = 455,
     SaveFailed = 456,
+    EmptySaveSlot = 457,
+    SavedGameLabel = 458,
+    SoundHint = 459,
+    MusicHint = 460,
+    ComputerHint = 461,
+    SwitchOff = 462,
+    SwitchOn = 463,
     ReallyQuit = 464,
     FirstGameMenuItem = 505, ///< One an item of the in-game menu, as the text style shows it.
     Yes = 465,

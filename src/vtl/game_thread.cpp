@@ -17,6 +17,7 @@
 #include "vtl/controls.h"
 #include "vtl/core_content.h"
 #include "vtl/main_menu.h"
+#include "vtl/menus/options_menu.h"
 #include "vtl/menus/slide_shows.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
@@ -64,7 +65,12 @@ void PlayGame() {
     if (!SetPlayerInputAll())
         LogFatal("Could not set player input.");
     InitNewGameState();
-    RunActivityLoop();
+    // The main menu's load choice opens the saved games at once: a load goes on with the game it brought, and
+    // leaving them aborts back to the menu.
+    if (PreviousActivity == Activity{ActivityFlag::LoadPending})
+        InGameOptionsMenu();
+    if (!AbortRequested())
+        RunActivityLoop();
 
     StopSoundEffects();
     UnloadSystemGraphics();

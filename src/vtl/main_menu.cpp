@@ -35,9 +35,6 @@ namespace {
 enum class Item { NewGame, LoadGame, Melee, Setup, Quit };
 constexpr int kItemCount = static_cast<int>(Item::Quit) + 1;
 
-constexpr bool kSavedGamesAvailable = false;
-constexpr const char* kSavedGamesMissingText = "Saved games cannot be loaded yet.\n\nA new game is ready.";
-
 constexpr Ticks kIdleTicksWithMusic = 120 * kTicksPerSecond;
 constexpr Ticks kIdleTicksInSilence = 20 * kTicksPerSecond;
 
@@ -114,10 +111,6 @@ bool ChooseItem(MainMenuState& state) {
     switch (state.item) {
     case Item::NewGame:
     case Item::LoadGame:
-        if (state.item == Item::LoadGame && !kSavedGamesAvailable) {
-            LeaveMenuFor(state, [] { ShowPopupMessage(kSavedGamesMissingText); });
-            return true;
-        }
         PreviousActivity = Activity{ActivityFlag::LoadPending};
         if (state.item == Item::NewGame)
             PreviousActivity = PreviousActivity.with(ActivityFlag::NewGame);

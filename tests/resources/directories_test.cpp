@@ -110,6 +110,17 @@ TEST_F(Directories, SavesAndTeamsGoWhereTheirVariablesSay) {
     EXPECT_FALSE(FileExistsInDir(SaveDirHandle, "old"));
 }
 
+TEST_F(Directories, ASaveThatACrashCutOffLeavesNoTemporaryFile) {
+    host.write("config/save/zarnith2.03", "old game");
+    host.write("config/save/zarnith2.03.4242.tmp", "half a game");
+    host.write("config/save/notes.tmp", "the player's own");
+    SetupConfigDir("config");
+    SetupSaveDir();
+    EXPECT_FALSE(host.exists("config/save/zarnith2.03.4242.tmp"));
+    EXPECT_EQ(host.read("config/save/zarnith2.03"), "old game");
+    EXPECT_TRUE(host.exists("config/save/notes.tmp")) << "only the names that saving makes";
+}
+
 TEST_F(Directories, WhatCannotBeProvidedEndsTheProcess) {
     const auto failed = testing::ExitedWithCode(1);
     LogSetOutput(stderr);

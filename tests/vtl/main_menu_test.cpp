@@ -22,14 +22,13 @@ protected:
     }
 };
 
-TEST_F(MainMenu, StaysUpWhenASavedGameIsAskedForAndEndsOnQuit) {
-    PauseRequested = true;
-    player.wait(kFadeMilliseconds).tap(SDLK_DOWN).tap(SDLK_RETURN).tap(SDLK_RETURN).wait(kFadeMilliseconds);
-    player.then([] { EXPECT_TRUE(MusicPlaying(kAnyMusic)); });
-    player.tap(SDLK_UP); // back to the first item
-    quit();
-    expectQuitAtTheScriptsEnd();
+TEST_F(MainMenu, LoadGameLeavesTheMenuToChooseASavedGame) {
+    player.wait(kFadeMilliseconds).tap(SDLK_DOWN).tap(SDLK_RETURN);
+    EXPECT_TRUE(ChooseGame());
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(PreviousActivity, Activity{ActivityFlag::LoadPending}) << "a load, not a new game";
     EXPECT_FALSE(MusicPlaying(kAnyMusic));
+    ActivityWord = PreviousActivity = Activity{};
 }
 
 TEST_F(MainMenu, ANewGameLeavesTheMenuForTheSolarSystem) {

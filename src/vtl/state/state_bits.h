@@ -23,6 +23,7 @@ inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has go
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
 inline constexpr StateField SpaceLayer{42, 43};    ///< See InQuasispace.
 inline constexpr StateField PortalSize{44, 47};    ///< 0 to 9.
+inline constexpr StateField LanderShields{48, 51}; ///< One bit a danger: creatures, quakes, lightning, fire.
 inline constexpr StateField CreditLow{411, 418};   ///< The trade credit, low byte,
 inline constexpr StateField CreditHigh{419, 426};  ///< and high byte.
 inline constexpr StateField TradersMet{443, 444};  ///< Trader groups met in hyperspace, up to 3.
@@ -50,6 +51,9 @@ inline constexpr StateField EmrokaiMigration{727, 729};    ///< Steps of the Emr
 inline constexpr StateField HimbaloUnrest{749, 750};       ///< 1 while restless; 2 once they have left.
 inline constexpr StateField TraderCalled{795};             ///< A device called the traders; a new system forgets it.
 inline constexpr StateField TraderAnswered{796};           ///< A group of the traders is on its way.
+inline constexpr StateField LanderSpeedUpgrade{797};
+inline constexpr StateField LanderCargoUpgrade{798};
+inline constexpr StateField LanderRapidFire{799};
 inline constexpr StateField StarbaseCrewPoolLow{862, 869}; ///< The starbase's pool of crew, low byte.
 inline constexpr StateField StarbaseCrewPoolHigh{870, 877};
 inline constexpr StateField BrannocDabroneCampaign{916, 918}; ///< Steps of the Brannoc and Dabrone fleets' campaign.

@@ -8,6 +8,7 @@
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
+#include "vtl/menus/options_menu.h"
 #include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/state/activity.h"
@@ -99,8 +100,13 @@ OrbitChoice ChooseOrbitItem(std::uint8_t item) {
         return RunEscortRoster() ? OrbitChoice::StayOnLeave : OrbitChoice::Stay;
     case GameMenuItem::Navigate:
         return OrbitChoice::Leave;
+    case GameMenuItem::GameMenu:
+        if (!InGameOptionsMenu())
+            return OrbitChoice::Leave;
+        DrawGameMenu(kOrbitGroup, item);
+        return OrbitChoice::Stay;
     default:
-        // Scans, the devices, the cargo and the game menu are still to come.
+        // Scans, the devices and the cargo are still to come.
         PlayMenuSoundEffect(MenuSound::Refusal);
         return OrbitChoice::Stay;
     }
