@@ -7,6 +7,7 @@
 #include "support/log.h"
 #include "vtl/state/fleets.h"
 #include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/groups/group_records.h"
 #include "vtl/travel/groups/ship_groups.h"
 
 namespace {
@@ -181,31 +182,14 @@ void SaveFleetQueue(ByteWriter& out, const Queue<FleetShipEntry>& ships) {
     out.u16le(static_cast<std::uint16_t>(QueueLength(ships)));
     for (const FleetShipEntry& ship : ships) {
         out.u16le(static_cast<std::uint16_t>(ship.race));
-        out.zeros(2);
-        out.u8(ship.captainIndex);
-        out.zeros(3);
-        out.u8(static_cast<std::uint8_t>(ship.race));
-        out.u8(ship.position);
-        out.u8(CrewByte(ship.crew));
-        out.u8(CrewByte(ship.maxCrew));
-        out.u8(ship.energy);
-        out.u8(ship.maxEnergy);
-        out.zeros(4);
+        WriteShipImage(out, ship);
     }
 }
 
 FleetShipEntry LoadFleetShip(ByteReader& in) {
     FleetShipEntry ship;
-    in.skip(4);
-    ship.captainIndex = in.u8();
-    in.skip(3);
-    ship.race = static_cast<Race>(in.u8());
-    ship.position = in.u8();
-    ship.crew = in.u8();
-    ship.maxCrew = in.u8();
-    ship.energy = in.u8();
-    ship.maxEnergy = in.u8();
-    in.skip(4);
+    in.skip(2); // the race, which the image holds too
+    ReadShipImage(in, ship);
     return ship;
 }
 

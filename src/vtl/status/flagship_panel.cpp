@@ -49,19 +49,6 @@ constexpr Rect kCargoArea{{8, kCargoRow}, {48, kCargoBarHeight}};
 constexpr Color kCargoFull{82, 82, 82};
 constexpr Color kCargoEmpty{49, 49, 49};
 
-constexpr std::array<Point, 12> kEscortSpots{{{3, 62},
-                                              {45, 62},
-                                              {3, 78},
-                                              {45, 78},
-                                              {3, 46},
-                                              {45, 46},
-                                              {3, 94},
-                                              {45, 94},
-                                              {3, 30},
-                                              {45, 30},
-                                              {3, 110},
-                                              {45, 110}}};
-
 Frame* StatusPicture(int index) {
     return FlagshipStatusFrame ? Frame_AtIndex(FlagshipStatusFrame, index) : nullptr;
 }

@@ -1,12 +1,28 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "graphics/geometry.h"
 #include "support/flags.h"
+#include "vtl/state/fleet_records.h"
 
 // The flagship's part of the status column: its picture with the fitted modules, the escorts around it, the landers,
 // the crew and fuel numbers, the cargo bars and the names. Drawn in StatusContext; the caller holds GraphicsMutex.
+
+/// Where the escorts' icons sit in the status column, in the order of the escort queue.
+inline constexpr std::array<Point, kMaxEscorts> kEscortSpots{{{3, 62},
+                                                              {45, 62},
+                                                              {3, 78},
+                                                              {45, 78},
+                                                              {3, 46},
+                                                              {45, 46},
+                                                              {3, 94},
+                                                              {45, 94},
+                                                              {3, 30},
+                                                              {45, 30},
+                                                              {3, 110},
+                                                              {45, 110}}};
 
 /// A change of crew, fuel or resource units that is only a request to draw the present value again. As the crew's
 /// change, it redraws the whole column.

@@ -154,7 +154,7 @@ bool RosterInput(RosterLoopState& state) {
 
 void SetUpRoster(RosterState& roster) {
     roster.count = static_cast<std::uint16_t>(std::min(QueueLength(GameState.global.escortQueue), kMaxEscorts));
-    roster.cursorPoints = kEscortPoints;
+    roster.cursorPoints = kEscortSpots;
     std::sort(roster.cursorPoints.begin(), roster.cursorPoints.begin() + roster.count,
               [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
 }
@@ -196,9 +196,9 @@ int NextRosterEntry(const RosterState& roster, int current, RosterMove move) {
 FleetShipEntry* FindRosterEscort(const RosterState& roster) {
     std::size_t spot = 0;
     for (FleetShipEntry& escort : GameState.global.escortQueue) {
-        if (spot == kEscortPoints.size())
+        if (spot == kEscortSpots.size())
             break;
-        if (kEscortPoints[spot++] == roster.current)
+        if (kEscortSpots[spot++] == roster.current)
             return &escort;
     }
     return nullptr;

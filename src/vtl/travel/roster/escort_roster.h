@@ -12,20 +12,6 @@ struct Frame;
 // The roster of the escort ships around the flagship in the status column: a cursor picks an escort and shows its
 // crew, and in transfer mode crew moves one at a time between the flagship and that escort. Game thread only.
 
-/// Where the escorts sit, counted from the status column's corner, in the order of the escort queue.
-inline constexpr std::array<Point, kMaxEscorts> kEscortPoints{{{3, 62},
-                                                               {45, 62},
-                                                               {3, 78},
-                                                               {45, 78},
-                                                               {3, 46},
-                                                               {45, 46},
-                                                               {3, 94},
-                                                               {45, 94},
-                                                               {3, 30},
-                                                               {45, 30},
-                                                               {3, 110},
-                                                               {45, 110}}};
-
 struct RosterState {
     /// The points of the escorts, the left column from the top down and then the right one.
     std::array<Point, kMaxEscorts> cursorPoints{};
