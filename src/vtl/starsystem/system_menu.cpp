@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "graphics/draw_queue.h"
 #include "graphics/graphics_lock.h"
 #include "support/clock.h"
 #include "support/locks.h"
@@ -9,11 +10,17 @@
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
+#include "vtl/menus/options_menu.h"
+#include "vtl/screen/screen_drawing.h"
+#include "vtl/starsystem/system_model.h"
+#include "vtl/starsystem/system_view.h"
 #include "vtl/starsystem/system_visit.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/status/status_line.h"
+#include "vtl/travel/roster/escort_roster.h"
+#include "vtl/travel/starmap/star_map.h"
 
 namespace {
 
@@ -31,10 +38,44 @@ bool MenuMustEnd() {
            GameState.flagship.crew == kFlagshipLostCrew;
 }
 
-/// The item chosen: false ends the menu. Star map, devices, cargo, escorts and the game menu have no screen yet.
+/// A screen of its own covered the view and the menu: both come back.
+void ShowAgain(const SystemMenuState& menu) {
+    {
+        MutexGuard graphics{GraphicsMutex};
+        SelectSpaceWindow();
+        const DrawBatch batch;
+        if (IsInInnerView())
+            DrawInnerView(*menu.visit);
+        else
+            DrawOuterView(*menu.visit);
+    }
+    DrawGameMenu(kNavigationMenu, menu.item);
+}
+
+/// The item chosen: false ends the menu. The devices and the cargo have no screen yet.
 bool ChooseItem(SystemMenuState& menu) {
-    if (menu.item == ItemNumber(GameMenuItem::Navigate))
+    switch (static_cast<GameMenuItem>(menu.item)) {
+    case GameMenuItem::Navigate:
         return false;
+    case GameMenuItem::StarMap:
+        // A course set on the chart is flown at once.
+        if (RunStarMap())
+            return false;
+        ShowAgain(menu);
+        return true;
+    case GameMenuItem::Roster:
+        RunEscortRoster();
+        ShowAgain(menu);
+        return true;
+    case GameMenuItem::GameMenu:
+        if (!InGameOptionsMenu())
+            return false;
+        ShowAgain(menu);
+        return true;
+    default:
+        break;
+    }
+    // The devices and the cargo are still to come.
     PlayMenuSoundEffect(MenuSound::Refusal);
     // A pending load opens the game menu by itself; refused, it waits for the player like any other choice.
     PreviousActivity = Activity::fromBits(PreviousActivity.bits() & ~kLoadRequest.bits());

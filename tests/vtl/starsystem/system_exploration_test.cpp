@@ -99,8 +99,11 @@ TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
     player.press(SDLK_UP).wait(3000).release(SDLK_UP).tap(SDLK_ESCAPE).then([&atMenu] {
         atMenu = Location().displayPosition;
     });
-    // The star map has no screen yet and is refused; the flagship drifts on only once the menu is left.
-    player.tap(SDLK_RETURN).wait(2000).then([&atMenu] { EXPECT_EQ(Location().displayPosition, atMenu); });
+    // The star map opens over the view and is left again; the flagship drifts on only once the menu is left.
+    player.tap(SDLK_RETURN).wait(1500).tap(SDLK_ESCAPE).wait(1500).then([&atMenu] {
+        EXPECT_EQ(Location().displayPosition, atMenu);
+        EXPECT_TRUE(HasPreparedViewFrame()) << "the view is drawn again under the menu";
+    });
     player.tap(SDLK_DOWN, 3).tap(SDLK_RETURN).wait(2000).then([&atMenu] {
         EXPECT_NE(Location().displayPosition, atMenu);
         ActivityWord.set(ActivityFlag::Abort);
@@ -109,20 +112,20 @@ TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
     EXPECT_TRUE(player.finished());
 }
 
-// A game loaded into a system opens its menu on the game menu; refused for now, it must not be chosen again each pass.
-TEST_F(Exploration, APendingLoadOpensTheMenuOnceAndWaitsForThePlayer) {
+// A game loaded from the main menu into a system opens the load screen at once; leaving it without a game ends play.
+TEST_F(Exploration, APendingLoadOpensTheLoadScreenAndLeavingItEndsPlay) {
     PreviousActivity = Activity{ActivityFlag::LoadPending};
+    bool gaveUp = false;
     player.wait(1000).then([] {
-        EXPECT_EQ(PreviousActivity, Activity{});
-        EXPECT_EQ(Location().displayPosition, (Point{121, 225})) << "nothing flies while the menu is open";
+        EXPECT_EQ(Location().displayPosition, (Point{121, 225})) << "nothing flies while the load screen is open";
     });
-    player.tap(SDLK_DOWN).tap(SDLK_RETURN).press(SDLK_UP).wait(2000).then([] {
-        EXPECT_NE(Location().displayPosition, (Point{121, 225}));
-        EXPECT_TRUE(HasPreparedViewFrame()) << "the view is drawn once the menu is left";
+    player.tap(SDLK_ESCAPE).wait(5000).then([&gaveUp] {
+        gaveUp = true;
         ActivityWord.set(ActivityFlag::Abort);
     });
     ExploreSolarSys();
-    EXPECT_TRUE(player.finished());
+    EXPECT_FALSE(gaveUp) << "cancel leaves the load screen";
+    EXPECT_TRUE(ActivityWord.has(ActivityFlag::Abort));
 }
 
 // A group that engages the flagship in the outer view fights at the planet nearest to it.

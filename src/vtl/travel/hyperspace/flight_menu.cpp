@@ -14,6 +14,7 @@
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
+#include "vtl/menus/options_menu.h"
 #include "vtl/state/game_state.h"
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/flash_rectangle.h"
@@ -55,9 +56,10 @@ Choice Act(std::uint8_t item) {
         return Choice::Leave;
     case GameMenuItem::Roster:
         return RunEscortRoster() ? Choice::Stay : Choice::Kept;
+    case GameMenuItem::GameMenu:
+        return InGameOptionsMenu() ? Choice::Stay : Choice::Leave;
     case GameMenuItem::Devices:
     case GameMenuItem::Cargo:
-    case GameMenuItem::GameMenu:
     default:
         return Refuse();
     }
