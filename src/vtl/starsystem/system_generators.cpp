@@ -61,21 +61,7 @@ constexpr std::array<const SystemGeneratorTable*, 256> MakeGeneratorIndex() {
 
 } // namespace
 
-const SystemGeneratorTable DefaultSystemGenerator{
-    .groupsEnter = DefaultGroupsEnter,
-    .groupsReenter = DefaultGroupsReenter,
-    .groupsLeave = DefaultGroupsLeave,
-    .makePlanets = DefaultPlanets,
-    .makeMoons = DefaultMoons,
-    .nameBody = DefaultBodyName,
-    .orbitContents = DefaultOrbitContents,
-    .mineralNodes = DefaultMineralNodes,
-    .energyNodes = DefaultEnergyNodes,
-    .lifeNodes = DefaultLifeNodes,
-    .mineralTaken = DefaultMineralTaken,
-    .energyTaken = DefaultEnergyTaken,
-    .lifeTaken = DefaultLifeTaken,
-};
+constinit const SystemGeneratorTable DefaultSystemGenerator = WithDefaultSteps({});
 
 const SystemGeneratorTable& SelectSystemGenerator(std::uint8_t specialIndex) {
     static const std::array<const SystemGeneratorTable*, 256> generators = MakeGeneratorIndex();

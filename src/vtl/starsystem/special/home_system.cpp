@@ -342,18 +342,12 @@ bool HomeEnergyTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t /*nod
 
 } // namespace
 
-const SystemGeneratorTable SpecialSystem1{
-    .groupsEnter = HomeGroupsEnter,
-    .groupsReenter = HomeGroupsReenter,
-    .groupsLeave = DefaultGroupsLeave,
-    .makePlanets = HomePlanets,
-    .makeMoons = HomeMoons,
-    .nameBody = NameHomeBody,
-    .orbitContents = HomeOrbitContents,
-    .mineralNodes = DefaultMineralNodes,
-    .energyNodes = HomeEnergyNodes,
-    .lifeNodes = HomeLifeNodes,
-    .mineralTaken = DefaultMineralTaken,
-    .energyTaken = HomeEnergyTaken,
-    .lifeTaken = DefaultLifeTaken,
-};
+constinit const SystemGeneratorTable SpecialSystem1 = WithDefaultSteps({.groupsEnter = HomeGroupsEnter,
+                                                                        .groupsReenter = HomeGroupsReenter,
+                                                                        .makePlanets = HomePlanets,
+                                                                        .makeMoons = HomeMoons,
+                                                                        .nameBody = NameHomeBody,
+                                                                        .orbitContents = HomeOrbitContents,
+                                                                        .energyNodes = HomeEnergyNodes,
+                                                                        .lifeNodes = HomeLifeNodes,
+                                                                        .energyTaken = HomeEnergyTaken});

@@ -288,82 +288,21 @@ bool StrongholdMoons(SystemVisit& visit, PlanetRecord& planet) {
 
 } // namespace
 
-const SystemGeneratorTable SpecialSystem2{
-    .groupsEnter = GarnukGroupsEnter,
-    .groupsReenter = GarnukGroupsReenter,
-    .groupsLeave = GarnukGroupsLeave,
-    .makePlanets = GarnukPlanets,
-    .makeMoons = DefaultMoons,
-    .nameBody = DefaultBodyName,
-    .orbitContents = DefaultOrbitContents,
-    .mineralNodes = DefaultMineralNodes,
-    .energyNodes = DefaultEnergyNodes,
-    .lifeNodes = DefaultLifeNodes,
-    .mineralTaken = DefaultMineralTaken,
-    .energyTaken = DefaultEnergyTaken,
-    .lifeTaken = DefaultLifeTaken,
-};
+constinit const SystemGeneratorTable SpecialSystem2 = WithDefaultSteps({.groupsEnter = GarnukGroupsEnter,
+                                                                        .groupsReenter = GarnukGroupsReenter,
+                                                                        .groupsLeave = GarnukGroupsLeave,
+                                                                        .makePlanets = GarnukPlanets});
 
-const SystemGeneratorTable SpecialSystem4{
-    .groupsEnter = HushwaterGroupsEnter,
-    .groupsReenter = DefaultGroupsReenter,
-    .groupsLeave = DefaultGroupsLeave,
-    .makePlanets = HushwaterPlanets,
-    .makeMoons = DefaultMoons,
-    .nameBody = DefaultBodyName,
-    .orbitContents = HushwaterOrbitContents,
-    .mineralNodes = DefaultMineralNodes,
-    .energyNodes = DefaultEnergyNodes,
-    .lifeNodes = DefaultLifeNodes,
-    .mineralTaken = DefaultMineralTaken,
-    .energyTaken = DefaultEnergyTaken,
-    .lifeTaken = DefaultLifeTaken,
-};
+constinit const SystemGeneratorTable SpecialSystem4 = WithDefaultSteps(
+    {.groupsEnter = HushwaterGroupsEnter, .makePlanets = HushwaterPlanets, .orbitContents = HushwaterOrbitContents});
 
-const SystemGeneratorTable SpecialSystem7{
-    .groupsEnter = TraderGroupsEnter,
-    .groupsReenter = DefaultGroupsReenter,
-    .groupsLeave = DefaultGroupsLeave,
-    .makePlanets = DefaultPlanets,
-    .makeMoons = DefaultMoons,
-    .nameBody = DefaultBodyName,
-    .orbitContents = DefaultOrbitContents,
-    .mineralNodes = DefaultMineralNodes,
-    .energyNodes = DefaultEnergyNodes,
-    .lifeNodes = DefaultLifeNodes,
-    .mineralTaken = DefaultMineralTaken,
-    .energyTaken = DefaultEnergyTaken,
-    .lifeTaken = DefaultLifeTaken,
-};
+constinit const SystemGeneratorTable SpecialSystem7 = WithDefaultSteps({.groupsEnter = TraderGroupsEnter});
 
-const SystemGeneratorTable SpecialSystem29{
-    .groupsEnter = StrongholdGroupsEnter,
-    .groupsReenter = StrongholdGroupsReenter,
-    .groupsLeave = DefaultGroupsLeave,
-    .makePlanets = StrongholdPlanets,
-    .makeMoons = StrongholdMoons,
-    .nameBody = DefaultBodyName,
-    .orbitContents = StrongholdOrbitContents,
-    .mineralNodes = DefaultMineralNodes,
-    .energyNodes = DefaultEnergyNodes,
-    .lifeNodes = DefaultLifeNodes,
-    .mineralTaken = DefaultMineralTaken,
-    .energyTaken = DefaultEnergyTaken,
-    .lifeTaken = DefaultLifeTaken,
-};
+constinit const SystemGeneratorTable SpecialSystem29 = WithDefaultSteps({.groupsEnter = StrongholdGroupsEnter,
+                                                                         .groupsReenter = StrongholdGroupsReenter,
+                                                                         .makePlanets = StrongholdPlanets,
+                                                                         .makeMoons = StrongholdMoons,
+                                                                         .orbitContents = StrongholdOrbitContents});
 
-const SystemGeneratorTable SpecialSystem30{
-    .groupsEnter = HimbaloGroupsEnter,
-    .groupsReenter = HimbaloGroupsReenter,
-    .groupsLeave = DefaultGroupsLeave,
-    .makePlanets = DefaultPlanets,
-    .makeMoons = DefaultMoons,
-    .nameBody = DefaultBodyName,
-    .orbitContents = DefaultOrbitContents,
-    .mineralNodes = DefaultMineralNodes,
-    .energyNodes = DefaultEnergyNodes,
-    .lifeNodes = DefaultLifeNodes,
-    .mineralTaken = DefaultMineralTaken,
-    .energyTaken = DefaultEnergyTaken,
-    .lifeTaken = DefaultLifeTaken,
-};
+constinit const SystemGeneratorTable SpecialSystem30 =
+    WithDefaultSteps({.groupsEnter = HimbaloGroupsEnter, .groupsReenter = HimbaloGroupsReenter});
