@@ -193,47 +193,21 @@ FleetShipEntry LoadFleetShip(ByteReader& in) {
     return ship;
 }
 
-std::uint8_t Nibbles(std::uint8_t low, std::uint8_t high) {
-    return static_cast<std::uint8_t>((low & 0x0F) | (high & 0x0F) << 4);
-}
-
 void SaveSystemShipQueue(ByteWriter& out, const Queue<SystemGroup>& groups) {
     out.u16le(static_cast<std::uint16_t>(QueueLength(groups)));
     for (const SystemGroup& group : groups) {
         out.u16le(group.race);
-        out.zeros(4);
-        out.u16le(group.wait);
-        out.u8(group.race);
-        out.u8(Nibbles(group.view, group.task));
-        out.u8(group.alive);
-        out.zeros(1);
-        out.u8(Nibbles(group.target, group.phase));
-        out.u8(group.slot);
-        out.u16le(static_cast<std::uint16_t>(group.x));
-        out.u16le(static_cast<std::uint16_t>(group.y));
+        WriteSystemGroupImage(out, group);
     }
 }
 
 SystemGroup LoadSystemGroup(ByteReader& in) {
     SystemGroup group;
     const auto firstRace = in.u16le();
-    in.skip(4);
-    group.wait = in.u16le();
-    group.race = in.u8();
+    ReadSystemGroupImage(in, group);
     // The icons come from the race of the first field, which the writer makes the same as this one.
     if (firstRace != group.race)
         group.race = kNoSuchRace;
-    const auto viewAndTask = in.u8();
-    group.view = viewAndTask & 0x0F;
-    group.task = viewAndTask >> 4;
-    group.alive = in.u8();
-    in.skip(1);
-    const auto targetAndPhase = in.u8();
-    group.target = targetAndPhase & 0x0F;
-    group.phase = targetAndPhase >> 4;
-    group.slot = in.u8();
-    group.x = in.s16le();
-    group.y = in.s16le();
     return group;
 }
 
