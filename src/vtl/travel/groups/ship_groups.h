@@ -65,6 +65,11 @@ struct SystemGroup : QueueLink<SystemGroup> {
     Frame* icons = nullptr; ///< The race's Skirvane icons, borrowed from the race list.
 };
 
+/// A system group's task byte: the GroupTask in bits 0-1 and two flags above it.
+inline constexpr std::uint8_t kGroupTaskMask = 3;
+inline constexpr std::uint8_t kGroupOrdered = 4; ///< It keeps its orders and hunts no one on its own.
+inline constexpr std::uint8_t kGroupWaiting = 8; ///< It waits after an encounter.
+
 /// The slot of the system group being fought or talked to; 0 for none.
 inline std::uint8_t EngagedGroupSlot = 0;
 
