@@ -53,7 +53,7 @@ struct Visit : testing::Test {
 };
 
 TEST_F(Visit, SpecialIndicesWithoutAGeneratorAreOrdinaryStars) {
-    for (const int index : {0, 3, 28, 39, 46, 255})
+    for (const int index : {0, 46, 255})
         EXPECT_EQ(&SelectSystemGenerator(static_cast<std::uint8_t>(index)), &DefaultSystemGenerator) << index;
     EXPECT_EQ(&SelectSystemGenerator(28), &SelectSystemGenerator(3));
     EXPECT_EQ(&SelectSystemGenerator(39), &SelectSystemGenerator(3));

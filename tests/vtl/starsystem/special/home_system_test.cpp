@@ -67,7 +67,7 @@ TEST_F(HomeSystem, IsChosenForTheHomeStarAndTheTradersForTheirs) {
     EXPECT_EQ(&SelectSystemGenerator(1), &SpecialSystem1);
     for (const int trader : {7, 11, 15})
         EXPECT_EQ(&SelectSystemGenerator(static_cast<std::uint8_t>(trader)), &SpecialSystem7) << trader;
-    EXPECT_EQ(&SelectSystemGenerator(16), &DefaultSystemGenerator);
+    EXPECT_EQ(&SelectSystemGenerator(46), &DefaultSystemGenerator);
 }
 
 TEST_F(HomeSystem, HasTheSameNinePlanetsInEveryGame) {
