@@ -95,12 +95,12 @@ void AbductFlagship() {
     GameState.flagship.y = display.y;
 
     FadeScreenAndWait(FadeKind::ToBlack, kAbductionFadeTicks);
+    MutexGuard graphics{GraphicsMutex};
     SkipCalendarDays(kAbductionDays);
     // The fight that may have been pending in this system is not the one that waits in hyperspace.
     PendingEngagement = 0;
     ActivityWord = Activity::fromBits(kHyperspaceWithEncounter);
     CostOfTheAbduction();
-    MutexGuard graphics{GraphicsMutex};
     DrawFlagshipMessage("");
     DrawStarCoordinates(kAbductionPoint);
 }
