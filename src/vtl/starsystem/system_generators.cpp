@@ -41,6 +41,7 @@ struct SpecialGenerator {
 
 // Each special system that has its own generator adds its rows here; every index without one is built as an
 // ordinary star.
+// clang-format off
 constexpr std::array<SpecialGenerator, 34> kSpecialGenerators{{
     {1, 1, &SpecialSystem1},
     {2, 2, &SpecialSystem2},
@@ -77,6 +78,7 @@ constexpr std::array<SpecialGenerator, 34> kSpecialGenerators{{
     {44, 44, &SpecialSystem44},
     {45, 45, &SpecialSystem45},
 }};
+// clang-format on
 
 constexpr std::array<const SystemGeneratorTable*, 256> MakeGeneratorIndex() {
     std::array<const SystemGeneratorTable*, 256> index{};

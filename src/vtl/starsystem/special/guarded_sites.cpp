@@ -215,8 +215,8 @@ bool EmrokaiOrbit(SystemVisit& visit, PlanetRecord& body) {
         return DefaultOrbitContents(visit, body);
     const bool home = CurrentSpecialIndex() == kEmrokaiHome;
     if (GuardPresent(Race::Emrokai) && (home || !EmrokaiAwayFromTheCourse())) {
-        const GuardOutcome outcome = PlanetEncounter(
-            {.race = Race::Emrokai, .site = home ? kWorldSite : kGuardSite, .talk = CONV_EMROKAI});
+        const GuardOutcome outcome =
+            PlanetEncounter({.race = Race::Emrokai, .site = home ? kWorldSite : kGuardSite, .talk = CONV_EMROKAI});
         // What was said may send them away from the course at once.
         if (home || outcome == GuardOutcome::Interrupted || !EmrokaiAwayFromTheCourse())
             return true;
@@ -351,7 +351,8 @@ bool JeelPlanets(SystemVisit& visit) {
         ChangePlanet(visit, kFirstPlanet, {.type = 37, .radius = 1085});
         break;
     case kJeelHome:
-        ChangePlanet(visit, kFirstPlanet, {.type = 37, .moons = 1, .radius = 215, .angle = 40, .seedFromPosition = true});
+        ChangePlanet(visit, kFirstPlanet,
+                     {.type = 37, .moons = 1, .radius = 215, .angle = 40, .seedFromPosition = true});
         break;
     case kTallyHoundWorld:
         InsertInnerPlanet(visit, 42, 563, 24);

@@ -264,11 +264,11 @@ constinit const SystemGeneratorTable SpecialSystem19 = WithDefaultSteps({.makePl
                                                                          .energyNodes = NaddrinEnergyNodes,
                                                                          .energyTaken = NaddrinEnergyTaken});
 
-constinit const SystemGeneratorTable SpecialSystem26 = WithDefaultSteps(
-    {.orbitContents = VaultOrbit, .energyNodes = VaultEnergyNodes, .energyTaken = VaultTaken});
+constinit const SystemGeneratorTable SpecialSystem26 =
+    WithDefaultSteps({.orbitContents = VaultOrbit, .energyNodes = VaultEnergyNodes, .energyTaken = VaultTaken});
 
-constinit const SystemGeneratorTable SpecialSystem27 = WithDefaultSteps(
-    {.orbitContents = WreckOrbit, .energyNodes = WreckEnergyNodes, .energyTaken = WreckTaken});
+constinit const SystemGeneratorTable SpecialSystem27 =
+    WithDefaultSteps({.orbitContents = WreckOrbit, .energyNodes = WreckEnergyNodes, .energyTaken = WreckTaken});
 
 constinit const SystemGeneratorTable SpecialSystem17 =
     WithDefaultSteps({.makePlanets = SylloxPlanets, .makeMoons = SylloxMoons, .orbitContents = SylloxOrbit});

@@ -144,11 +144,9 @@ bool ShrinePlanets(SystemVisit& visit) {
 }
 
 bool ShrineOrbit(SystemVisit& visit, PlanetRecord& body) {
-    return VisitGuardedHome(visit, body,
-                            {.race = Race::Zuvenne,
-                             .talk = CONV_ZUVENNE,
-                             .text = "text.ruins",
-                             .surface = {.weather = 2, .tectonics = 3}});
+    return VisitGuardedHome(
+        visit, body,
+        {.race = Race::Zuvenne, .talk = CONV_ZUVENNE, .text = "text.ruins", .surface = {.weather = 2, .tectonics = 3}});
 }
 
 // The Wellibo home, whose ruins still hold the Spindle.
@@ -176,8 +174,7 @@ bool DabronePlanets(SystemVisit& visit) {
 
 bool DabroneOrbit(SystemVisit& visit, PlanetRecord& body) {
     const int entry = GetState(State::PeltraneFrame) != 0 ? 1 : 0;
-    return VisitGuardedHome(visit, body, {.race = Race::Dabrone, .talk = CONV_DABRONE, .text = "text.peltrane"},
-                            entry);
+    return VisitGuardedHome(visit, body, {.race = Race::Dabrone, .talk = CONV_DABRONE, .text = "text.peltrane"}, entry);
 }
 
 bool PeltraneTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t /*node*/) {
@@ -327,10 +324,8 @@ constinit const SystemGeneratorTable SpecialSystem37 = WithDefaultSteps({.makePl
                                                                          .energyNodes = RuinNodes,
                                                                          .energyTaken = PeltraneTaken});
 
-constinit const SystemGeneratorTable SpecialSystem38 = WithDefaultSteps({.makePlanets = CorraskPlanets,
-                                                                         .orbitContents = CorraskOrbit,
-                                                                         .energyNodes = RuinNodes,
-                                                                         .energyTaken = RuinTaken});
+constinit const SystemGeneratorTable SpecialSystem38 = WithDefaultSteps(
+    {.makePlanets = CorraskPlanets, .orbitContents = CorraskOrbit, .energyNodes = RuinNodes, .energyTaken = RuinTaken});
 
 constinit const SystemGeneratorTable SpecialSystem6 = WithDefaultSteps({.groupsEnter = HimbaloHomeGroupsEnter,
                                                                         .makePlanets = HimbaloHomePlanets,

@@ -85,7 +85,8 @@ void AbductFlagship() {
     group.sphereRadius = static_cast<std::uint16_t>(velgor->strength);
     group.race = static_cast<std::uint8_t>(velgorIndex);
     group.flags = kOneShipThatLeaves;
-    group.ships[0] = {.race = group.race, .crew = velgor->crew, .maxCrew = velgor->maxCrew, .energy = velgor->maxEnergy};
+    group.ships[0] = {
+        .race = group.race, .crew = velgor->crew, .maxCrew = velgor->maxCrew, .energy = velgor->maxEnergy};
     group.x = static_cast<std::int16_t>(kAbductionPoint.x);
     group.y = static_cast<std::int16_t>(kAbductionPoint.y);
     const DisplayPoint display = UniverseToDisplay(kAbductionPoint);

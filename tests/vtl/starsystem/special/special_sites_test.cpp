@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,9 +285,12 @@ TEST_F(SpecialSite, ALoadDuringTheTalkChangesNothingElse) {
         int moon;
         StateField unchanged;
     } cases[] = {
-        {24, 0, kItself, State::SunDeviceGuardsBeaten}, {25, 1, 2, State::UmbrithGuardsGone},
-        {22, 5, 1, State::BombGuardsBeaten},           {16, 0, kItself, State::AbductionPending},
-        {6, 0, kItself, State::HimbaloUnrest},          {5, 0, 0, State::TizzekCasterTaken},
+        {24, 0, kItself, State::SunDeviceGuardsBeaten},
+        {25, 1, 2, State::UmbrithGuardsGone},
+        {22, 5, 1, State::BombGuardsBeaten},
+        {16, 0, kItself, State::AbductionPending},
+        {6, 0, kItself, State::HimbaloUnrest},
+        {5, 0, 0, State::TizzekCasterTaken},
     };
     DuringTalk = LoadAGame;
     for (const auto& c : cases) {
@@ -402,36 +406,88 @@ TEST_F(SpecialSite, EachQuelvinRuinGivesItsOwnPageOnce) {
     EXPECT_EQ(visit.report, nullptr) << "every page has been read";
 }
 
+struct RuinCase {
+    int special;
+    int planet;
+    std::vector<StateField> set; ///< Before the visit.
+    std::optional<StateField> found;
+    const char* first;
+    const char* second;
+    bool revisitFromStart; ///< The next visit begins at the first page, not at the second.
+};
+
 TEST_F(SpecialSite, RuinsGivePageAfterPageAndHandOverTheirPieceOnce) {
-    const struct {
-        int special;
-        Race people;
-        StateField found;
-        const char* first;
-        const char* second;
-    } cases[] = {
-        {21, Race::Kapreth, State::BellOfTermsLeftSphere, "THE SPHERE. The Kapreth", "THE SPHERE. The heart"},
-        {35, Race::Wellibo, State::SpindleFound, "WELLIBO RUINS. A theatre", "WELLIBO RUINS. The stage"},
-        {37, Race::Dabrone, State::PeltraneFrame, "DABRONE RUINS. In a hall", "DABRONE RUINS. The hall"},
-        {43, Race::Zuvenne, State::ScanMasksChanged, "RUINS.", "The survey team"},
+    // clang-format off
+    const std::vector<RuinCase> cases{
+        {21, 0, {}, State::BellOfTermsLeftSphere, "THE SPHERE. The Kapreth", "THE SPHERE. The heart", false},
+        {35, 0, {}, State::SpindleFound, "WELLIBO RUINS. A theatre", "WELLIBO RUINS. The stage", false},
+        {37, 0, {}, State::PeltraneFrame, "DABRONE RUINS. In a hall", "DABRONE RUINS. The hall", false},
+        {27, 6, {}, State::ShieldCoilTaken, "VELGOR WRECK. A Citadel", "VELGOR WRECK. The Citadel", false},
+        {43, 0, {}, {}, "RUINS.", "The survey team", true},
+        {19, 0, {}, {}, "NADDRIN RUINS.", "The towers", true},
+        {16, 0, {State::TalkingPetFreed}, {}, "RUINS.", "The survey team", true},
     };
-    for (const auto& c : cases) {
+    // clang-format on
+    for (const Race people : {Race::Kapreth, Race::Wellibo, Race::Dabrone, Race::Zuvenne, Race::Tizzek})
+        sendAway(people);
+    for (const RuinCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "special " << c.special);
         GameState.bits.fill(0);
-        sendAway(c.people);
+        for (const StateField field : c.set)
+            SetState(field, 1);
+        Orbits = {};
         enter(c.special);
-        PlanetRecord& world = orbit(0);
+        PlanetRecord& world = orbit(c.planet);
         EXPECT_TRUE(Talks.empty());
+        EXPECT_EQ(Orbits.entered, 1);
         EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.first, 0), 0u) << ReportText(visit);
-        EXPECT_FALSE(takeEnergy(world, 0));
+        EXPECT_FALSE(takeEnergy(world, 0)) << "a ruin stays";
         EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.second, 0), 0u) << ReportText(visit);
-        if (c.found.first != State::ScanMasksChanged.first)
-            EXPECT_NE(GetState(c.found), 0);
-        EXPECT_FALSE(takeEnergy(world, 5));
+        if (c.found)
+            EXPECT_NE(GetState(*c.found), 0);
+        EXPECT_FALSE(takeEnergy(world, 0));
         EXPECT_EQ(visit.report, nullptr) << "the last page frees the report";
-        orbit(0);
-        EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.first == std::string{"RUINS."} ? c.first : c.second, 0), 0u)
+        orbit(c.planet);
+        EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.revisitFromStart ? c.first : c.second, 0), 0u)
             << ReportText(visit);
+    }
+}
+
+TEST_F(SpecialSite, SiteWorldsShowTheirOwnDataInOrbit) {
+    const struct {
+        int special;
+        int planet;
+        int moon;
+        int atmosphere; ///< -1 for the computed value.
+        int temperature;
+        int weather;
+        int tectonics;
+    } cases[] = {
+        {45, 0, kItself, 100, 35, 3, 1}, {18, 0, kItself, 45, 19, 0, 0}, {43, 0, kItself, -1, -1, 2, 3},
+        {3, 0, kItself, -1, -1, 2, 0},   {28, 0, kItself, -1, -1, 2, 0}, {39, 0, kItself, -1, -1, 2, 0},
+        {36, 0, kItself, -1, -1, 1, 1},  {19, 0, kItself, -1, -1, 0, 0}, {16, 0, kItself, -1, -1, 0, -1},
+        {5, 0, 0, -1, 28, 0, 0},         {5, 0, kItself, -1, 31, 0, 0},
+    };
+    for (const Race people : {Race::Zuvenne, Race::Jeel, Race::Brannoc, Race::Tizzek, Race::Krellim})
+        sendAway(people);
+    SetState(State::TalkingPetFreed, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "special " << c.special << " moon " << c.moon);
+        Orbits = {};
+        enter(c.special);
+        orbit(c.planet, c.moon);
+        ASSERT_EQ(Orbits.entered, 1);
+        const SurfaceInfo& seen = Orbits.surface;
+        const struct {
+            int expected;
+            int seen;
+        } fields[] = {{c.atmosphere, seen.atmosphere},
+                      {c.temperature, seen.temperature},
+                      {c.weather, seen.weather},
+                      {c.tectonics, seen.tectonics}};
+        for (const auto& field : fields)
+            if (field.expected >= 0)
+                EXPECT_EQ(field.seen, field.expected);
     }
 }
 
@@ -465,12 +521,29 @@ TEST_F(SpecialSite, ThePlanetsOfTheSitesAreWhereTheStoryPutsThem) {
         std::uint16_t radius; ///< 0 keeps the placed one.
         int moons;            ///< -1 keeps the drawn count.
     } cases[] = {
-        {44, 1, 43, 1044, -1}, {19, 0, 37, 199, 1}, {17, 1, 34 | kShieldedBody, 0, 1}, {43, 0, 38, 1044, -1},
-        {24, 0, 33, 409, -1},  {40, 0, 42, 798, 0}, {16, 0, 43, 1044, -1},            {35, 0, 42, 532, 1},
-        {42, 0, 32, 256, 0},   {37, 0, 42, 778, 2}, {18, 0, 42 | kShieldedBody, 0, 1}, {23, 0, 38, 332, -1},
-        {41, 0, 42, 501, 0},   {45, 0, 43, 1039, 1}, {36, 0, 42, 890, 1},             {3, 0, 37, 1085, -1},
-        {39, 0, 37, 215, 1},   {28, 0, 42, 563, 0}, {38, 0, 42, 542, 1},              {6, 0, 37, 706, 1},
-        {20, 3, 56, 0, 1},     {21, 0, 23, 256, 0}, {5, 0, 42, 5888, 1},
+        {44, 1, 43, 1044, -1},
+        {19, 0, 37, 199, 1},
+        {17, 1, 34 | kShieldedBody, 0, 1},
+        {43, 0, 38, 1044, -1},
+        {24, 0, 33, 409, -1},
+        {40, 0, 42, 798, 0},
+        {16, 0, 43, 1044, -1},
+        {35, 0, 42, 532, 1},
+        {42, 0, 32, 256, 0},
+        {37, 0, 42, 778, 2},
+        {18, 0, 42 | kShieldedBody, 0, 1},
+        {23, 0, 38, 332, -1},
+        {41, 0, 42, 501, 0},
+        {45, 0, 43, 1039, 1},
+        {36, 0, 42, 890, 1},
+        {3, 0, 37, 1085, -1},
+        {39, 0, 37, 215, 1},
+        {28, 0, 42, 563, 0},
+        {38, 0, 42, 542, 1},
+        {6, 0, 37, 706, 1},
+        {20, 3, 56, 0, 1},
+        {21, 0, 23, 256, 0},
+        {5, 0, 42, 5888, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "special " << c.special);
@@ -481,7 +554,8 @@ TEST_F(SpecialSite, ThePlanetsOfTheSitesAreWhereTheStoryPutsThem) {
         if (c.radius != 0) {
             EXPECT_EQ(planet.orbitRadius, c.radius);
             const std::int64_t reach = std::int64_t{planet.x} * planet.x + std::int64_t{planet.y} * planet.y;
-            EXPECT_NEAR(static_cast<double>(reach), double{c.radius} * c.radius, 4.0 * c.radius);
+            EXPECT_NEAR(static_cast<double>(reach), static_cast<double>(c.radius) * c.radius,
+                        4.0 * static_cast<double>(c.radius));
         }
         if (c.moons >= 0)
             EXPECT_EQ(planet.moonCount, c.moons);
@@ -523,7 +597,10 @@ TEST_F(SpecialSite, TheMoonsOfTheSitesAreMadeToMeasure) {
         std::uint8_t type;
         std::uint16_t radius;
     } cases[] = {
-        {19, 0, 27, 95}, {17, 1, kArtificialBody, 35}, {18, 0, kArtificialBody, 35}, {5, 0, 22, 55},
+        {19, 0, 27, 95},
+        {17, 1, kArtificialBody, 35},
+        {18, 0, kArtificialBody, 35},
+        {5, 0, 22, 55},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "special " << c.special);
@@ -595,8 +672,8 @@ TEST_F(SpecialSite, TheAbductionCostsTheDistanceFlown) {
     GameState.flagship.fuel = 100000;
     AbductFlagship();
     const StarRecord& star = *CurrentStar;
-    const auto distance = IntegerSqrt(static_cast<std::uint32_t>((star.x - 5288) * (star.x - 5288) +
-                                                                  (star.y - 4892) * (star.y - 4892)));
+    const auto distance =
+        IntegerSqrt(static_cast<std::uint32_t>((star.x - 5288) * (star.x - 5288) + (star.y - 4892) * (star.y - 4892)));
     EXPECT_EQ(GameState.flagship.fuel, 100000u - distance - 50);
 }
 
