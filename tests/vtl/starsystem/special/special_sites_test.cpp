@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -731,6 +732,33 @@ TEST_F(SpecialSite, AChangeToAPlanetThatIsNotThereIsRefused) {
     EXPECT_EQ(visit.planets[2].type, 9);
     ChangePlanet(visit, 1, {.type = 42});
     EXPECT_EQ(visit.planets[1].type, 42);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpecialSystems, EveryStoryStarOfTheCatalogueHasItsGenerator) {
+    const struct {
+        int first;
+        int last;
+        const SystemGeneratorTable* table;
+    } systems[] = {
+        {3, 3, &SpecialSystem3},    {5, 5, &SpecialSystem5},    {6, 6, &SpecialSystem6},    {16, 16, &SpecialSystem16},
+        {17, 17, &SpecialSystem17}, {18, 18, &SpecialSystem18}, {19, 19, &SpecialSystem19}, {20, 20, &SpecialSystem20},
+        {21, 21, &SpecialSystem21}, {22, 22, &SpecialSystem22}, {23, 23, &SpecialSystem23}, {24, 24, &SpecialSystem24},
+        {25, 25, &SpecialSystem25}, {26, 26, &SpecialSystem26}, {27, 27, &SpecialSystem27}, {28, 28, &SpecialSystem3},
+        {31, 34, &SpecialSystem24}, {35, 35, &SpecialSystem35}, {36, 36, &SpecialSystem22}, {37, 37, &SpecialSystem37},
+        {38, 38, &SpecialSystem38}, {39, 39, &SpecialSystem3},  {40, 40, &SpecialSystem25}, {41, 41, &SpecialSystem23},
+        {42, 42, &SpecialSystem42}, {43, 43, &SpecialSystem43}, {44, 44, &SpecialSystem44}, {45, 45, &SpecialSystem45},
+    };
+    for (const auto& system : systems)
+        for (int special = system.first; special <= system.last; ++special) {
+            EXPECT_EQ(&SelectSystemGenerator(static_cast<std::uint8_t>(special)), system.table) << special;
+            const auto stars = std::ranges::count_if(
+                StarCatalogue(), [special](const StarRecord& star) { return star.special == special; });
+            EXPECT_EQ(stars, special == 42 ? 10 : 1) << "stars of special system " << special;
+        }
 }
 
 } // namespace
