@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::uint8_t kRuinKind = 0;
 constexpr int kSiteWorld = 0;
 
 bool IsSiteWorld(const SystemVisit& visit, const PlanetRecord& body, int planet = kSiteWorld) {
