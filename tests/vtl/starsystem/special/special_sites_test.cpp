@@ -442,6 +442,7 @@ TEST_F(SpecialSite, RuinsGivePageAfterPageAndHandOverTheirPieceOnce) {
         EXPECT_TRUE(Talks.empty());
         EXPECT_EQ(Orbits.entered, 1);
         EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.first, 0), 0u) << ReportText(visit);
+        EXPECT_EQ(visit.generator->energyNodes(visit, world, kAllNodes), c.special == 27 ? 1 : 16);
         EXPECT_FALSE(takeEnergy(world, 0)) << "a ruin stays";
         EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.second, 0), 0u) << ReportText(visit);
         if (c.found)
@@ -490,6 +491,50 @@ TEST_F(SpecialSite, SiteWorldsShowTheirOwnDataInOrbit) {
             if (field.expected >= 0)
                 EXPECT_EQ(field.seen, field.expected);
     }
+}
+
+TEST_F(SpecialSite, TalksThatFollowOneAnotherAtASite) {
+    const struct {
+        int special;
+        std::vector<StateField> set;
+        bool guardsGone;
+        std::vector<ConversationId> talks;
+    } cases[] = {
+        // The Nexari watcher is met first; beaten, it leaves the Himbalo to talk.
+        {6, {State::HimbaloUnrest}, false, {CONV_NEXARI, CONV_HIMBALO}},
+        // Ten Tizzek ships beaten, the TalkingPet speaks once more.
+        {16, {State::TalkingPetAskedFor}, false, {CONV_TALKINGPET, CONV_TALKINGPET}},
+        // With the Tizzek gone and the Pet not yet free, it speaks alone.
+        {16, {}, true, {CONV_TALKINGPET}},
+    };
+    DuringTalk = BeatTheGuards;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "special " << c.special);
+        GameState.bits.fill(0);
+        for (const StateField field : c.set)
+            SetState(field, 1);
+        if (c.guardsGone)
+            sendAway(Race::Tizzek);
+        Talks.clear();
+        Orbits = {};
+        enter(c.special);
+        orbit(0);
+        std::vector<ConversationId> heard;
+        for (const Talk& talk : Talks)
+            heard.push_back(talk.id);
+        EXPECT_EQ(heard, c.talks);
+        EXPECT_EQ(Orbits.entered, 0);
+        EXPECT_FALSE(ActivityWord.has(ActivityFlag::EnterSolarSystem));
+    }
+}
+
+TEST_F(SpecialSite, TheSylloxStationIsReadFromOrbitAndLeavesNothingLoaded) {
+    enter(17);
+    orbit(1, 0);
+    EXPECT_EQ(Orbits.entered, 0);
+    EXPECT_TRUE(Talks.empty());
+    EXPECT_EQ(visit.report, nullptr);
+    EXPECT_EQ(visit.reportFont, nullptr);
 }
 
 TEST_F(SpecialSite, TheVaultOpensOnlyWithItsKey) {
