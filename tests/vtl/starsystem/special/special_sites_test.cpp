@@ -350,7 +350,9 @@ TEST_F(SpecialSite, AnArtefactIsTakenOnceAndItsSiteIsGoneAfterwards) {
         EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.report, 0), 0u) << ReportText(visit);
         ASSERT_EQ(visit.generator->energyNodes(visit, site, kAllNodes), 1);
 
+        const int shown = Orbits.reportsShown;
         EXPECT_TRUE(takeEnergy(site, 0));
+        EXPECT_EQ(Orbits.reportsShown, shown + 1) << "taking it shows its report";
         EXPECT_EQ(visit.report, nullptr);
         for (const StateField field : c.found)
             EXPECT_EQ(GetState(field), 1) << field.first;
