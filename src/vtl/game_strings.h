@@ -21,6 +21,11 @@ enum class GameString {
     FinalBattlePlace = 407, ///< Where the last battle is fought, as saved games name it.
     StarbaseTitle = 422,
     HomeStarbaseMoonName = 422,
+    ShipsSightedInHyperspace = 427, ///< Two lines.
+    ShipsSightedNear = 429,         ///< Before the star's name.
+    FoeDefeated = 430,              ///< Under the foe's name.
+    SalvageSearching = 431,         ///< Two lines, then the two of the salvage taken.
+    SalvageTaken = 433,
     HyperspaceName = 435,
     QuasispaceName = 436,
     OutOfFuel = 437,

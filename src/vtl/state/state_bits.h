@@ -17,6 +17,7 @@ struct StateField {
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
 inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
+inline constexpr StateField BattleFollows{15};     ///< The talk with the ships met ended in battle.
 inline constexpr StateField InnerViewResumed{16};  ///< Cleared as a saved inner view of a planet is shown again.
 inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
@@ -56,6 +57,7 @@ inline constexpr StateField LanderCargoUpgrade{798};
 inline constexpr StateField LanderRapidFire{799};
 inline constexpr StateField StarbaseCrewPoolLow{862, 869}; ///< The starbase's pool of crew, low byte.
 inline constexpr StateField StarbaseCrewPoolHigh{870, 877};
+inline constexpr StateField EmrokaiShipsDestroyed{911, 915};  ///< By the player, up to 25.
 inline constexpr StateField BrannocDabroneCampaign{916, 918}; ///< Steps of the Brannoc and Dabrone fleets' campaign.
 inline constexpr StateField KaprethWarDeclared{930};          ///< The Kapreth are at war with the Emrokai.
 inline constexpr StateField ReshpaWithdrawn{984};             ///< The Reshpa have pulled back and only fight.
@@ -65,6 +67,7 @@ inline constexpr StateField NexariThreatTalk{1033, 1034}; ///< The three lines o
 inline constexpr StateField NexariQuestionTalk{1035, 1036};
 inline constexpr StateField NexariBoastTalk{1037, 1038};
 inline constexpr StateField BombArmed{1060}; ///< The flagship can destroy the station and nobody may retreat.
+inline constexpr StateField EmrokaiLossesUncounted{1061}; ///< Emrokai ships destroyed now do not count.
 inline constexpr StateField DabroneHuntAsked{1143};
 inline constexpr StateField DabroneMood{1144, 1145};
 inline constexpr StateField BrannocHuntAsked{1153};

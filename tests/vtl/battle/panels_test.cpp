@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "graphics/context.h"
 #include "tests/vtl/battle/battle_test.h"
 #include "tests/vtl/fixtures/scripted_player.h"
 #include "vtl/battle/field/battle_art.h"
@@ -7,6 +8,7 @@
 #include "vtl/battle/panel/ship_picker.h"
 #include "vtl/battle/panel/status_panel.h"
 #include "vtl/game_sound.h"
+#include "vtl/status/flash_rectangle.h"
 
 namespace {
 
@@ -65,22 +67,71 @@ TEST_F(Panels, TheCaptainWorksTheControlsUntilTheWindowGoesDark) {
     EXPECT_EQ(std::ranges::count(window(), kBlack), 55 * 30);
 }
 
-using ShipPicker = BattleTest;
+class ShipPicker : public BattleTest {
+protected:
+    ShipPicker() {
+        StageBattle({.fleets = {{{kTrainer, kTrainer, kTrainer, ShipId::Flagship}, {kTrainer}}}});
+        SideShipsLeft = {4, 1};
+        ToggleSoundSwitch();
+    }
+
+    /// Runs the picker on a game thread, as the battle does, with the screen rendered, and "Graphics" held.
+    CombatShip* Pick() {
+        CombatShip* chosen = nullptr;
+        RunWithRenderer([&] {
+            player.playHere();
+            const MutexGuard graphics{GraphicsMutex};
+            chosen = RunShipPicker();
+        });
+        player.playHere();
+        return chosen;
+    }
+
+    /// A cell of the picker's window as the screen has it.
+    static Rect OnScreen(Point corner, Extent size) {
+        const MutexGuard graphics{GraphicsMutex};
+        const ContextScope space{SpaceContext};
+        Rect clip;
+        Context_GetClipRect(clip);
+        const Rect window = DrawShipPicker(0);
+        return {clip.corner + window.corner + corner, size};
+    }
+
+    ScriptedPlayer player;
+};
 
 TEST_F(ShipPicker, OnlyALivingShipCanBeChosenAndNothingFollowsTheFlagship) {
-    StageBattle({.fleets = {{{kTrainer, kTrainer, kTrainer, ShipId::Flagship}, {kTrainer}}}});
     GetLinkAt(SideShipQueues[0], 2)->shipId = ShipId::None;
     SideShipsLeft = {3, 1};
-    ToggleSoundSwitch();
-    ScriptedPlayer player;
-    const MutexGuard graphics{GraphicsMutex};
 
     player.wait(100).tap(SDLK_LEFT).tap(SDLK_RETURN).tap(SDLK_LEFT).tap(SDLK_RETURN);
-    EXPECT_EQ(RunShipPicker(), GetLinkAt(SideShipQueues[0], 1));
+    EXPECT_EQ(Pick(), GetLinkAt(SideShipQueues[0], 1));
     EXPECT_EQ(SideShipsLeft[0], 3);
     player.wait(100).tap(SDLK_RETURN);
-    EXPECT_EQ(RunShipPicker(), SideShipQueues[0].tail);
+    EXPECT_EQ(Pick(), SideShipQueues[0].tail);
     EXPECT_EQ(SideShipsLeft[0], 1);
+}
+
+TEST_F(ShipPicker, TheCellUnderTheCursorFlashesUntilAShipIsChosen) {
+    const Rect flagshipBay = OnScreen({63, 2}, {26, 52});
+    const Rect pastTheBay = OnScreen({3 + 20 * 4 + 6, 14}, {20, 20});
+    const Rect secondRow = OnScreen({3 + 20 * 4 + 6, 34}, {20, 20});
+    const Rect escort = OnScreen({3 + 20 * 2, 14}, {20, 20});
+    int seen = 0;
+    const auto flashes = [&seen](const Rect& cell) {
+        return [&seen, cell] {
+            EXPECT_EQ(FlashRectangle(), cell);
+            ++seen;
+        };
+    };
+    player.wait(100).then(flashes(flagshipBay));
+    player.tap(SDLK_RIGHT).then(flashes(pastTheBay));
+    player.tap(SDLK_DOWN).then(flashes(secondRow));
+    player.tap(SDLK_UP).tap(SDLK_LEFT).tap(SDLK_LEFT).then(flashes(escort));
+    player.tap(SDLK_RETURN);
+    EXPECT_EQ(Pick(), GetLinkAt(SideShipQueues[0], 2));
+    EXPECT_EQ(seen, 4);
+    EXPECT_EQ(FlashRectangle().extent.width, 0);
 }
 
 } // namespace

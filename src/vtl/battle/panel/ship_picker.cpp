@@ -11,6 +11,8 @@
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/flagship_capacities.h"
+#include "vtl/status/flash_rectangle.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ constexpr Point kFirstIcon{5, 16};
 constexpr Extent kIconSize{16, 16};
 constexpr int kCellPitch = 20;
 constexpr Rect kFlagshipCell{{63, 2}, {26, 52}};
+/// The highlight of an escort's cell, in the first column and row.
+constexpr Rect kFirstHighlight{{3, 14}, {20, 20}};
+/// How much further right the highlight of a cell past the flagship's column lies.
+constexpr int kPastFlagshipShift = 6;
 constexpr Rect kNameField{{6, 5}, {56, 7}};
 constexpr Rect kCrewField{{92, 5}, {56, 7}};
 constexpr int kFlagshipNameRise = 5;
@@ -46,7 +52,17 @@ struct PickerState {
     int column = kFlagshipColumn;
     int row = 0;
     Point origin;
+    Rect flashing; ///< Where the flash is, in the space window.
 };
+
+/// Where the flash is, in the space window.
+Rect CursorHighlight(const PickerState& state) {
+    if (state.column == kFlagshipColumn)
+        return {state.origin + kFlagshipCell.corner, kFlagshipCell.extent};
+    const int shift = state.column > kFlagshipColumn ? kPastFlagshipShift : 0;
+    const Point corner = kFirstHighlight.corner + Point{kCellPitch * state.column + shift, kCellPitch * state.row};
+    return {state.origin + corner, kFirstHighlight.extent};
+}
 
 Point IconCorner(int slot) {
     const int column = slot % kEscortColumns;
@@ -89,22 +105,31 @@ std::string CrewText(int crew, int capacity) {
     return crew < capacity ? std::to_string(crew) + "/" + std::to_string(capacity) : std::to_string(crew);
 }
 
-void DescribeChoice(const PickerState& state) {
+void DescribeChoice(PickerState& state) {
     std::string_view name;
     std::string crew;
     if (state.column == kFlagshipColumn) {
         const FlagshipRecord& flagship = GameState.flagship;
-        const auto pods = static_cast<int>(std::ranges::count(flagship.moduleSlots, FlagshipModule::CrewPodModule));
         name = flagship.commanderName.data();
-        crew = CrewText(flagship.crew, pods * kCrewPerPod);
+        crew = CrewText(flagship.crew, CrewCapacity());
     } else if (state.chosen) {
         name = TextAt(state.chosen->strings, state.chosen->captainIndex);
         crew = CrewText(state.chosen->crew, state.chosen->maxCrew);
     }
     const MutexGuard graphics{GraphicsMutex};
-    const DrawBatch batch;
-    DrawField(kNameField, state.origin, name, kCaptainBrown);
-    DrawField(kCrewField, state.origin, crew, kCrewGreen);
+    const ContextScope space{SpaceContext};
+    {
+        const DrawBatch batch;
+        DrawField(kNameField, state.origin, name, kCaptainBrown);
+        DrawField(kCrewField, state.origin, crew, kCrewGreen);
+    }
+    // Moving the flash puts back what it covered. Flashing the same cell again would take the brightened picture for
+    // the one beneath, so the flagship's bay, which spans both rows, keeps its flash.
+    const Rect highlight = CursorHighlight(state);
+    if (highlight != state.flashing) {
+        SetFlashRectangle(&highlight);
+        state.flashing = highlight;
+    }
 }
 
 bool MoveCursor(PickerState& state) {
@@ -138,7 +163,7 @@ bool PickShipFrame(PickerState& state) {
 
 } // namespace
 
-Point DrawShipPicker(PickerMode mode) {
+Rect DrawShipPicker(int side) {
     Frame* window = LoadFirstFrame("graphics.pickship");
     if (!window)
         return {};
@@ -150,27 +175,30 @@ Point DrawShipPicker(PickerMode mode) {
     const Extent size = window->size;
     const Point origin{(area.extent.width - size.width) / 2, (area.extent.height - size.height) / 2};
     Draw_Stamp({origin + window->hotSpot, window});
-    if (mode == PickerMode::WithHeader)
+    if (side != 0)
         Draw_Stamp({origin, Frame_AtIndex(window, kHeaderFrame)});
     DrawPlainText({origin + Point{size.width / 2, size.height - kFlagshipNameRise}, GameState.flagship.shipName.data(),
                    TextAlign::Center},
                   ZarnithFont, kFlagshipNameGrey);
-    for (const CombatShip& ship : SideShipQueues[0])
+    for (const CombatShip& ship : SideShipQueues[side == 0 ? 0 : 1])
         if (ship.captainIndex != 0)
             DrawEscort(ship, origin);
 
     FreeFrames(window);
-    return origin;
+    return {origin, size};
 }
 
 CombatShip* RunShipPicker() {
     if (SideShipsLeft[1] == 0)
         return nullptr;
     const ContextScope space{SpaceContext};
-    PickerState state{.origin = DrawShipPicker(PickerMode::Choose)};
-    const MutexRelease choosing{GraphicsMutex};
-    SetMenuClickSounds(kArrowKeys, ClickKey::Select);
-    RunInputLoop(state, PendingInput::Discard);
+    PickerState state{.origin = DrawShipPicker(0).corner};
+    {
+        const MutexRelease choosing{GraphicsMutex};
+        SetMenuClickSounds(kArrowKeys, ClickKey::Select);
+        RunInputLoop(state, PendingInput::Discard);
+    }
+    SetFlashRectangle(nullptr);
 
     if (state.chosen && state.chosen == SideShipQueues[0].tail)
         SideShipsLeft[0] = 1; // Nothing follows the flagship.

@@ -6,10 +6,11 @@
 
 #include "vtl/battle/ship/combat_ship.h"
 
-enum class PickerMode : std::uint8_t { Choose, WithHeader };
+/// Draws the window in the middle of the play area with a cell for each ship of the side's queue that has a captain,
+/// and returns where it lies in the space window. Side 0 is the player's choice; the other side's window carries the
+/// header of the after-battle report.
+Rect DrawShipPicker(int side);
 
-/// Draws the window in the middle of the play area, and returns its top-left corner.
-Point DrawShipPicker(PickerMode mode);
-
-/// Null when the game is aborted, or no enemy is left to fight.
+/// Null when the game is aborted, or no enemy is left to fight. The cell under the cursor flashes while the player
+/// chooses.
 CombatShip* RunShipPicker();
