@@ -73,6 +73,8 @@ inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of 
 inline constexpr StateField BodyType{1199, 1206}; ///< The type byte of the body that gives the location its name.
 /// The planet of the last encounter's battle.
 inline constexpr StateField BattlePlanet{1207, 1214};
+/// Frames after a battle in a star system during which the flagship cannot touch a group.
+inline constexpr StateField TouchGraceFrames = BattlePlanet;
 // The special systems with fleets of their own, and the home system.
 inline constexpr StateField GarnukScoutTalk{0, 2}; ///< Talk with the old scout since it was last revived.
 inline constexpr StateField GarnukScoutLost{10};   ///< The first scout is gone; a second may come.
