@@ -2,8 +2,10 @@
 
 /// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
-    FirstClusterName = 0,      ///< A star's name byte counts from here.
-    QuasispaceStarName = 132,  ///< Of every star of quasispace, and of the portal.
+    FirstClusterName = 0,     ///< A star's name byte counts from here.
+    QuasispaceStarName = 132, ///< Of every star of quasispace, and of the portal.
+    DevicesTitle = 133,
+    FirstDeviceName = 134,     ///< One for each device, by its number.
     StarPrefixBase = 360,      ///< A star's prefix n is the string n further on.
     FirstHomePlanetName = 375, ///< The home system's nine planets, then the moons that have names.
     FirstHomeMoonName = 384,

@@ -92,6 +92,34 @@ inline constexpr StateField CorraskRebellion{669}; ///< The rebels and the loyal
 inline constexpr StateField HimbaloSettled{748};   ///< The Himbalo keep no ship in their home system.
 inline constexpr StateField TizzekCasterReported{803};
 inline constexpr StateField StrongholdTalk{878}; ///< The guards of the stronghold are being spoken to.
+// The devices aboard, and what their use leaves behind.
+inline constexpr StateField NaddrinCasterAboard{531};
+inline constexpr StateField VandropeAboard{535};
+inline constexpr StateField SunDeviceAboard{537};
+inline constexpr StateField UmbrithDeviceAboard{539};
+inline constexpr StateField ShieldCoilAboard{543};
+inline constexpr StateField TallyHoundAboard{545};
+inline constexpr StateField TalkingPetAboard{547};
+inline constexpr StateField SpindleAboard{587};
+inline constexpr StateField PeltraneStage{612, 614}; ///< 1 to 4: the Peltrane aboard with none to three voices fitted.
+inline constexpr StateField WayspinnerAboard{636};
+inline constexpr StateField VaultKeyAboard{647};
+inline constexpr StateField FirstEggCaseAboard{649};
+inline constexpr StateField BellOfTermsAboard{651};
+inline constexpr StateField SylloxWaking{655}; ///< The sun device was used over the Syllox world.
+inline constexpr StateField SylloxAwake{656};
+inline constexpr StateField SecondEggCaseAboard{751};
+inline constexpr StateField ThirdEggCaseAboard{752};
+inline constexpr StateField BellmastersWritAboard{495};
+inline constexpr StateField QuietBellAboard{496};
+inline constexpr StateField PeltraneNewsTold{506}; ///< The starbase has told of the Peltrane as it is now.
+inline constexpr StateField PeltraneQuestionAsked{1146};
+inline constexpr StateField TalkingPetVisitPending{963}; ///< Called at the stronghold: its talk there is special.
+inline constexpr StateField TalkingPetAmongShips{997};   ///< Called with ships about, which it may send away.
+// Bits that the devices share with the names others gave them.
+inline constexpr StateField MaidensAboard = GarnukScoutReplaced;
+inline constexpr StateField TizzekCasterAboard = TizzekCasterReported;
+inline constexpr StateField LunarStrongboxAboard = MoonbaseReported;
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -4,6 +4,7 @@
 #include "support/clock.h"
 #include "support/options.h"
 #include "vtl/controls.h"
+#include "vtl/devices/devices.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
@@ -105,8 +106,14 @@ OrbitChoice ChooseOrbitItem(std::uint8_t item) {
             return OrbitChoice::Leave;
         DrawGameMenu(kOrbitGroup, item);
         return OrbitChoice::Stay;
+    case GameMenuItem::Devices: {
+        const bool redraw = DoDeviceMenu();
+        if (ActivityWord.has(ActivityFlag::StartEncounter))
+            return OrbitChoice::Leave;
+        return redraw ? OrbitChoice::StayOnLeave : OrbitChoice::Stay;
+    }
     default:
-        // Scans, the devices and the cargo are still to come.
+        // Scans and the cargo are still to come.
         PlayMenuSoundEffect(MenuSound::Refusal);
         return OrbitChoice::Stay;
     }
