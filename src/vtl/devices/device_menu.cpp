@@ -131,6 +131,8 @@ bool DeviceMenuInput(DeviceMenuState& state) {
     if (AbortRequested() || MenuKeys[MenuKey::Cancel])
         return false;
     DeviceList& list = *state.list;
+    if (list.count == 0)
+        return false;
     if (MenuKeys[MenuKey::Select]) {
         DeviceUse use;
         {

@@ -10,6 +10,7 @@
 #include "vtl/battle/engine/element_frame.h"
 #include "vtl/starsystem/group_flight.h"
 #include "vtl/starsystem/system_geometry.h"
+#include "vtl/starsystem/system_visit.h"
 #include "vtl/starsystem/view_geometry.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
@@ -312,6 +313,29 @@ TEST_F(SystemElements, TheFlagshipCannotBeTouchedDuringTheGraceAfterABattle) {
     EXPECT_EQ(GetState(State::TouchGraceFrames), 0);
     FlagshipSystemFrame(*flagship);
     EXPECT_FALSE(flagship->flags.has(ElementFlag::NonSolid));
+}
+
+TEST_F(SystemElements, TheFlagshipCannotBeTouchedInTheFrameInWhichItEntersAView) {
+    SystemVisit visit;
+    visit.listShown = visit.moons.data();
+    visit.currentBody = &visit.planets[1];
+    CurrentSystem = &visit;
+    FlagshipSystemFrame(*flagship);
+    EXPECT_TRUE(flagship->flags.has(ElementFlag::NonSolid)) << "the planet's view was entered";
+    FlagshipSystemFrame(*flagship);
+    EXPECT_FALSE(flagship->flags.has(ElementFlag::NonSolid));
+    CurrentSystem = nullptr;
+}
+
+TEST_F(SystemElements, TheGroupsTakeTurnsAtBeingDrawnOnTop) {
+    Element& first = *MakeSystemGroupElement(AddGroup(kRace, GroupTask::Orbit, 1, 0, {}));
+    Element& second = *MakeSystemGroupElement(AddGroup(kRace, GroupTask::Orbit, 1, 0, {}));
+    for (int frame = 0; frame < 41; ++frame)
+        FlagshipSystemFrame(*flagship);
+    EXPECT_EQ(flagship->succ, &first);
+    FlagshipSystemFrame(*flagship);
+    EXPECT_EQ(flagship->succ, &second);
+    EXPECT_EQ(second.succ, &first) << "the one behind the flagship went to the end";
 }
 
 TEST_F(SystemElements, SpawningLetsThePendingRaceHuntAndMakesAnElementForEachGroupStillThere) {
