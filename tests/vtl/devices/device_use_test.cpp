@@ -182,6 +182,22 @@ TEST_F(Devices, TheCastersCallATraderInHyperspaceAndSpeakToTheSylloxAndTheZuvenn
     EXPECT_TRUE(UseContactDevice());
     EXPECT_EQ(GetState(State::TalkSite), 32);
     EXPECT_TRUE(GameState.global.systemGroupQueue.empty());
+
+    ActivityWord = Activity{ActivityCode::SolarSystem};
+    CurrentStar = &StarWithSpecial(43);
+    visit.orbitRequested = 0;
+    EXPECT_TRUE(UseContactDevice()) << "the Zuvenne answer at their shrine while they are";
+    EXPECT_EQ(GetState(State::TalkSite), 16);
+    EXPECT_EQ(GameState.global.location.savedOrbit, 0) << "the talk is held in flight";
+}
+
+TEST_F(Devices, TheTalkingPetCalledAmongShipsInHyperspaceMaySendThemAway) {
+    auto& groups = GameState.global.hyperspaceGroupQueue;
+    CreateLinkPool(groups, kHyperspaceGroupCount);
+    AppendLink(groups, *AllocLink(groups));
+    EXPECT_EQ(UseDevice(1), DeviceUse::Used);
+    EXPECT_EQ(GetState(State::TalkingPetAmongShips), 1);
+    DestroyLinkPool(groups);
 }
 
 } // namespace
