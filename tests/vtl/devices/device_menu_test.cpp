@@ -9,11 +9,15 @@
 #include <string>
 
 #include "graphics/color_map.h"
+#include "graphics/context.h"
+#include "graphics/font.h"
 #include "graphics/graphics_lock.h"
 #include "support/locks.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/controls.h"
+#include "vtl/core_content.h"
 #include "vtl/devices/devices.h"
+#include "vtl/game_strings.h"
 #include "vtl/starsystem/system_visit.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
@@ -104,6 +108,23 @@ TEST_F(DeviceMenu, PagingKeepsTheShownRowsOnMultiplesOfFive) {
     }
     WritePicture("device-list-first-page");
     MenuKeys = {};
+}
+
+TEST_F(DeviceMenu, EveryNameFitsItsRowOnTwoLines) {
+    const ContextScope screen{ScreenContext};
+    Font* const old = Context_SetFont(TinyFont);
+    for (int id = 0; id < kDeviceCount; ++id) {
+        const std::string_view name = GameText(GameString::FirstDeviceName, id);
+        const std::size_t space = name.find(' ');
+        for (const std::string_view line :
+             {name.substr(0, space), space == std::string_view::npos ? std::string_view{} : name.substr(space + 1)}) {
+            TextRecord record{{}, line};
+            Rect bounds{};
+            Font_TextRect(record, bounds);
+            EXPECT_LE(bounds.extent.width, 41) << id << " " << line;
+        }
+    }
+    Context_SetFont(old);
 }
 
 TEST_F(DeviceMenu, TheSunDeviceFlashesWhiteOverAnOrdinaryWorldAndNothingElseHappens) {
