@@ -4,6 +4,8 @@
 enum class GameString {
     FirstClusterName = 0,     ///< A star's name byte counts from here.
     QuasispaceStarName = 132, ///< Of every star of quasispace, and of the portal.
+    DevicesTitle = 133,
+    FirstDeviceName = 134, ///< One for each device, by its number.
     CargoTitle = 162,
     CargoFreeSpace = 163,
     FirstElementClassName = 164, ///< Eight in a row, by element class.

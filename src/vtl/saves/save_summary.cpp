@@ -6,6 +6,7 @@
 #include "support/byte_reader.h"
 #include "support/byte_writer.h"
 #include "support/utf8.h"
+#include "vtl/devices/devices.h"
 #include "vtl/game_strings.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/state/activity.h"
@@ -170,8 +171,7 @@ SaveSummary FillSaveSummary() {
             break;
         summary.escortRaces[summary.escortCount++] = static_cast<std::uint8_t>(escort.race);
     }
-    // The devices are listed once the flagship can carry any.
-    summary.deviceCount = 0;
+    summary.deviceCount = static_cast<std::uint8_t>(ListOwnedDevices(summary.devices));
     return summary;
 }
 

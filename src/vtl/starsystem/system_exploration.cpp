@@ -178,6 +178,8 @@ void RedrawWithCrossFade(SystemVisit& visit) {
 /// A fresh entry meets the system's groups anew: nothing is engaged and no list is kept from the last system.
 void EnterSystemGroups(SystemVisit& visit) {
     EngagedGroupSlot = 0;
+    PendingEngagement = 0;
+    PendingRaceOrder = -1;
     GameState.global.systemGroupsRef = 0;
     ResetLinkPool(GameState.global.systemGroupQueue);
     ResetLinkPool(GameState.global.encounterQueue);
@@ -263,8 +265,8 @@ void CloseSystemView(SystemVisit& visit) {
             visit.generator->groupsLeave(visit);
             SetState(State::TraderCalled, 0);
         }
-    } else if (ActivityWord.has(ActivityFlag::StartEncounter) && EngagedGroupSlot != 0) {
-        LoadSystemGroups(GameState.global.systemGroupsRef, EngagedGroupSlot);
+    } else if (ActivityWord.has(ActivityFlag::StartEncounter) && PendingEngagement != 0) {
+        LoadSystemGroups(GameState.global.systemGroupsRef, PendingEngagement);
         // Outside an inner view the battle takes the name and type of the planet the flagship is nearest to.
         if (GameState.global.location.savedPlanet == 0 && visit.star.moonCount > 0)
             visit.generator->nameBody(visit, NearestPlanet(visit, GameState.global.location.displayPosition));

@@ -6,6 +6,7 @@
 #include "graphics/graphics_lock.h"
 #include "support/clock.h"
 #include "support/locks.h"
+#include "vtl/devices/devices.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
@@ -52,7 +53,7 @@ void ShowAgain(const SystemMenuState& menu) {
     DrawGameMenu(kNavigationMenu, menu.item);
 }
 
-/// The item chosen: false ends the menu. The devices and the cargo have no screen yet.
+/// The item chosen: false ends the menu. The cargo has no screen yet.
 bool ChooseItem(SystemMenuState& menu) {
     switch (static_cast<GameMenuItem>(menu.item)) {
     case GameMenuItem::Navigate:
@@ -72,10 +73,14 @@ bool ChooseItem(SystemMenuState& menu) {
             return false;
         ShowAgain(menu);
         return true;
+    case GameMenuItem::Devices:
+        if (DoDeviceMenu())
+            DrawGameMenu(kNavigationMenu, menu.item);
+        return !ActivityWord.has(ActivityFlag::StartEncounter);
     default:
         break;
     }
-    // The devices and the cargo are still to come.
+    // The cargo is still to come.
     PlayMenuSoundEffect(MenuSound::Refusal);
     // A pending load opens the game menu by itself; refused, it waits for the player like any other choice.
     PreviousActivity = Activity::fromBits(PreviousActivity.bits() & ~kLoadRequest.bits());

@@ -76,6 +76,8 @@ inline constexpr StateField VaspeenProbeWaves{1194, 1196}; ///< 0 to 4 waves of 
 inline constexpr StateField BodyType{1199, 1206}; ///< The type byte of the body that gives the location its name.
 /// The planet of the last encounter's battle.
 inline constexpr StateField BattlePlanet{1207, 1214};
+/// Frames after a battle in a star system during which the flagship cannot touch a group.
+inline constexpr StateField TouchGraceFrames = BattlePlanet;
 // The special systems with fleets of their own, and the home system.
 inline constexpr StateField GarnukScoutTalk{0, 2}; ///< Talk with the old scout since it was last revived.
 inline constexpr StateField GarnukScoutLost{10};   ///< The first scout is gone; a second may come.
@@ -117,7 +119,6 @@ inline constexpr StateField ReshpaGoneToCradle{569}; ///< Only five ships are le
 inline constexpr StateField SpindleAboard{587};
 inline constexpr StateField AbductionPending{591};   ///< The TalkingPet gave the ship away; the Velgor come for it.
 inline constexpr StateField JeelCaseClosed{601};     ///< The tally-hound is home; the Jeel leave the Maidens.
-inline constexpr StateField PeltraneFrame{612, 614}; ///< 1 once the frame is aboard.
 inline constexpr StateField BrannocAllied{615};      ///< The Brannoc no longer guard the bomb.
 inline constexpr StateField BombGuardsBeaten{616};   ///< The five Kapreth at the bomb moon are gone.
 inline constexpr StateField UmbrithGuardsGone{617};  ///< The Yib let the lander reach the Umbrith device.
@@ -125,7 +126,6 @@ inline constexpr StateField TalkingPetAskedFor{624}; ///< Ten Tizzek ships stand
 inline constexpr StateField VaultKeyTalk{644, 646};
 inline constexpr StateField VaultKeyAboard{647};
 inline constexpr StateField SealedVaultSeen{648};
-inline constexpr StateField FirstEggCase{649};
 inline constexpr StateField SunDeviceGuardsBeaten{650};
 inline constexpr StateField BellOfTermsAboard{651};
 inline constexpr StateField SylloxAwake{656};
@@ -136,12 +136,27 @@ inline constexpr StateField BombMoonTalk{730,
                                          732}; ///< The Kapreth's talk of the bomb moon, begun anew once it is taken.
 inline constexpr StateField BombMoonGuardTalk{733, 735};
 inline constexpr StateField BellOfTermsLeftSphere{736}; ///< Traded on the Kapreth's terms, or taken from the Sphere.
-inline constexpr StateField SecondEggCase{751};
-inline constexpr StateField ThirdEggCase{752};
 inline constexpr StateField RainbowWorldsLow{781, 788};   ///< One bit for each rainbow world found, by its place in the
 inline constexpr StateField RainbowWorldsHigh{789, 790};  ///< catalogue among them: worlds 0..7 low, 8 and 9 high.
 inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< 1 once an egg-case world has been visited.
 inline constexpr StateField BombGone{1096};               ///< Its moon has nothing left for the Kapreth to guard.
+// The devices aboard, and what their use leaves behind.
+inline constexpr StateField TalkingPetAboard{547};
+inline constexpr StateField PeltraneStage{612, 614}; ///< 1 to 4: the Peltrane aboard with none to three voices fitted.
+inline constexpr StateField WayspinnerAboard{636};
+inline constexpr StateField FirstEggCaseAboard{649};
+inline constexpr StateField SylloxWaking{655}; ///< The sun device was used over the Syllox world.
+inline constexpr StateField SecondEggCaseAboard{751};
+inline constexpr StateField ThirdEggCaseAboard{752};
+inline constexpr StateField BellmastersWritAboard{495};
+inline constexpr StateField QuietBellAboard{496};
+inline constexpr StateField PeltraneNewsTold{506}; ///< The starbase has told of the Peltrane as it is now.
+inline constexpr StateField PeltraneQuestionAsked{1146};
+inline constexpr StateField TalkingPetVisitPending{963}; ///< Called at the stronghold: its talk there is special.
+inline constexpr StateField TalkingPetAmongShips{997};   ///< Called with ships about, which it may send away.
+// Bits that the devices share with the names others gave them.
+inline constexpr StateField TizzekCasterAboard = TizzekCasterReported;
+inline constexpr StateField LunarStrongboxAboard = MoonbaseReported;
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

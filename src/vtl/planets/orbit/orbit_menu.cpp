@@ -4,6 +4,7 @@
 #include "support/clock.h"
 #include "support/options.h"
 #include "vtl/controls.h"
+#include "vtl/devices/devices.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
@@ -113,8 +114,14 @@ OrbitChoice ChooseOrbitItem(std::uint8_t item) {
             return OrbitChoice::Leave;
         DrawGameMenu(kOrbitGroup, item);
         return OrbitChoice::Stay;
+    case GameMenuItem::Devices: {
+        const bool redraw = DoDeviceMenu();
+        if (ActivityWord.has(ActivityFlag::StartEncounter))
+            return OrbitChoice::Leave;
+        return redraw ? OrbitChoice::StayOnLeave : OrbitChoice::Stay;
+    }
     default:
-        // The devices are still to come.
+        // Every entry has its screen; an unknown item is refused.
         PlayMenuSoundEffect(MenuSound::Refusal);
         return OrbitChoice::Stay;
     }

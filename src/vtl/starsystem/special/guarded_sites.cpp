@@ -111,11 +111,11 @@ bool ReshpaEnergyTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t /*n
         SetState(State::SunDeviceTalk, 0);
         return ArtifactTaken(visit, {State::SunDeviceTaken, State::SunDeviceAboard});
     case kFirstEggCaseWorld:
-        return ArtifactTaken(visit, {State::FirstEggCase});
+        return ArtifactTaken(visit, {State::FirstEggCaseAboard});
     case kFirstEggCaseWorld + 1:
-        return ArtifactTaken(visit, {State::SecondEggCase});
+        return ArtifactTaken(visit, {State::SecondEggCaseAboard});
     case kLastEggCaseWorld:
-        return ArtifactTaken(visit, {State::ThirdEggCase});
+        return ArtifactTaken(visit, {State::ThirdEggCaseAboard});
     default:
         return false;
     }

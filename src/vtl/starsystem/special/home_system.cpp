@@ -131,8 +131,7 @@ constexpr Point kPibbetDen{20, 67};
 constexpr Point kLunarStrongbox{(3 * ScreenWidth - 234) / 4, 18};
 constexpr std::uint8_t kGuardTarget = kHomeWorld + 1;
 constexpr std::uint8_t kGuardView = kHomeWorld + 1;
-constexpr std::uint8_t kLeaveOrdered = 6;
-constexpr std::uint8_t kWaitingAfterEncounter = 8;
+constexpr auto kLeaveOrdered = static_cast<std::uint8_t>(static_cast<std::uint8_t>(GroupTask::Leave) | kGroupOrdered);
 
 void PlaceOnOrbit(PlanetRecord& body, int angle) {
     const Vec2 at = AlongAngle(angle, body.orbitRadius);
@@ -181,7 +180,7 @@ bool PlaceHomeGroup() {
         return false;
     warden->view = kGuardView;
     warden->target = kGuardTarget;
-    warden->task = 0;
+    warden->task = static_cast<std::uint8_t>(GroupTask::Orbit);
     warden->x = warden->y = 0;
     warden->wait = 0;
     return true;
@@ -204,7 +203,7 @@ bool HomeGroupsReenter(SystemVisit& visit) {
     DefaultGroupsReenter(visit);
     SystemGroup* warden = global.systemGroupQueue.head;
     if (global.systemGroupsRef != 0 && warden && warden->race == static_cast<std::uint8_t>(Race::Drone) &&
-        (warden->task & kWaitingAfterEncounter) != 0) {
+        (warden->task & kGroupWaiting) != 0) {
         warden->task = kLeaveOrdered;
         warden->target = 0;
     }

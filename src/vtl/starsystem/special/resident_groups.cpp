@@ -8,6 +8,7 @@
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/groups/group_files.h"
+#include "vtl/travel/groups/ship_groups.h"
 #include "vtl/travel/groups/system_layout.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
@@ -83,7 +84,8 @@ constexpr int kOuterGuardGroups = 12;
 constexpr int kGuardGroups = 16;
 constexpr int kGuardedPlanet = 4;
 constexpr int kGuardRingRadius = 1600;
-constexpr std::uint8_t kCircleFromOutsideOrdered = 7;
+constexpr auto kCircleFromOutsideOrdered =
+    static_cast<std::uint8_t>(static_cast<std::uint8_t>(GroupTask::Circle) | kGroupOrdered);
 
 /// The first twelve groups keep off the four points of the compass, where the last four stand.
 constexpr std::array<int, kGuardGroups> kGuardAngles{4, 8, 12, 20, 24, 28, 36, 40, 44, 52, 56, 60, 0, 16, 32, 48};

@@ -25,10 +25,7 @@
 
 namespace {
 
-constexpr std::uint8_t kOrbitTarget = 0;
-constexpr std::uint8_t kLeaveOrdered = 6;
-constexpr std::uint8_t kLeaveOrderedWaiting = 14;
-constexpr std::uint8_t kWaitingAfterEncounter = 8;
+constexpr auto kLeaveOrdered = static_cast<std::uint8_t>(static_cast<std::uint8_t>(GroupTask::Leave) | kGroupOrdered);
 
 SystemGroup* FirstGroupOf(Race race) {
     SystemGroup* group = GameState.global.systemGroupQueue.head;
@@ -40,9 +37,9 @@ SystemGroup* FirstGroupOf(Race race) {
 /// A resident that an encounter left waiting goes home, if `when` lets it.
 void SendWaitingResidentAway(Race race, bool when) {
     SystemGroup* group = FirstGroupOf(race);
-    if (!when || !group || (group->task & kWaitingAfterEncounter) == 0)
+    if (!when || !group || (group->task & kGroupWaiting) == 0)
         return;
-    group->task = kLeaveOrderedWaiting;
+    group->task = static_cast<std::uint8_t>(kLeaveOrdered | kGroupWaiting);
     group->target = 0;
 }
 
@@ -72,7 +69,7 @@ bool HushwaterGroupsEnter(SystemVisit& visit) {
     MakeResidentGroup(Race::Velgor, 0, ResidentGroupRef::Velgor);
     DefaultGroupsEnter(visit);
     if (SystemGroup* keeper = GameState.global.systemGroupsRef ? GameState.global.systemGroupQueue.head : nullptr) {
-        keeper->task = kOrbitTarget;
+        keeper->task = static_cast<std::uint8_t>(GroupTask::Orbit);
         keeper->view = 1;
         keeper->target = 1;
         keeper->x = keeper->y = 0;
@@ -201,10 +198,10 @@ bool StrongholdGroupsReenter(SystemVisit& /*visit*/) {
     bool released = false;
     for (SystemGroup& group : groups) {
         if (decided) {
-            group.task = static_cast<std::uint8_t>((group.task & kWaitingAfterEncounter) | kLeaveOrdered);
+            group.task = static_cast<std::uint8_t>((group.task & kGroupWaiting) | kLeaveOrdered);
             group.target = 0;
-        } else if ((group.task & kWaitingAfterEncounter) != 0) {
-            group.task = static_cast<std::uint8_t>(group.task & ~kWaitingAfterEncounter);
+        } else if ((group.task & kGroupWaiting) != 0) {
+            group.task = static_cast<std::uint8_t>(group.task & ~kGroupWaiting);
             group.wait = 0;
             released = true;
         }

@@ -172,7 +172,7 @@ bool DabronePlanets(SystemVisit& visit) {
 }
 
 bool DabroneOrbit(SystemVisit& visit, PlanetRecord& body) {
-    const int entry = GetState(State::PeltraneFrame) != 0 ? 1 : 0;
+    const int entry = GetState(State::PeltraneStage) != 0 ? 1 : 0;
     return VisitGuardedHome(visit, body, {.race = Race::Dabrone, .talk = CONV_DABRONE, .text = "text.peltrane"}, entry);
 }
 
@@ -180,9 +180,9 @@ bool PeltraneTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t /*node*
     if (!IsSiteWorld(visit, body))
         return false;
     ShowReportAndAdvance(visit);
-    if (GetState(State::PeltraneFrame) == 0) {
+    if (GetState(State::PeltraneStage) == 0) {
         EndLanderTrip();
-        SetState(State::PeltraneFrame, 1);
+        SetState(State::PeltraneStage, 1);
     }
     return false;
 }

@@ -10,12 +10,15 @@
 #include "vtl/battle/battle_loop.h"
 #include "vtl/controls.h"
 #include "vtl/core_content.h"
+#include "vtl/devices/devices.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
 #include "vtl/menus/options_menu.h"
+#include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/travel/hyperspace/flagship_exit.h"
@@ -40,8 +43,7 @@ enum class Choice : std::uint8_t {
     Kept,  ///< The menu stays, its highlight where it was.
 };
 
-/// The devices, the cargo and the game's options come with screens of their own; until one is there, its item is
-/// refused.
+/// The cargo comes with a screen of its own; until it is there, its item is refused.
 Choice Refuse() {
     PlayMenuSoundEffect(MenuSound::Refusal);
     return Choice::Kept;
@@ -59,6 +61,11 @@ Choice Act(std::uint8_t item) {
     case GameMenuItem::GameMenu:
         return InGameOptionsMenu() ? Choice::Stay : Choice::Leave;
     case GameMenuItem::Devices:
+        if (DoDeviceMenu())
+            return Choice::Stay;
+        // A portal that opens or an encounter ends the flight's menu; a list that did nothing keeps it.
+        return GetState(State::OwnPortal) != 0 || ActivityWord.has(ActivityFlag::StartEncounter) ? Choice::Leave
+                                                                                                 : Choice::Kept;
     case GameMenuItem::Cargo:
     default:
         return Refuse();

@@ -4,6 +4,7 @@
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/starmap/star_map.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
@@ -16,19 +17,6 @@ constexpr std::int64_t kMapYDivisor = 10001;
 std::int64_t RoundedQuotient(std::int64_t value, std::int64_t divisor) {
     const std::int64_t magnitude = (std::llabs(value) + divisor / 2) / divisor;
     return value < 0 ? -magnitude : magnitude;
-}
-
-// The flight field's fine units, in which the flagship's hyperspace position is kept. Products reach 10^9, so they
-// are taken in 64 bits.
-constexpr std::int64_t kFieldWidth = (32 * ScreenWidth - 2033) >> 4;
-constexpr std::int64_t kFieldHeight = (32 * ScreenHeight) >> 4;
-
-std::int64_t FieldToUniverseX(std::int64_t d) {
-    return (d * 6250 + kFieldWidth * 195 / 2) / (kFieldWidth * 195);
-}
-
-std::int64_t FieldToUniverseY(std::int64_t d) {
-    return kLargestUniverseCoordinate - (d * 625 + kFieldHeight * 25 / 2) / (kFieldHeight * 25);
 }
 
 constexpr Point kHyperspacePortal{438, 6372};
@@ -63,7 +51,7 @@ Point MapScreenPoint(Point universe) {
 Point FlagshipUniversePoint() {
     if (ActivityWord.code() == ActivityCode::Hyperspace || CurrentStar == nullptr) {
         const auto& flagship = GameState.flagship;
-        return {static_cast<int>(FieldToUniverseX(flagship.x)), static_cast<int>(FieldToUniverseY(flagship.y))};
+        return DisplayToUniverse({flagship.x, flagship.y});
     }
     return {CurrentStar->x, CurrentStar->y};
 }

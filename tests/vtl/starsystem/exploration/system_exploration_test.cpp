@@ -153,12 +153,13 @@ TEST_F(Exploration, AnEncounterTakesThePlaceOfTheNearestPlanet) {
     });
     player.wait(200).then([] {
         ASSERT_FALSE(InInnerView());
-        EngagedGroupSlot = 1;
+        PendingEngagement = 1;
         ActivityWord.set(ActivityFlag::StartEncounter);
     });
     ExploreSolarSys();
     EXPECT_EQ(GetState(State::BodyType), expectedType);
     EXPECT_EQ(Location().savedPlanet, 0);
+    PendingEngagement = 0;
     EngagedGroupSlot = 0;
 }
 

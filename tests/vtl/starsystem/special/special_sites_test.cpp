@@ -327,9 +327,9 @@ TEST_F(SpecialSite, AnArtefactIsTakenOnceAndItsSiteIsGoneAfterwards) {
     const std::vector<ArtefactCase> cases{
         {19, 0, 0, Race::Pembrik, "NADDRIN CASTER", {State::NaddrinCasterTaken, State::NaddrinCasterAboard}},
         {24, 0, kItself, Race::Reshpa, "SUN DEVICE", {State::SunDeviceTaken, State::SunDeviceAboard}},
-        {32, 0, kItself, Race::Reshpa, "RESHPA EGG CASE", {State::FirstEggCase}},
-        {33, 0, kItself, Race::Reshpa, "RESHPA EGG CASE", {State::SecondEggCase}},
-        {34, 0, kItself, Race::Reshpa, "RESHPA EGG CASE", {State::ThirdEggCase}},
+        {32, 0, kItself, Race::Reshpa, "RESHPA EGG CASE", {State::FirstEggCaseAboard}},
+        {33, 0, kItself, Race::Reshpa, "RESHPA EGG CASE", {State::SecondEggCaseAboard}},
+        {34, 0, kItself, Race::Reshpa, "RESHPA EGG CASE", {State::ThirdEggCaseAboard}},
         {25, 1, 2, Race::Yib, "UMBRITH DEVICE", {State::UmbrithDeviceTaken, State::UmbrithDeviceAboard}},
         {23, 0, kItself, Race::Emrokai, "THE VANDROPE",
          {State::VandropeTaken, State::VandropeAboard, State::KaprethWarBegun}},
@@ -424,7 +424,7 @@ TEST_F(SpecialSite, RuinsGivePageAfterPageAndHandOverTheirPieceOnce) {
     const std::vector<RuinCase> cases{
         {21, 0, {}, State::BellOfTermsLeftSphere, "THE SPHERE. The Kapreth", "THE SPHERE. The heart", false},
         {35, 0, {}, State::SpindleFound, "WELLIBO RUINS. A theatre", "WELLIBO RUINS. The stage", false},
-        {37, 0, {}, State::PeltraneFrame, "DABRONE RUINS. In a hall", "DABRONE RUINS. The hall", false},
+        {37, 0, {}, State::PeltraneStage, "DABRONE RUINS. In a hall", "DABRONE RUINS. The hall", false},
         {27, 6, {}, State::ShieldCoilTaken, "VELGOR WRECK. A Citadel", "VELGOR WRECK. The Citadel", false},
         {43, 0, {}, {}, "RUINS.", "The survey team", true},
         {19, 0, {}, {}, "NADDRIN RUINS.", "The towers", true},
