@@ -22,6 +22,8 @@
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
+#include "vtl/planets/orbit/orbit_menu.h"
+#include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/planet_characteristics.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_flight.h"
@@ -309,6 +311,12 @@ void EnterOrbitOfBody(SystemVisit& visit) {
     GetPlanetScanMasks();
     visit.generator->orbitContents(visit, *visit.currentBody);
     if (LeavingSystem() || GetState(State::FlagshipRefit) == kRefitUnderWay)
+        return;
+    if (visit.orbit.mapImage) {
+        RunOrbitMenu();
+        ReleasePlanetData();
+    }
+    if (LeavingSystem())
         return;
     // The orbit view is entered by the orbit contents; back here the system is built again, as the orbit may have
     // replaced what it held.
