@@ -17,6 +17,7 @@
 #include "vtl/starsystem/system_visit.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/cargo_display.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/status/status_line.h"
 #include "vtl/travel/roster/escort_roster.h"
@@ -52,7 +53,7 @@ void ShowAgain(const SystemMenuState& menu) {
     DrawGameMenu(kNavigationMenu, menu.item);
 }
 
-/// The item chosen: false ends the menu. The devices and the cargo have no screen yet.
+/// The item chosen: false ends the menu. The devices have no screen yet.
 bool ChooseItem(SystemMenuState& menu) {
     switch (static_cast<GameMenuItem>(menu.item)) {
     case GameMenuItem::Navigate:
@@ -67,6 +68,10 @@ bool ChooseItem(SystemMenuState& menu) {
         RunEscortRoster();
         ShowAgain(menu);
         return true;
+    case GameMenuItem::Cargo:
+        ShowCargoDisplay();
+        DrawGameMenu(kNavigationMenu, menu.item);
+        return true;
     case GameMenuItem::GameMenu:
         if (!InGameOptionsMenu())
             return false;
@@ -75,7 +80,7 @@ bool ChooseItem(SystemMenuState& menu) {
     default:
         break;
     }
-    // The devices and the cargo are still to come.
+    // The devices are still to come.
     PlayMenuSoundEffect(MenuSound::Refusal);
     // A pending load opens the game menu by itself; refused, it waits for the player like any other choice.
     PreviousActivity = Activity::fromBits(PreviousActivity.bits() & ~kLoadRequest.bits());

@@ -16,6 +16,7 @@
 #include "vtl/menus/game_menu/game_menu_items.h"
 #include "vtl/menus/options_menu.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/cargo_display.h"
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/travel/hyperspace/flagship_exit.h"
@@ -40,8 +41,7 @@ enum class Choice : std::uint8_t {
     Kept,  ///< The menu stays, its highlight where it was.
 };
 
-/// The devices, the cargo and the game's options come with screens of their own; until one is there, its item is
-/// refused.
+/// The devices come with a screen of their own; until it is there, their item is refused.
 Choice Refuse() {
     PlayMenuSoundEffect(MenuSound::Refusal);
     return Choice::Kept;
@@ -58,8 +58,10 @@ Choice Act(std::uint8_t item) {
         return RunEscortRoster() ? Choice::Stay : Choice::Kept;
     case GameMenuItem::GameMenu:
         return InGameOptionsMenu() ? Choice::Stay : Choice::Leave;
-    case GameMenuItem::Devices:
     case GameMenuItem::Cargo:
+        ShowCargoDisplay();
+        return Choice::Stay;
+    case GameMenuItem::Devices:
     default:
         return Refuse();
     }
