@@ -6,12 +6,15 @@
 #include "graphics/context.h"
 #include "graphics/draw_queue.h"
 #include "graphics/graphics_lock.h"
+#include "resources/string_table.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/core_content.h"
 #include "vtl/planets/orbit/orbit_layout.h"
 #include "vtl/planets/scan/planet_report.h"
 #include "vtl/planets/scan/scan_context.h"
+#include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_view.h"
+#include "vtl/starsystem/system_visit.h"
 
 namespace {
 
@@ -54,6 +57,43 @@ TEST_F(ReportScreen, AKeyShowsTheRestOfThePageAtOnceAndTheNextKeyEndsIt) {
     player.wait(500).tap(SDLK_RETURN);
     const Ticks took = TicksOf([&] { type(text); });
     EXPECT_LT(took, 3 * kTicksPerSecond) << "the page ended on the second key";
+}
+
+TEST_F(ReportScreen, AShownReportLeavesTheMapWindowAsItWas) {
+    SystemVisit visit;
+    visit.reportFont = TinyFont;
+    CurrentSystem = &visit;
+    const std::string text = "A vault lies open here.";
+    StringTable* table = StringTable_Alloc(1);
+    StringEntry_Set(table, 0, text.size() + 1, text.c_str());
+    visit.report = StringTable_First(table);
+    const Color ground{40, 60, 90};
+    {
+        MutexGuard graphics{GraphicsMutex};
+        ContextScope context{GetScanContext()};
+        ClearToColor(ground);
+    }
+    FreeScanContext();
+    PGX_DrainDrawQueue();
+    bool typed = false;
+    player.wait(300).then([&] {
+        PGX_DrainDrawQueue();
+        typed = std::ranges::count(MapWindow(), Color{0, 255, 0}) > 0;
+    });
+    player.tap(SDLK_RETURN).wait(300).tap(SDLK_RETURN);
+    {
+        MutexGuard graphics{GraphicsMutex};
+        ShowReport(nullptr);
+    }
+    PGX_DrainDrawQueue();
+    EXPECT_TRUE(typed);
+    const auto after = MapWindow();
+    EXPECT_EQ(std::ranges::count(after, ground), static_cast<long>(after.size())) << "what the report covered is back";
+    bool made = false;
+    GetScanContext(&made);
+    EXPECT_TRUE(made) << "the context that the report made for itself is gone";
+    StringTable_Free(table);
+    CurrentSystem = nullptr;
 }
 
 } // namespace
