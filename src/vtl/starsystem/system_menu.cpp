@@ -18,6 +18,7 @@
 #include "vtl/starsystem/system_visit.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/cargo_display.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/status/status_line.h"
 #include "vtl/travel/roster/escort_roster.h"
@@ -67,6 +68,10 @@ bool ChooseItem(SystemMenuState& menu) {
     case GameMenuItem::Roster:
         RunEscortRoster();
         ShowAgain(menu);
+        return true;
+    case GameMenuItem::Cargo:
+        ShowCargoDisplay();
+        DrawGameMenu(kNavigationMenu, menu.item);
         return true;
     case GameMenuItem::GameMenu:
         if (!InGameOptionsMenu())

@@ -19,6 +19,7 @@
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/status/cargo_display.h"
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/travel/hyperspace/flagship_exit.h"
@@ -43,7 +44,7 @@ enum class Choice : std::uint8_t {
     Kept,  ///< The menu stays, its highlight where it was.
 };
 
-/// The cargo comes with a screen of its own; until it is there, its item is refused.
+/// An item that is not the flight's.
 Choice Refuse() {
     PlayMenuSoundEffect(MenuSound::Refusal);
     return Choice::Kept;
@@ -67,6 +68,8 @@ Choice Act(std::uint8_t item) {
         return GetState(State::OwnPortal) != 0 || ActivityWord.has(ActivityFlag::StartEncounter) ? Choice::Leave
                                                                                                  : Choice::Kept;
     case GameMenuItem::Cargo:
+        ShowCargoDisplay();
+        return Choice::Stay;
     default:
         return Refuse();
     }

@@ -9,8 +9,13 @@
 #include "graphics/screen.h"
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/vtl/fixtures/headless_game.h"
+#include "vtl/planets/orbit/orbit_layout.h"
+#include "vtl/planets/orbit/orbit_view.h"
+#include "vtl/planets/planet_type_table.h"
 #include "vtl/planets/scan/landing_cursor.h"
+#include "vtl/planets/surface/planet_surface.h"
 #include "vtl/screen/screen_drawing.h"
+#include "vtl/screen/status_graphics.h"
 #include "vtl/starsystem/system_visit.h"
 
 namespace {
@@ -97,6 +102,34 @@ TEST(ScanContext, RestoringFromAnOddRowStartsARowHigher) {
     for (std::size_t row = 0; row < column.size(); ++row)
         EXPECT_EQ(column[row] == saved, restored[row]) << "row " << row + 3;
     FreeScanContext();
+}
+
+TEST(ScanContext, TheRefreshedMapShowsTheCursorAtTheLandingPointsPixel) {
+    HeadlessGame game;
+    LoadStatusGraphics();
+    SystemVisit visit;
+    PlanetRecord planet{.seed = 0x00A100B3, .type = 0};
+    planet.parent = &visit.star;
+    visit.currentBody = &planet;
+    visit.surface.typeRow = &PlanetTypeTable[0];
+    visit.surface.temperature = 20;
+    CurrentSystem = &visit;
+    BuildPlanetSurface(visit, planet, nullptr);
+    const LandingPoint landing{4 * 100 + 3, 4 * 30 + 1}; // map pixel (100, 30)
+    RefreshSurfaceMap(&landing);
+    PGX_DrainDrawQueue();
+    const auto cursorAt = [](int x, int y) {
+        // The cursor is sea green, the ground of this world pinkish grey.
+        const Color shown = ScreenPixels({kMapWindowClip.corner + Point{x, y}, {1, 1}}).at(0);
+        return shown.g > shown.r + 60 && shown.b > shown.r + 60;
+    };
+    EXPECT_TRUE(cursorAt(100, 30 - 5)) << "the cursor's upper arm";
+    EXPECT_TRUE(cursorAt(100 + 4, 30)) << "its right arm";
+    EXPECT_FALSE(cursorAt(100, 30)) << "its centre is open";
+    EXPECT_EQ(LandingCursorPoint().x, landing.x);
+    ReleasePlanetData();
+    PGX_DrainDrawQueue();
+    CurrentSystem = nullptr;
 }
 
 } // namespace
