@@ -1,0 +1,294 @@
+#include "vtl/conversations/conversation.h"
+
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "resources/resource_index.h"
+#include "resources/string_table.h"
+#include "resources/string_table_formats.h"
+#include "support/utf8.h"
+#include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/conversations/comm_descriptor.h"
+#include "vtl/conversations/comm_io.h"
+#include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrases.h"
+#include "vtl/conversations/speakers.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
+
+namespace {
+
+// A short talk of the commander's kind: a greeting with two replies, one of which asks a question once.
+enum TestPhrase : std::uint16_t {
+    Hello = 1,
+    Goodbye = 2,
+    Answer = 3,
+    SayGoodbye = 4,
+    AskQuestion = 5,
+};
+
+constexpr const char* kDialogue = "#(hello) hello.ogg\nWelcome aboard, Captain.\n"
+                                  "#(goodbye) goodbye.ogg\nFair winds, \n"
+                                  "#(answer) answer.ogg\nThe station runs on starlight.\n"
+                                  "#(say_goodbye) say_goodbye.ogg\nFarewell.\n"
+                                  "#(ask) ask.ogg\nWhat powers the station?\n";
+
+bool afterTalkRan = false;
+
+void TestReplies(std::uint16_t phrase) {
+    if (phrase == AskQuestion) {
+        SayPhrase(Answer);
+        DisablePhrase(AskQuestion);
+    } else {
+        SayPhrase(Goodbye);
+        SayPhrase(kCommanderNamePhrase);
+        SetState(State::BattleFollows, 1);
+        return;
+    }
+    if (PhraseEnabled(AskQuestion))
+        OfferReply(AskQuestion, TestReplies);
+    OfferReply(SayGoodbye, TestReplies);
+}
+
+void TestGreeting() {
+    SayPhrase(Hello);
+    OfferReply(AskQuestion, TestReplies);
+    OfferReply(SayGoodbye, TestReplies);
+}
+
+ConversationDescriptor* PrepareTestConversation(ConversationDescriptor& descriptor) {
+    descriptor.greeting = TestGreeting;
+    descriptor.afterTalk = [] { afterTalkRan = true; };
+    descriptor.release = [] { return 0; };
+    descriptor.graphicsKey = "graphics.activity";
+    descriptor.fontKey = "font.zarnith";
+    descriptor.colormapKey = nullptr;
+    descriptor.musicKey = nullptr;
+    descriptor.phrasesKey = "comm.test.dialogue";
+    SetStandardTextBox(descriptor);
+    SetState(State::BattleFollows, 0);
+    return &descriptor;
+}
+
+/// Plays a talk without sound, screen or keys: every line queued is written down, and the replies are chosen from a
+/// list.
+struct Recorder {
+    static inline std::vector<std::string> transcript;
+    static inline std::deque<std::uint16_t> choices;
+    static inline std::vector<std::vector<std::uint16_t>> menus;
+
+    static void queue(const SpokenPiece& piece) {
+        if (piece.kind == SpokenPiece::Kind::Phrase || transcript.empty())
+            transcript.emplace_back(piece.text);
+        else
+            transcript.back().append(piece.text);
+    }
+    static bool play(std::uint16_t /*page*/) { return true; }
+    static std::uint16_t choose(std::span<const OfferedReply> replies) {
+        std::vector<std::uint16_t>& offered = menus.emplace_back();
+        for (const OfferedReply& reply : replies)
+            offered.push_back(reply.phrase);
+        if (choices.empty() || std::ranges::find(offered, choices.front()) == offered.end()) {
+            ADD_FAILURE() << "the reply wanted is not offered";
+            ActivityWord.set(ActivityFlag::Abort);
+            return replies.front().phrase;
+        }
+        const std::uint16_t chosen = choices.front();
+        choices.pop_front();
+        return chosen;
+    }
+
+    static constexpr CommIo kIo{.queue = queue, .play = play, .choose = choose};
+};
+
+class Conversation : public ScreenTest {
+protected:
+    Conversation() {
+        game.config.write("test.txt", kDialogue);
+        Res_define("comm.test.dialogue", "CONVERSATION:test.txt:voice/");
+        InitNewGameState();
+        Utf8_Copy(GameState.flagship.commanderName, "Ferris");
+        replaced = SubstituteConversationInit(Speaker::Commander, PrepareTestConversation);
+        Recorder::transcript.clear();
+        Recorder::menus.clear();
+        afterTalkRan = false;
+    }
+    ~Conversation() override {
+        SubstituteConversationInit(Speaker::Commander, replaced);
+        SetCommIo(nullptr);
+        ActivityWord = Activity{};
+    }
+
+    ConversationInit replaced = nullptr;
+};
+
+TEST_F(Conversation, EveryLineAndReplyOfATurnGoesThroughTheSeam) {
+    SetCommIo(&Recorder::kIo);
+    Recorder::choices = {AskQuestion, SayGoodbye};
+    SetState(State::TalkSite, kStarbaseSite);
+
+    EXPECT_EQ(OpenConversation(CONV_COMMANDER), 0);
+
+    EXPECT_THAT(Recorder::transcript, testing::ElementsAre("Welcome aboard, Captain.", "The station runs on starlight.",
+                                                           "Fair winds, Ferris"));
+    // The question was asked once, so the second menu no longer offers it.
+    EXPECT_THAT(Recorder::menus, testing::ElementsAre(testing::ElementsAre(AskQuestion, SayGoodbye),
+                                                      testing::ElementsAre(SayGoodbye)));
+    EXPECT_TRUE(afterTalkRan);
+    // No ships were met, so the battle that the talk asked for is not fought and the wish is forgotten.
+    EXPECT_EQ(GetState(State::BattleFollows), 0);
+    EXPECT_EQ(GetState(State::TalkSite), 0);
+    EXPECT_TRUE(Recorder::choices.empty());
+}
+
+TEST_F(Conversation, AQuestionAskedInOneTalkIsOfferedAgainInTheNext) {
+    SetCommIo(&Recorder::kIo);
+    for (int talk = 0; talk < 2; ++talk) {
+        Recorder::choices = {AskQuestion, SayGoodbye};
+        OpenConversation(CONV_COMMANDER);
+    }
+    EXPECT_EQ(Recorder::menus.size(), 4U);
+    EXPECT_THAT(Recorder::menus[2], testing::ElementsAre(AskQuestion, SayGoodbye));
+}
+
+TEST_F(Conversation, AnAbortDuringTheSpeechEndsTheScreenAndLeavesTheSiteAlone) {
+    SubstituteConversationInit(Speaker::Commander, [](ConversationDescriptor& descriptor) {
+        PrepareTestConversation(descriptor);
+        descriptor.greeting = [] {
+            SayPhrase(Hello);
+            OfferReply(SayGoodbye, TestReplies);
+            ActivityWord.set(ActivityFlag::Abort);
+        };
+        return &descriptor;
+    });
+    SetState(State::TalkSite, kStarbaseSite);
+    OpenConversation(CONV_COMMANDER);
+    EXPECT_FALSE(afterTalkRan);
+    EXPECT_EQ(GetState(State::TalkSite), kStarbaseSite);
+}
+
+TEST_F(Conversation, TheRealScreenPlaysTheSpeechAndTakesTheReplyFromTheKeys) {
+    SubstituteConversationInit(Speaker::Commander, [](ConversationDescriptor& descriptor) {
+        PrepareTestConversation(descriptor);
+        descriptor.greeting = [] {
+            SayPhrase(Hello);
+            OfferReply(SayGoodbye, TestReplies);
+        };
+        return &descriptor;
+    });
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    bool sawSubtitle = false;
+    for (int sample = 0; sample < 8; ++sample)
+        player.wait(250).then([&] { sawSubtitle = sawSubtitle || CurrentSubtitleText() != nullptr; });
+    player.wait(2000).tap(SDLK_RETURN);
+    const Ticks shown = TicksOf([] { OpenConversation(CONV_COMMANDER); });
+    EXPECT_TRUE(sawSubtitle);
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(afterTalkRan);
+    // After the last line the music fades out over three seconds before the screen ends.
+    EXPECT_GE(shown, 3 * kTicksPerSecond);
+}
+
+/// A number table like those of the races that count aloud: phrases 1..10 say 0..9, 11..20 say 10..19, 21..28 say
+/// 20..90, 29 "hundred" and 30 "thousand".
+constexpr std::array<std::uint16_t, 10> kUnits{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr std::array<std::uint16_t, 10> kTeens{11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+constexpr std::array<std::uint16_t, 10> kTens{0, 0, 21, 22, 23, 24, 25, 26, 27, 28};
+constexpr std::array<NumberSpeechRow, 5> kRows{{
+    {.divisor = 1000, .suffix = 30},
+    {.divisor = 100, .digits = &kUnits, .suffix = 29},
+    {.divisor = 10, .digits = &kTens},
+    {.divisor = 1, .subtrahend = 10, .digits = &kTeens},
+    {.divisor = 1, .digits = &kUnits},
+}};
+constexpr NumberSpeechTable kNumbers{.rowCount = 5, .rows = kRows.data()};
+
+struct NumberCapture {
+    static inline std::vector<std::string> clips;
+    static inline std::string text;
+    static void queue(const SpokenPiece& piece) {
+        clips.assign(piece.clips.begin(), piece.clips.end());
+        text = piece.text;
+    }
+    static constexpr CommIo kIo{.queue = queue, .play = Recorder::play, .choose = Recorder::choose};
+};
+
+class Phrases : public testing::Test {
+protected:
+    Phrases() {
+        std::string dialogue;
+        for (int phrase = 1; phrase <= 30; ++phrase)
+            dialogue += "#(p" + std::to_string(phrase) + ") p" + std::to_string(phrase) + ".ogg\nword\n";
+        dialogue += "#(empty) e.ogg\n#(alliance0) a.ogg\nthe Ring of \n#(after) a.ogg\n's Friends\n";
+        table.reset(ParseConversationTable(dialogue, "voice/", ""));
+        ActiveConversation = ConversationDescriptor{};
+        ActiveConversation.phrases = StringTable_First(table.get());
+        ActiveConversation.numberSpeech = &kNumbers;
+        SetCommIo(&NumberCapture::kIo);
+    }
+    ~Phrases() override {
+        SetCommIo(nullptr);
+        ActiveConversation = ConversationDescriptor{};
+    }
+
+    Owned<StringTable, StringTable_Free> table;
+};
+
+TEST_F(Phrases, NumbersAreSpokenRowByRow) {
+    const struct {
+        int number;
+        std::vector<std::string> clips;
+    } cases[] = {
+        {0, {"voice/p1.ogg"}},
+        {10, {"voice/p11.ogg"}},
+        {21, {"voice/p21.ogg", "voice/p2.ogg"}},
+        {110, {"voice/p2.ogg", "voice/p29.ogg", "voice/p11.ogg"}},
+        {1000, {"voice/p2.ogg", "voice/p30.ogg"}},
+        {1013, {"voice/p2.ogg", "voice/p30.ogg", "voice/p14.ogg"}},
+        {120000, {"voice/p2.ogg", "voice/p29.ogg", "voice/p21.ogg", "voice/p30.ogg"}},
+    };
+    for (const auto& c : cases) {
+        SayNumber(c.number);
+        EXPECT_EQ(NumberCapture::clips, c.clips) << c.number;
+        EXPECT_EQ(NumberCapture::text, std::to_string(c.number));
+    }
+    NumberCapture::clips = {"untouched"};
+    SayNumber(-5);
+    EXPECT_THAT(NumberCapture::clips, testing::ElementsAre("untouched"));
+}
+
+TEST_F(Phrases, AnEntryWithoutTextCountsAsAskedAndIsNeverWritten) {
+    EXPECT_FALSE(PhraseEnabled(31));
+    EXPECT_STREQ(PhraseText(31), "");
+    DisablePhrase(31);
+    EXPECT_TRUE(PhraseEnabled(1));
+    DisablePhrase(1);
+    EXPECT_FALSE(PhraseEnabled(1));
+}
+
+TEST_F(Phrases, TheFourthAllianceNameCarriesTheCommandersNameAndIsCutAtACharacter) {
+    InitNewGameState();
+    Utf8_Copy(GameState.flagship.commanderName, "Ñandú");
+    SetState(State::AllianceName, 3);
+    std::array<char, 64> name{};
+    // Phrase 29 + 3 is the first half of the fourth name, 29 + 4 its end.
+    FormatAllianceName(name, 29);
+    EXPECT_STREQ(name.data(), "the Ring of Ñandú's Friends");
+    std::array<char, 15> shortName{};
+    FormatAllianceName(shortName, 29);
+    EXPECT_STREQ(shortName.data(), "the Ring of Ñ");
+}
+
+TEST_F(Phrases, JoinedRepliesFitTheSharedBufferUpToItsLastByte) {
+    const std::string fits(kSharedPhraseBufSize - 1 - 4, 'x');
+    JoinPhrases(shared_phrase_buf, {{1, fits.c_str()}});
+    EXPECT_EQ(std::string_view{shared_phrase_buf}.size(), kSharedPhraseBufSize - 1);
+    const std::string tooLong = fits + "y";
+    EXPECT_DEATH(JoinPhrases(shared_phrase_buf, {{1, tooLong.c_str()}}), "shared_phrase_buf size exceeded");
+}
+
+} // namespace
