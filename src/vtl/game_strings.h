@@ -11,8 +11,8 @@ enum class GameString {
     MonthNames = 407,      ///< 407 + the month, 1 to 12.
     Special29MoonName = 407,
     FinalBattlePlace = 407, ///< Where the last battle is fought, as saved games name it.
-    CommPlayerSays = 420,  ///< Over the reply the player chose.
-    CommSummaryMore = 421, ///< At the foot of a summary screen that goes on.
+    CommPlayerSays = 420,   ///< Over the reply that the player chose.
+    CommSummaryMore = 421,  ///< Where a conversation's summary goes on.
     StarbaseTitle = 422,
     HomeStarbaseMoonName = 422,
     StarbaseMessage = 423, ///< The status message while the commander talks.

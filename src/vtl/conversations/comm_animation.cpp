@@ -16,14 +16,14 @@
 namespace {
 
 struct AnimState {
-    Ticks ticks = 0; ///< To the next change.
+    Ticks ticks = 0;   ///< To the next change.
     int direction = 0; ///< +1 or -1 within a cycle; 0 paused (ambient) or idle (talk, transition).
     int current = 0;   ///< Frames from the first frame.
     int next = 0;
     int framesLeft = 0;
     bool colorMap = false;
     bool changed = false;
-    bool idle = true;        ///< Talk and transition: waiting to be started.
+    bool idle = true;         ///< Talk and transition: waiting to be started.
     bool runningBack = false; ///< Transition: towards rest.
 };
 
@@ -352,7 +352,8 @@ void StartCommAnimations() {
     engine.talk.set(CommAnimFlag::Disabled);
     engine.ambientCount = std::min<int>(ActiveConversation.ambientCount, kMaxAmbientAnimations);
     for (int i = 0; i < engine.ambientCount; ++i)
-        StartAmbient(engine.ambient[static_cast<std::size_t>(i)], ActiveConversation.ambient[static_cast<std::size_t>(i)]);
+        StartAmbient(engine.ambient[static_cast<std::size_t>(i)],
+                     ActiveConversation.ambient[static_cast<std::size_t>(i)]);
     engine.lastStep = Time_Now();
 }
 

@@ -14,14 +14,14 @@ struct StringEntry;
 
 /// How an animation of the alien's picture behaves. The bits are those of the content's animation tables.
 enum class CommAnimFlag : std::uint8_t {
-    Random = 0x01,    ///< Each step shows a random frame.
-    Circular = 0x02,  ///< Frames 0..N-1 in order, then a pause.
-    YoYo = 0x04,      ///< Frames 0..N-1..0, then a pause.
+    Random = 0x01,       ///< Each step shows a random frame.
+    Circular = 0x02,     ///< Frames 0..N-1 in order, then a pause.
+    YoYo = 0x04,         ///< Frames 0..N-1..0, then a pause.
     RestsForTalk = 0x08, ///< Ambient: comes to rest while the alien talks. Talk: the alien is talking.
-    ColorMap = 0x10,  ///< Ambient: the frames are colour maps of the conversation's table. Talk: not allowed.
-    OneShot = 0x20,   ///< Ambient: runs one cycle and is disabled. Transition: run into talking.
-    Back = 0x40,      ///< Transition: run back to rest. Talk: stop talking.
-    Disabled = 0x80,  ///< Neither stepped nor drawn.
+    ColorMap = 0x10,     ///< Ambient: the frames are colour maps of the conversation's table. Talk: not allowed.
+    OneShot = 0x20,      ///< Ambient: runs one cycle and is disabled. Transition: run into talking.
+    Back = 0x40,         ///< Transition: run back to rest. Talk: stop talking.
+    Disabled = 0x80,     ///< Neither stepped nor drawn.
 };
 
 inline constexpr std::uint8_t operator|(CommAnimFlag a, CommAnimFlag b) {

@@ -19,9 +19,9 @@ struct SpokenPiece {
         Name,   ///< The commander's or the flagship's name, as text of the last page.
     };
     Kind kind = Kind::Phrase;
-    int phrase = 0;                ///< The phrase number, the number said, or the name's code.
-    const char* text = nullptr;    ///< What the subtitle shows.
-    const char* clip = nullptr;    ///< The voice clip, or null.
+    int phrase = 0;             ///< The phrase number, the number said, or the name's code.
+    const char* text = nullptr; ///< What the subtitle shows.
+    const char* clip = nullptr; ///< The voice clip, or null.
     const char* timestamps = nullptr;
     TrackPageCallback callback = nullptr;
     std::vector<const char*> clips; ///< A number's clips.

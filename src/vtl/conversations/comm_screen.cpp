@@ -140,8 +140,8 @@ void DrawStatusForTalk() {
 }
 
 void MakeSubtitleLayer() {
-    FrameSet* layer = FrameSet_New(FrameSetFlag::Pixmap, kSubtitleLayerSize.extent.width,
-                                   kSubtitleLayerSize.extent.height, 1);
+    FrameSet* layer =
+        FrameSet_New(FrameSetFlag::Pixmap, kSubtitleLayerSize.extent.width, kSubtitleLayerSize.extent.height, 1);
     CommScreen.subtitle.layer = FrameSet_FirstFrame(layer);
     Frame_SetTransparentColor(CommScreen.subtitle.layer, kSubtitleKeyColor);
     FrameDrawing into{CommScreen.subtitle.layer};

@@ -68,8 +68,8 @@ struct ReplyList {
 inline constexpr std::uint8_t kMenuNotDrawn = 0xFF;
 
 struct CommSubtitle {
-    TextRecord text;        ///< The page on screen; its text is null without one.
-    Frame* layer = nullptr; ///< Where subtitles are drawn, keyed in kSubtitleKeyColor.
+    TextRecord text;                 ///< The page on screen; its text is null without one.
+    Frame* layer = nullptr;          ///< Where subtitles are drawn, keyed in kSubtitleKeyColor.
     const char* layerText = nullptr; ///< What the layer shows, by identity; forgotten whenever it may die.
     int layerEnd = 0;
     bool changed = false; ///< The next animation step repaints the whole picture.
@@ -86,7 +86,7 @@ struct CommScreenState {
     DrawContext* commContext = nullptr;
     DrawContext* layerContext = nullptr;
     Font* playerFont = nullptr;
-    Rect picture;              ///< The comm window on the screen.
+    Rect picture; ///< The comm window on the screen.
 };
 
 extern CommScreenState CommScreen;

@@ -9,9 +9,9 @@
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/speakers.h"
 #include "vtl/link_queue.h"
+#include "vtl/state/activity.h"
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/fleets.h"
-#include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/status/flagship_message.h"
@@ -44,8 +44,8 @@ constexpr std::array<int, kConversationCount> kTalkRaces{
 
 /// The talk of the first ship of an encounter, by its race.
 constexpr std::array<ConversationId, kRaceCount> kRaceTalks{
-    CONV_PEMBRIK, CONV_SYLLOX,  CONV_NONE,    CONV_YIB,     CONV_WELLIBO,      CONV_GARNUK,
-    CONV_KRELLIM, CONV_DABRONE, CONV_EMROKAI, CONV_BRANNOC, CONV_JEEL,         CONV_CORRASK,
+    CONV_PEMBRIK, CONV_SYLLOX,  CONV_NONE,    CONV_YIB,     CONV_WELLIBO,       CONV_GARNUK,
+    CONV_KRELLIM, CONV_DABRONE, CONV_EMROKAI, CONV_BRANNOC, CONV_JEEL,          CONV_CORRASK,
     CONV_TABRISK, CONV_KAPRETH, CONV_ZUVENNE, CONV_RESHPA,  CONV_VASPEEN_PROBE, CONV_TIZZEK,
     CONV_VELGOR,  CONV_HIMBALO, CONV_NONE,    CONV_NEXARI,  CONV_CORRASK_REBEL, CONV_VELGOR_DRONE,
 };
@@ -175,35 +175,59 @@ void RecordGroupOutcome(bool fought) {
 
 ConversationDescriptor* GetRaceCommDescriptor(ConversationId id) {
     switch (id) {
-    case CONV_PEMBRIK: return PrepareSpeaker(Speaker::Pembrik);
-    case CONV_SYLLOX: return PrepareSpeaker(Speaker::Syllox);
+    case CONV_PEMBRIK:
+        return PrepareSpeaker(Speaker::Pembrik);
+    case CONV_SYLLOX:
+        return PrepareSpeaker(Speaker::Syllox);
     case CONV_COMMANDER:
         return PrepareSpeaker(GetState(State::AllianceFounded) != 0 ? Speaker::Starbase : Speaker::Commander);
-    case CONV_YIB: return PrepareSpeaker(Speaker::Yib);
-    case CONV_WELLIBO: return PrepareSpeaker(Speaker::Wellibo);
-    case CONV_GARNUK: return PrepareSpeaker(Speaker::Garnuk);
+    case CONV_YIB:
+        return PrepareSpeaker(Speaker::Yib);
+    case CONV_WELLIBO:
+        return PrepareSpeaker(Speaker::Wellibo);
+    case CONV_GARNUK:
+        return PrepareSpeaker(Speaker::Garnuk);
     case CONV_KRELLIM:
         return PrepareSpeaker(GetSignedState(State::TalkSite) < 0 ? Speaker::KrellimHome : Speaker::Krellim);
-    case CONV_DABRONE: return PrepareSpeaker(Speaker::Dabrone);
-    case CONV_EMROKAI: return PrepareSpeaker(Speaker::Emrokai);
-    case CONV_BRANNOC: return PrepareSpeaker(Speaker::Brannoc);
-    case CONV_JEEL: return PrepareSpeaker(Speaker::Jeel);
-    case CONV_CORRASK: return PrepareSpeaker(Speaker::Corrask);
-    case CONV_TABRISK: return PrepareSpeaker(Speaker::Tabrisk);
-    case CONV_KAPRETH: return PrepareSpeaker(Speaker::Kapreth);
-    case CONV_ZUVENNE: return PrepareSpeaker(Speaker::Zuvenne);
-    case CONV_RESHPA: return PrepareSpeaker(Speaker::Reshpa);
-    case CONV_VASPEEN_PROBE: return PrepareSpeaker(Speaker::VaspeenProbe);
-    case CONV_TIZZEK: return PrepareSpeaker(Speaker::Tizzek);
-    case CONV_VELGOR: return PrepareSpeaker(Speaker::Velgor);
-    case CONV_HIMBALO: return PrepareSpeaker(Speaker::Himbalo);
-    case CONV_OLVASTI: return PrepareSpeaker(Speaker::Olvasti);
-    case CONV_NEXARI: return PrepareSpeaker(Speaker::Nexari);
-    case CONV_TALKINGPET: return PrepareSpeaker(Speaker::TalkingPet);
-    case CONV_VASPEEN_HOME: return PrepareSpeaker(Speaker::VaspeenHome);
-    case CONV_CORRASK_REBEL: return PrepareSpeaker(Speaker::CorraskRebel);
+    case CONV_DABRONE:
+        return PrepareSpeaker(Speaker::Dabrone);
+    case CONV_EMROKAI:
+        return PrepareSpeaker(Speaker::Emrokai);
+    case CONV_BRANNOC:
+        return PrepareSpeaker(Speaker::Brannoc);
+    case CONV_JEEL:
+        return PrepareSpeaker(Speaker::Jeel);
+    case CONV_CORRASK:
+        return PrepareSpeaker(Speaker::Corrask);
+    case CONV_TABRISK:
+        return PrepareSpeaker(Speaker::Tabrisk);
+    case CONV_KAPRETH:
+        return PrepareSpeaker(Speaker::Kapreth);
+    case CONV_ZUVENNE:
+        return PrepareSpeaker(Speaker::Zuvenne);
+    case CONV_RESHPA:
+        return PrepareSpeaker(Speaker::Reshpa);
+    case CONV_VASPEEN_PROBE:
+        return PrepareSpeaker(Speaker::VaspeenProbe);
+    case CONV_TIZZEK:
+        return PrepareSpeaker(Speaker::Tizzek);
+    case CONV_VELGOR:
+        return PrepareSpeaker(Speaker::Velgor);
+    case CONV_HIMBALO:
+        return PrepareSpeaker(Speaker::Himbalo);
+    case CONV_OLVASTI:
+        return PrepareSpeaker(Speaker::Olvasti);
+    case CONV_NEXARI:
+        return PrepareSpeaker(Speaker::Nexari);
+    case CONV_TALKINGPET:
+        return PrepareSpeaker(Speaker::TalkingPet);
+    case CONV_VASPEEN_HOME:
+        return PrepareSpeaker(Speaker::VaspeenHome);
+    case CONV_CORRASK_REBEL:
+        return PrepareSpeaker(Speaker::CorraskRebel);
     // The drone speaks as the Velgor (the open talk sends it there first); every other id is the Syllox's.
-    default: return PrepareSpeaker(Speaker::Syllox);
+    default:
+        return PrepareSpeaker(Speaker::Syllox);
     }
 }
 
@@ -228,8 +252,9 @@ std::uint16_t OpenConversation(ConversationId id) {
     if (id == CONV_VELGOR_DRONE) {
         id = CONV_VELGOR;
     } else {
-        race = id == CONV_CORRASK_REBEL ? static_cast<int>(Race::CorraskRebels)
-                                        : kTalkRaces[static_cast<std::size_t>(std::clamp<int>(id, 0, kConversationCount - 1))];
+        race = id == CONV_CORRASK_REBEL
+                   ? static_cast<int>(Race::CorraskRebels)
+                   : kTalkRaces[static_cast<std::size_t>(std::clamp<int>(id, 0, kConversationCount - 1))];
         if (race > kHighestTalkingRace && id != CONV_CORRASK_REBEL)
             race = static_cast<int>(Race::Earthling);
         queueId = id == CONV_CORRASK_REBEL ? CONV_CORRASK : id;

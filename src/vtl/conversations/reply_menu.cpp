@@ -6,9 +6,9 @@
 #include "sound/music.h"
 #include "support/clock.h"
 #include "vtl/controls.h"
+#include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/comm_screen_state.h"
 #include "vtl/conversations/comm_text.h"
-#include "vtl/conversations/comm_io.h"
 #include "vtl/game_strings.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/state/activity.h"
@@ -107,8 +107,9 @@ void DrawPlayerLine(const ReplyList& list) {
     Context_SetFgColor(kPlayerLabelColor);
     Font_DrawText({.baseline = kPlayerLabel, .text = GameText(GameString::CommPlayerSays), .align = TextAlign::Center});
     Context_SetFgColor(kPlayerLineColor);
-    DrawCommText({.baseline = {kPlayerLabel.x, kPlayerLineTop}, .text = list.lastReply.data(), .align = TextAlign::Center},
-                 CommTextMode::PlayerLine);
+    DrawCommText(
+        {.baseline = {kPlayerLabel.x, kPlayerLineTop}, .text = list.lastReply.data(), .align = TextAlign::Center},
+        CommTextMode::PlayerLine);
 }
 
 std::uint16_t ReplyMenuFrame(ReplyList& list) {

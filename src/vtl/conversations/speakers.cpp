@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace {
 
 constexpr Color kHimbaloNeutral = kBlack;

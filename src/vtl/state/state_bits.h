@@ -16,8 +16,9 @@ struct StateField {
 
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
-inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
-inline constexpr StateField BattleFollows{15};     ///< The talk ends in the encounter's battle.
+inline constexpr StateField GarnukRecruited{12}; ///< Until then the Garnuk fly their old, slow scout.
+/// The talk ends in the encounter's battle.
+inline constexpr StateField BattleFollows{15};
 inline constexpr StateField InnerViewResumed{16};  ///< Cleared as a saved inner view of a planet is shown again.
 inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
@@ -31,9 +32,10 @@ inline constexpr StateField TradersMet{443, 444};  ///< Trader groups met in hyp
 inline constexpr StateField ZuvenneAmbush{484};    ///< The Zuvenne ship met at the starbase cannot cloak.
 inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined; ships may retreat from then on.
 inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.
-inline constexpr StateField AllianceName{524, 525}; ///< Which of four names the player gave the alliance.
-inline constexpr StateField OwnPortal{526, 529};   ///< A device's portal: 1 when used, then a step a frame up to 10.
-inline constexpr StateField BombIntact{532};       ///< Cleared when the bomb is set off aboard.
+/// Which of four names the player gave the alliance.
+inline constexpr StateField AllianceName{524, 525};
+inline constexpr StateField OwnPortal{526, 529}; ///< A device's portal: 1 when used, then a step a frame up to 10.
+inline constexpr StateField BombIntact{532};     ///< Cleared when the bomb is set off aboard.
 inline constexpr StateField BombAboard{533};
 inline constexpr StateField NexariHuntUnderWay{549};       ///< The Nexari fleet hunts the other races, and talks of it.
 inline constexpr StateField NexariVisits{550, 551};        ///< Meetings with the Nexari since the hunt's last turn.

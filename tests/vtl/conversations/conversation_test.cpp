@@ -136,8 +136,8 @@ TEST_F(Conversation, EveryLineAndReplyOfATurnGoesThroughTheSeam) {
     EXPECT_THAT(Recorder::transcript, testing::ElementsAre("Welcome aboard, Captain.", "The station runs on starlight.",
                                                            "Fair winds, Ferris"));
     // The question was asked once, so the second menu no longer offers it.
-    EXPECT_THAT(Recorder::menus, testing::ElementsAre(testing::ElementsAre(AskQuestion, SayGoodbye),
-                                                      testing::ElementsAre(SayGoodbye)));
+    EXPECT_THAT(Recorder::menus,
+                testing::ElementsAre(testing::ElementsAre(AskQuestion, SayGoodbye), testing::ElementsAre(SayGoodbye)));
     EXPECT_TRUE(afterTalkRan);
     // No ships were met, so the battle that the talk asked for is not fought and the wish is forgotten.
     EXPECT_EQ(GetState(State::BattleFollows), 0);
