@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "vtl/conversations/scripts/script_inits.h"
+
 namespace {
 
 constexpr Color kHimbaloNeutral = kBlack;
@@ -228,7 +230,11 @@ std::array<ConversationDescriptor, kSpeakerCount> templates{{
 }};
 
 /// A speaker without an init has no script yet: its talks are skipped.
-std::array<ConversationInit, kSpeakerCount> inits{};
+std::array<ConversationInit, kSpeakerCount> inits = [] {
+    std::array<ConversationInit, kSpeakerCount> written{};
+    written[static_cast<std::size_t>(Speaker::Commander)] = PrepareCommanderConversation;
+    return written;
+}();
 
 } // namespace
 

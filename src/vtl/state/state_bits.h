@@ -86,9 +86,15 @@ inline constexpr StateField PibbetSite{24, 25};      ///< 1 once the lander came
 inline constexpr StateField TizzekCreaturesMet{27};
 inline constexpr StateField TizzekCreaturesAllTaken{28};
 inline constexpr StateField TizzekCasterTaken{29};
-inline constexpr StateField HomeGuardsGone{483};      ///< The guards no longer circle the home planet.
+inline constexpr StateField HomeGuardsGone{483};  ///< The guards no longer circle the home planet.
+inline constexpr StateField CommanderMet{486};    ///< The first talk with the commander is over.
+inline constexpr StateField StarbasePowered{487}; ///< The station's reactor burns again.
+inline constexpr StateField FreeLanderGiven{488};
+inline constexpr StateField FreeFuelGiven{489};
 inline constexpr StateField NexariBattleDecided{492}; ///< Their last stronghold only sees ships leave.
 inline constexpr StateField MoonbaseTaken{493};
+inline constexpr StateField CommanderSentAway{494}; ///< The player left the lit station without a briefing.
+inline constexpr StateField OtherPeoplesAsked{498};
 inline constexpr StateField MoonbaseReported{548};
 inline constexpr StateField CorraskRebellion{669}; ///< The rebels and the loyal Corrask fight it out.
 inline constexpr StateField HimbaloSettled{748};   ///< The Himbalo keep no ship in their home system.

@@ -11,6 +11,7 @@
 #include "resources/string_table_formats.h"
 #include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/comm_screen.h"
@@ -74,36 +75,15 @@ ConversationDescriptor* PrepareTestConversation(ConversationDescriptor& descript
     return &descriptor;
 }
 
-/// Plays a talk without sound, screen or keys: every line queued is written down, and the replies are chosen from a
-/// list.
-struct Recorder {
-    static inline std::vector<std::string> transcript;
-    static inline std::deque<std::uint16_t> choices;
-    static inline std::vector<std::vector<std::uint16_t>> menus;
-
-    static void queue(const SpokenPiece& piece) {
-        if (piece.kind == SpokenPiece::Kind::Phrase || transcript.empty())
-            transcript.emplace_back(piece.text);
-        else
-            transcript.back().append(piece.text);
+std::vector<std::vector<std::uint16_t>> Offered(const TalkRecorder& talk) {
+    std::vector<std::vector<std::uint16_t>> menus;
+    for (const auto& menu : talk.menus) {
+        std::vector<std::uint16_t>& phrases = menus.emplace_back();
+        for (const auto& reply : menu)
+            phrases.push_back(reply.phrase);
     }
-    static bool play(std::uint16_t /*page*/) { return true; }
-    static std::uint16_t choose(std::span<const OfferedReply> replies) {
-        std::vector<std::uint16_t>& offered = menus.emplace_back();
-        for (const OfferedReply& reply : replies)
-            offered.push_back(reply.phrase);
-        if (choices.empty() || std::ranges::find(offered, choices.front()) == offered.end()) {
-            ADD_FAILURE() << "the reply wanted is not offered";
-            ActivityWord.set(ActivityFlag::Abort);
-            return replies.front().phrase;
-        }
-        const std::uint16_t chosen = choices.front();
-        choices.pop_front();
-        return chosen;
-    }
-
-    static constexpr CommIo kIo{.queue = queue, .play = play, .choose = choose};
-};
+    return menus;
+}
 
 class Conversation : public ScreenTest {
 protected:
@@ -113,8 +93,6 @@ protected:
         InitNewGameState();
         Utf8_Copy(GameState.flagship.commanderName, "Ferris");
         replaced = SubstituteConversationInit(Speaker::Commander, PrepareTestConversation);
-        Recorder::transcript.clear();
-        Recorder::menus.clear();
         afterTalkRan = false;
     }
     ~Conversation() override {
@@ -127,32 +105,32 @@ protected:
 };
 
 TEST_F(Conversation, EveryLineAndReplyOfATurnGoesThroughTheSeam) {
-    SetCommIo(&Recorder::kIo);
-    Recorder::choices = {AskQuestion, SayGoodbye};
+    TalkRecorder talk{AskQuestion, SayGoodbye};
     SetState(State::TalkSite, kStarbaseSite);
 
     EXPECT_EQ(OpenConversation(CONV_COMMANDER), 0);
 
-    EXPECT_THAT(Recorder::transcript, testing::ElementsAre("Welcome aboard, Captain.", "The station runs on starlight.",
-                                                           "Fair winds, Ferris"));
+    EXPECT_THAT(talk.lines(), testing::ElementsAre(Hello, Answer, Goodbye));
+    EXPECT_THAT(talk.texts(), testing::ElementsAre("Welcome aboard, Captain.", "The station runs on starlight.",
+                                                   "Fair winds, Ferris"));
     // The question was asked once, so the second menu no longer offers it.
-    EXPECT_THAT(Recorder::menus,
+    EXPECT_THAT(Offered(talk),
                 testing::ElementsAre(testing::ElementsAre(AskQuestion, SayGoodbye), testing::ElementsAre(SayGoodbye)));
     EXPECT_TRUE(afterTalkRan);
     // No ships were met, so the battle that the talk asked for is not fought and the wish is forgotten.
     EXPECT_EQ(GetState(State::BattleFollows), 0);
     EXPECT_EQ(GetState(State::TalkSite), 0);
-    EXPECT_TRUE(Recorder::choices.empty());
+    EXPECT_TRUE(talk.choices.empty());
 }
 
 TEST_F(Conversation, AQuestionAskedInOneTalkIsOfferedAgainInTheNext) {
-    SetCommIo(&Recorder::kIo);
-    for (int talk = 0; talk < 2; ++talk) {
-        Recorder::choices = {AskQuestion, SayGoodbye};
+    TalkRecorder talk;
+    for (int time = 0; time < 2; ++time) {
+        talk.choose({AskQuestion, SayGoodbye});
         OpenConversation(CONV_COMMANDER);
     }
-    EXPECT_EQ(Recorder::menus.size(), 4U);
-    EXPECT_THAT(Recorder::menus[2], testing::ElementsAre(AskQuestion, SayGoodbye));
+    ASSERT_EQ(talk.menus.size(), 4U);
+    EXPECT_THAT(Offered(talk)[2], testing::ElementsAre(AskQuestion, SayGoodbye));
 }
 
 TEST_F(Conversation, AnAbortDuringTheSpeechEndsTheScreenAndLeavesTheSiteAlone) {
@@ -214,7 +192,9 @@ struct NumberCapture {
         clips.assign(piece.clips.begin(), piece.clips.end());
         text = piece.text;
     }
-    static constexpr CommIo kIo{.queue = queue, .play = Recorder::play, .choose = Recorder::choose};
+    static bool play(std::uint16_t /*page*/) { return true; }
+    static std::uint16_t choose(std::span<const OfferedReply> /*replies*/) { return 0; }
+    static constexpr CommIo kIo{.queue = queue, .play = play, .choose = choose};
 };
 
 class Phrases : public testing::Test {
