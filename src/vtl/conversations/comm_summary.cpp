@@ -68,8 +68,8 @@ void DrawSummaryScreen(Pager& pager) {
     MutexGuard graphics{GraphicsMutex};
     ContextScope comm{CommScreen.commContext};
     DrawBatch batch;
-    Context_SetBgColor(kSummaryBackColor);
-    Context_FillBackground(kSummaryArea);
+    Context_SetFgColor(kSummaryBackColor);
+    Draw_FilledRect(kSummaryArea);
     Context_SetFont(TinyFont);
     Context_SetFgColor(kSummaryTextColor);
     int y = kLineHeight;

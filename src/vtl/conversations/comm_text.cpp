@@ -1,6 +1,7 @@
 #include "vtl/conversations/comm_text.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "graphics/context.h"
@@ -19,6 +20,7 @@ constexpr int kReplyWrap = ScreenWidth - 90;
 constexpr int kLowestReplyBaseline = ScreenHeight - 13;
 constexpr int kBulletGap = 8;
 constexpr const char* kBullet = "•";
+constexpr int kNoCharLimit = std::numeric_limits<int>::max();
 
 int Leading() {
     int leading = 0;
@@ -48,7 +50,7 @@ int DrawLines(TextRecord line, int width, int budget, int leading, bool advanceF
             line.baseline.y = static_cast<std::int16_t>(line.baseline.y + leading);
         first = false;
         std::string_view next;
-        const bool ended = FitTextWidth(line, next, width, budget);
+        const bool ended = FitTextWidth(line, next, width, budget == kWholeText ? kNoCharLimit : budget);
         draw(line);
         if (budget != kWholeText) {
             budget = std::max(budget - line.count - 1, 0);

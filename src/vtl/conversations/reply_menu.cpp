@@ -92,8 +92,9 @@ void MoveSelection(ReplyList& list) {
 } // namespace
 
 void ClearReplyArea() {
-    Context_SetBgColor(kReplyAreaColor);
-    Context_FillBackground(kReplyArea);
+    const Color previous = Context_SetFgColor(kReplyAreaColor);
+    Draw_FilledRect(kReplyArea);
+    Context_SetFgColor(previous);
 }
 
 void DrawReplyMenu(ReplyList& list) {

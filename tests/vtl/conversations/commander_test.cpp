@@ -128,3 +128,39 @@ TEST_F(Commander, TheBriefingThenTheReturnNameTheAlliance) {
 }
 
 } // namespace
+
+namespace {
+
+bool Shows(const Rect& area, Color color) {
+    const std::vector<Color> pixels = ScreenPixels(area);
+    return std::ranges::find(pixels, color) != pixels.end();
+}
+
+TEST_F(Commander, TheScreenShowsHerRepliesAndASummaryOfWhatSheSaid) {
+    SetState(State::CommanderMet, 1);
+    SetState(State::StarbasePowered, 1);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kReplies{{7, 132}, {ScreenWidth - 78, 40}};
+    constexpr Rect kPictureCorner{{8, 11}, {4, 4}};
+    bool repliesShown = false;
+    bool summaryShown = false;
+    player.wait(10000)
+        .then([&] {
+            repliesShown = Shows(kReplies, Color{214, 214, 214}) && Shows(kReplies, Color{0, 165, 165});
+        })
+        .tap(SDLK_ESCAPE)
+        .wait(500)
+        .then([&] {
+            summaryShown = Shows(kPictureCorner, Color{0, 41, 0});
+        })
+        .tap(SDLK_ESCAPE)
+        .wait(1000)
+        .tap(SDLK_RETURN);
+    OpenConversation(CONV_COMMANDER);
+    EXPECT_TRUE(repliesShown);
+    EXPECT_TRUE(summaryShown);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(GetState(State::CommanderSentAway), 1);
+}
+
+} // namespace
