@@ -17,9 +17,11 @@
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/speakers.h"
+#include "vtl/link_queue.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/travel/groups/ship_groups.h"
 
 namespace {
 
@@ -269,6 +271,49 @@ TEST_F(Phrases, JoinedRepliesFitTheSharedBufferUpToItsLastByte) {
     EXPECT_EQ(std::string_view{shared_phrase_buf}.size(), kSharedPhraseBufSize - 1);
     const std::string tooLong = fits + "y";
     EXPECT_DEATH(JoinPhrases(shared_phrase_buf, {{1, tooLong.c_str()}}), "shared_phrase_buf size exceeded");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Conversation, AGroupMetInHyperspaceKeepsItsShipsAndLeavesAfterAPeacefulTalk) {
+    ActivityWord = Activity{ActivityCode::Hyperspace}.with(ActivityFlag::StartEncounter);
+    NpcGroup* group = AllocLink(GameState.global.hyperspaceGroupQueue);
+    ASSERT_NE(group, nullptr);
+    AppendLink(GameState.global.hyperspaceGroupQueue, *group);
+    group->race = static_cast<std::uint8_t>(Race::Yib);
+    group->flags = 0x20 | 2;
+    group->ships[0] = {.race = static_cast<std::uint8_t>(Race::Yib), .crew = 5};
+    group->ships[1] = {.race = static_cast<std::uint8_t>(Race::Yib), .crew = 7};
+
+    ConverseWithEncounter();
+
+    // The Yib have no script yet, so the talk is skipped and ends in peace.
+    EXPECT_EQ(group->flags, 0x20 | 2 | 0x40 | 0x80);
+    EXPECT_EQ(group->ships[0].crew, 5);
+    EXPECT_EQ(group->ships[1].crew, 7);
+    EXPECT_EQ(QueueLength(GameState.global.encounterQueue), 0);
+}
+
+TEST_F(Conversation, APlanetSideTalkResumesTheSolarSystemAndKeepsTheBattlePlanet) {
+    ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::StartEncounter);
+    PendingActivity = Activity{ActivityFlag::LoadPending};
+    SetState(State::BattlePlanet, 9);
+    std::vector<ConversationId> opened;
+    static std::vector<ConversationId>* seen = nullptr;
+    seen = &opened;
+    SetConversationOverride([](ConversationId id) {
+        seen->push_back(id);
+        SetState(State::BattlePlanet, 1);
+    });
+    ConverseWithEncounter();
+    SetConversationOverride(nullptr);
+
+    EXPECT_THAT(opened, testing::ElementsAre(CONV_TALKINGPET));
+    EXPECT_EQ(PendingActivity, Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem));
+    EXPECT_TRUE(ActivityWord.has(ActivityFlag::LoadPending));
+    EXPECT_EQ(GetState(State::BattlePlanet), 9);
 }
 
 } // namespace
