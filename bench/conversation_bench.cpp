@@ -1,0 +1,58 @@
+// How long the player waits between meeting the starbase's commander and seeing her whole: from OpenConversation until
+// her first line begins to play. That is the loading of her frames, font, colour maps, music and dialogue, and then the
+// half-second cross-fade that reveals the picture.
+
+#include <chrono>
+
+#include "bench/harness/figures.h"
+#include "bench/harness/timing.h"
+#include "graphics/draw_queue.h"
+#include "tests/vtl/fixtures/headless_game.h"
+#include "vtl/conversations/comm_io.h"
+#include "vtl/conversations/conversation.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
+
+namespace {
+
+constexpr double kFirstPictureMilliseconds = 700;
+
+std::chrono::steady_clock::time_point shown;
+
+void Queue(const SpokenPiece& /*piece*/) {}
+
+/// The picture is up when the first line is played: stop there.
+bool FirstPicture(std::uint16_t /*page*/) {
+    shown = std::chrono::steady_clock::now();
+    ActivityWord.set(ActivityFlag::Abort);
+    return true;
+}
+
+std::uint16_t NoReply(std::span<const OfferedReply> /*replies*/) {
+    return 0;
+}
+
+constexpr CommIo kStopAtFirstPicture{.queue = Queue, .play = FirstPicture, .choose = NoReply};
+
+void CommanderAppears(benchmark::State& state) {
+    const HeadlessGame game;
+    InitNewGameState();
+    SetCommIo(&kStopAtFirstPicture);
+    double best = 1e9;
+    for (auto _ : state) {
+        ActivityWord = Activity{};
+        SetState(State::TalkSite, kStarbaseSite);
+        const auto start = std::chrono::steady_clock::now();
+        OpenConversation(CONV_COMMANDER);
+        best = std::min(best, std::chrono::duration<double, std::milli>(shown - start).count());
+        PGX_DrainDrawQueue();
+    }
+    SetCommIo(nullptr);
+    ActivityWord = Activity{};
+    RecordFigure("commander: talk opened to picture shown", best, "ms", AtMost(kFirstPictureMilliseconds));
+}
+
+} // namespace
+
+BENCHMARK(CommanderAppears)->Iterations(5)->Unit(benchmark::kMillisecond);
