@@ -19,6 +19,7 @@
 #include "vtl/conversations/speakers.h"
 #include "vtl/link_queue.h"
 #include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/groups/ship_groups.h"
@@ -314,6 +315,26 @@ TEST_F(Conversation, APlanetSideTalkResumesTheSolarSystemAndKeepsTheBattlePlanet
     EXPECT_EQ(PendingActivity, Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem));
     EXPECT_TRUE(ActivityWord.has(ActivityFlag::LoadPending));
     EXPECT_EQ(GetState(State::BattlePlanet), 9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Conversation, ATalkThatEndsInBattleFightsTheShipsMetAndOnlyThen) {
+    const struct {
+        bool shipsMet;
+        std::uint16_t fought;
+        int battleFollows;
+    } cases[] = {{true, 1, 1}, {false, 0, 0}};
+    for (const auto& c : cases) {
+        ResetLinkPool(GameState.global.encounterQueue);
+        if (c.shipsMet)
+            CloneRaceShip(Race::Yib, GameState.global.encounterQueue);
+        TalkRecorder talk{SayGoodbye};
+        EXPECT_EQ(OpenConversation(CONV_COMMANDER), c.fought) << c.shipsMet;
+        EXPECT_EQ(GetState(State::BattleFollows), c.battleFollows) << c.shipsMet;
+    }
 }
 
 } // namespace
