@@ -3,6 +3,7 @@
 // half-second cross-fade that reveals the picture.
 
 #include <chrono>
+#include <thread>
 
 #include "bench/harness/figures.h"
 #include "bench/harness/timing.h"
@@ -53,6 +54,32 @@ void CommanderAppears(benchmark::State& state) {
     RecordFigure("commander: talk opened to picture shown", best, "ms", AtMost(kFirstPictureMilliseconds));
 }
 
+/// The comm screen while she talks, her eyes blink, her console sweeps and the lights flicker: the share of one core
+/// that it takes, the drawing of the picture included. The queue is run whenever it fills.
+void CommanderTalking(benchmark::State& state) {
+    constexpr double kShareOfACore = 0.05;
+    constexpr auto kWatched = std::chrono::seconds{5};
+    const HeadlessGame game;
+    InitNewGameState();
+    double share = 0;
+    for (auto _ : state) {
+        ActivityWord = Activity{};
+        SetState(State::TalkSite, kStarbaseSite);
+        std::thread stopper{[&] {
+            std::this_thread::sleep_for(kWatched);
+            ActivityWord.set(ActivityFlag::Abort);
+        }};
+        const CpuStopwatch cpu;
+        const double wall = WallSeconds([] { OpenConversation(CONV_COMMANDER); });
+        share = cpu.seconds() / wall;
+        stopper.join();
+        PGX_DrainDrawQueue();
+    }
+    ActivityWord = Activity{};
+    RecordFigure("commander: comm screen, share of a core", 100 * share, "%", AtMost(100 * kShareOfACore));
+}
+
 } // namespace
 
+BENCHMARK(CommanderTalking)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CommanderAppears)->Iterations(5)->Unit(benchmark::kMillisecond);
