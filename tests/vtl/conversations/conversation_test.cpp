@@ -338,3 +338,28 @@ TEST_F(Conversation, ATalkThatEndsInBattleFightsTheShipsMetAndOnlyThen) {
 }
 
 } // namespace
+
+namespace {
+
+int pagesStarted = 0;
+int startedAfterFirstPage = 0;
+
+TEST_F(Conversation, PageCallbacksRunAsTheirPagesArePlayed) {
+    SubstituteConversationInit(Speaker::Commander, [](ConversationDescriptor& descriptor) {
+        PrepareTestConversation(descriptor);
+        descriptor.greeting = [] {
+            SayPhrase(Hello, [] { ++pagesStarted; });
+            SayPhrase(Answer, [] { ++pagesStarted; });
+            TalkUntilPhrase(1);
+            startedAfterFirstPage = pagesStarted;
+        };
+        return &descriptor;
+    });
+    pagesStarted = 0;
+    TalkRecorder talk;
+    OpenConversation(CONV_COMMANDER);
+    EXPECT_EQ(startedAfterFirstPage, 1);
+    EXPECT_EQ(pagesStarted, 2);
+}
+
+} // namespace
