@@ -3,6 +3,7 @@
 #include "graphics/graphics_lock.h"
 #include "support/log.h"
 #include "vtl/battle/battle_loop.h"
+#include "vtl/conversations/conversation.h"
 #include "vtl/starsystem/system_exploration.h"
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
@@ -27,16 +28,8 @@ void SkipTimeAtStarbaseLater() {
     SetState(State::FlagshipRefit, kRefitDone);
 }
 
-void MeetEncounterLater() {
-    LogPrint(LogLevel::Info, "Encounters cannot be met yet.");
-    // A group met in hyperspace parts in peace, so that it does not stand in the flagship's way again at once.
-    if (ActivityWord.code() == ActivityCode::Hyperspace)
-        LetEngagedGroupLeave();
-}
-
 void CloseWithConversation() {
-    // The closing conversation comes with the conversations.
-    LogPrint(LogLevel::Info, "The closing conversation cannot be held yet.");
+    OpenConversation(CONV_NEXARI);
 }
 
 /// A load chosen in the last activity takes effect; otherwise the flagship starts the next one at rest.
@@ -57,7 +50,7 @@ void RunEncounterOrVisit(NextActivity next) {
         VisitStarbaseLater();
         break;
     default:
-        MeetEncounterLater();
+        ConverseWithEncounter();
         break;
     }
     if (ActivityWord.hasAny(ActivityFlag::Abort, ActivityFlag::LoadPending))

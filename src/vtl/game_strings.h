@@ -21,8 +21,11 @@ enum class GameString {
     MonthNames = 407,      ///< 407 + the month, 1 to 12.
     Special29MoonName = 407,
     FinalBattlePlace = 407, ///< Where the last battle is fought, as saved games name it.
+    CommPlayerSays = 420,   ///< Over the reply that the player chose.
+    CommSummaryMore = 421,  ///< Where a conversation's summary goes on.
     StarbaseTitle = 422,
     HomeStarbaseMoonName = 422,
+    StarbaseMessage = 423,          ///< The status message while the commander talks.
     ShipsSightedInHyperspace = 427, ///< Two lines.
     ShipsSightedNear = 429,         ///< Before the star's name.
     FoeDefeated = 430,              ///< Under the foe's name.

@@ -107,3 +107,34 @@ TEST_F(ContentBuilder, AMistakeStopsTheBuildAndNamesItsPlace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContentBuilder, ADialogueWritesItsClipsAndRefusesWhatWouldLoseSubtitles) {
+    dir.write("src/addons/talk/talk.dialogue", "# the greeting\n#(hello hello.ogg)\nGood day.\nAnd welcome.\n"
+                                               "#(empty bye.ogg)\n#(last last.wav)\nFarewell.\n");
+    dir.write("src/addons/talk/talk.rmp", "comm.test.dialogue = CONVERSATION:./talk.txt:voice/talk/\n");
+    ASSERT_TRUE(build()) << log;
+    EXPECT_THAT(dir.read("out/addons/talk/talk.txt"),
+                "#(hello) hello.ogg\nGood day.\nAnd welcome.\n#(empty) bye.ogg\n#(last) last.wav\nFarewell.\n");
+
+    const struct {
+        const char* source;
+        const char* index;
+        const char* complaint;
+    } faults[] = {
+        {"#(hello hello.ogg\nHi.\n", "", "has no ')'"},
+        {"#(hello hello.OGG)\nHi.\n", "", "needs a name and a clip"},
+        {"#(hello)\nHi.\n", "", "needs a name and a clip"},
+        {"#(hello hello.ogg)\n#Hi.\n", "", "begins with '#'"},
+        {"#(hello hello.ogg)\nHi.\n", "comm.test.dialogue = CONVERSATION:./talk.txt:voice/talk\n", "must end in '/'"},
+    };
+    for (const auto& fault : faults) {
+        dir.write("src/addons/talk/talk.dialogue", fault.source);
+        dir.write("src/addons/talk/talk.rmp", fault.index);
+        EXPECT_FALSE(build()) << fault.source;
+        EXPECT_THAT(log, HasSubstr(fault.complaint)) << fault.source;
+    }
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "resources/string_table.h"
 #include "sound/music.h"
 #include "sound/sound_bank.h"
+#include "support/owned.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/fixtures/headless_game.h"
 #include "vfs/whole_file.h"
@@ -82,7 +83,7 @@ int LengthOf(const std::string& key) {
     const std::string type = Res_isDefined(key.c_str()) ? Res_typeName(key.c_str()) : "";
     if (type == "GFXRES")
         return Frames{key}.count();
-    if (type == "STRTAB" || type == "BINTAB" || type == "SNDRES") {
+    if (type == "STRTAB" || type == "BINTAB" || type == "SNDRES" || type == "CONVERSATION") {
         const bool bank = type == "SNDRES";
         StringTable* table = bank ? GetSoundBankResource(key.c_str()) : GetStringTableResource(key.c_str());
         const int count = StringEntry_TableCount(StringTable_First(table));
@@ -121,11 +122,33 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
         EXPECT_TRUE(lengths.contains(std::string{"planet."} + PlanetTypeName(type) + ".medium")) << type;
 }
 
+TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
+    // The highest phrase number that each script speaks or offers.
+    const std::map<std::string, int> highestPhrase = {{"comm.commander.dialogue", 98}};
+    int dialogues = 0;
+    for (const std::string& key : AllKeys()) {
+        if (!Res_isDefined(key.c_str()) || std::string_view{Res_typeName(key.c_str())} != "CONVERSATION")
+            continue;
+        ++dialogues;
+        Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key.c_str())};
+        const StringEntry* first = StringTable_First(table.get());
+        ASSERT_NE(first, nullptr) << key;
+        EXPECT_GE(StringEntry_TableCount(first), highestPhrase.contains(key) ? highestPhrase.at(key) : 1) << key;
+        for (int i = 0; i < StringEntry_TableCount(first); ++i) {
+            const StringEntry* entry = StringEntry_AtIndex(first, i);
+            EXPECT_NE(StringEntry_Text(entry), nullptr) << key << " phrase " << i + 1;
+            const std::string clip = StringEntry_Clip(entry) != nullptr ? StringEntry_Clip(entry) : "";
+            EXPECT_TRUE(clip.ends_with(".ogg") || clip.ends_with(".wav")) << key << " phrase " << i + 1;
+        }
+    }
+    EXPECT_EQ(dialogues, static_cast<int>(highestPhrase.size()));
+}
+
 TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
     const std::pair<const char*, int> cases[] = {
         {"graphics.title", 1},
         {"graphics.newgame", 6},
-        {"graphics.activity", 1},
+        {"graphics.activity", 10},
         {"graphics.status", 6},
         {"graphics.retreat_reticle", 6},
         {"graphics.setupmenu", 4},

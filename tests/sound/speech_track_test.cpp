@@ -117,6 +117,14 @@ TEST_F(Speech, WholeClipsAndTextsContinueAPage) {
     EXPECT_THAT(PageTexts(), ElementsAre("Afresh."));
 }
 
+TEST_F(Speech, TheTextOfClipsThatCannotBeReadStaysOnThePage) {
+    const char* const unreadable[] = {"forty.xyz", nullptr};
+    SpliceTrack("missing.ogg", "We need ", nullptr, nullptr);
+    SpliceMultiTrack(unreadable, "forty ");
+    SpliceTrack(nullptr, "tons.", nullptr, nullptr);
+    EXPECT_THAT(PageTexts(), ElementsAre("We need forty tons."));
+}
+
 TEST_F(Speech, AClipSplicedWhileTheLastOneDrainsIsStillPlayed) {
     SpliceTrack("missing.ogg", "One.", nullptr, nullptr);
     PlayTrack();

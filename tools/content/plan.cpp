@@ -46,6 +46,10 @@ void PlanStrings(Plan& plan, const Files& sources, const std::string& path) {
     PlanConversion(plan, sources, path, ".txt", CompileStrings);
 }
 
+void PlanDialogue(Plan& plan, const Files& sources, const std::string& path) {
+    PlanConversion(plan, sources, path, ".txt", CompileDialogue);
+}
+
 void PlanPalette(Plan& plan, const Files& sources, const std::string& path) {
     PlanConversion(plan, sources, path, ".ct", [path](const std::string& text) { return CompilePalette(path, text); });
 }
@@ -97,6 +101,7 @@ constexpr auto kSourceKinds = std::to_array<SourceKind>({
     {".art", PlanRecipe},
     {".font", PlanFont},
     {".strings", PlanStrings},
+    {".dialogue", PlanDialogue},
     {".palette", PlanPalette},
     {".planets", PlanSurfaces},
     {".rmp", PlanIndex},
@@ -138,5 +143,7 @@ void DefineIndexLine(Plan& plan, std::string_view line, const std::string& from,
     std::string value = words[2];
     if (const size_t colon = value.find(":./"); colon != std::string::npos)
         value = value.substr(0, colon + 1) + ResolvePath(from, value.substr(colon + 1));
+    if (value.starts_with("CONVERSATION:"))
+        AtPlace(where, [&] { CheckConversationValue(value); });
     DefineKey(plan, words[0], {where, value});
 }

@@ -139,8 +139,9 @@ void SpliceMultiTrack(const char* const* files, const char* text) {
     int loaded = 0;
     for (; *files != nullptr && loaded < kMaxMultiClips; ++files)
         loaded += SpliceWholeClip(*files) ? 1 : 0;
+    // The words stay on the page even when none of their clips can be heard.
     if (loaded == 0)
-        return LogPrint(LogLevel::Warning, "SpliceMultiTrack(): no tracks loaded");
+        LogPrint(LogLevel::Warning, "SpliceMultiTrack(): no tracks loaded");
     AppendToLastText(text);
     speechTrack.continuePage = true;
 }

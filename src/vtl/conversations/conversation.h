@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The one way into a talk: with an alien, the starbase commander or another speaker. Scripts, sites and the
 // encounter table name a talk by these numbers.
 
@@ -36,8 +38,11 @@ enum ConversationId : int {
 inline constexpr int kConversationCount = 27;
 
 /// Runs the talk with that id: the red-alert screen where it comes first, the comm screen, and the encounter battle
-/// when the talk ends in one. Runs on the game thread.
-void OpenConversation(ConversationId id);
+/// when the talk ends in one; 1 when that battle was fought. Runs on the game thread.
+std::uint16_t OpenConversation(ConversationId id);
+
+/// The game thread's way into an encounter: picks the talk from what was met and settles the outcome afterwards.
+void ConverseWithEncounter();
 
 /// Stands in for every talk while set: OpenConversation calls it and does nothing else. The callers' tests use it
 /// to see which talk was asked for; null restores the talks.

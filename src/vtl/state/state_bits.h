@@ -31,8 +31,10 @@ inline constexpr StateField TradersMet{443, 444};  ///< Trader groups met in hyp
 inline constexpr StateField ZuvenneAmbush{484};    ///< The Zuvenne ship met at the starbase cannot cloak.
 inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined; ships may retreat from then on.
 inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.
-inline constexpr StateField OwnPortal{526, 529};   ///< A device's portal: 1 when used, then a step a frame up to 10.
-inline constexpr StateField BombIntact{532};       ///< Cleared when the bomb is set off aboard.
+/// Which of four names the player gave the alliance.
+inline constexpr StateField AllianceName{524, 525};
+inline constexpr StateField OwnPortal{526, 529}; ///< A device's portal: 1 when used, then a step a frame up to 10.
+inline constexpr StateField BombIntact{532};     ///< Cleared when the bomb is set off aboard.
 inline constexpr StateField BombAboard{533};
 inline constexpr StateField NexariHuntUnderWay{549};       ///< The Nexari fleet hunts the other races, and talks of it.
 inline constexpr StateField NexariVisits{550, 551};        ///< Meetings with the Nexari since the hunt's last turn.
@@ -87,9 +89,15 @@ inline constexpr StateField PibbetSite{24, 25};      ///< 1 once the lander came
 inline constexpr StateField TizzekCreaturesMet{27};
 inline constexpr StateField TizzekCreaturesAllTaken{28};
 inline constexpr StateField TizzekCasterTaken{29};
-inline constexpr StateField HomeGuardsGone{483};      ///< The guards no longer circle the home planet.
+inline constexpr StateField HomeGuardsGone{483};  ///< The guards no longer circle the home planet.
+inline constexpr StateField CommanderMet{486};    ///< The first talk with the commander is over.
+inline constexpr StateField StarbasePowered{487}; ///< The station's reactor burns again.
+inline constexpr StateField FreeLanderGiven{488};
+inline constexpr StateField FreeFuelGiven{489};
 inline constexpr StateField NexariBattleDecided{492}; ///< Their last stronghold only sees ships leave.
 inline constexpr StateField MoonbaseTaken{493};
+inline constexpr StateField CommanderSentAway{494}; ///< The player left the lit station without a briefing.
+inline constexpr StateField OtherPeoplesAsked{498};
 inline constexpr StateField MoonbaseReported{548};
 inline constexpr StateField CorraskRebellion{669}; ///< The rebels and the loyal Corrask fight it out.
 inline constexpr StateField HimbaloSettled{748};   ///< The Himbalo keep no ship in their home system.

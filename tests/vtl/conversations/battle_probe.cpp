@@ -1,0 +1,7 @@
+#include "tests/vtl/conversations/battle_probe.h"
+
+#include "vtl/travel/encounter/encounter.h"
+
+void FightEncounter() {
+    ++BattlesFought;
+}
