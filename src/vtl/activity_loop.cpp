@@ -7,6 +7,7 @@
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/station/starbase.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/status/fuel_warning.h"
 #include "vtl/status/status_line.h"
@@ -16,17 +17,8 @@
 
 namespace {
 
-// The screens that these stand for come with the starbase and the conversations. Until then the flagship goes
-// straight back to where it was.
-void VisitStarbaseLater() {
-    LogPrint(LogLevel::Info, "The starbase cannot be visited yet.");
-}
-
-void SkipTimeAtStarbaseLater() {
-    LogPrint(LogLevel::Info, "The flagship's refit cannot be waited out yet.");
-    SetState(State::FlagshipRefit, kRefitDone);
-}
-
+// The screens that these stand for come with the conversations. Until then the flagship goes straight back to
+// where it was.
 void MeetEncounterLater() {
     LogPrint(LogLevel::Info, "Encounters cannot be met yet.");
     // A group met in hyperspace parts in peace, so that it does not stand in the flagship's way again at once.
@@ -51,10 +43,10 @@ void RunEncounterOrVisit(NextActivity next) {
     ActivityWord.set(ActivityFlag::StartEncounter);
     switch (next) {
     case NextActivity::StarbaseTimeSkip:
-        SkipTimeAtStarbaseLater();
+        RunStarbaseTimeSkip();
         break;
     case NextActivity::StarbaseVisit:
-        VisitStarbaseLater();
+        StarbaseVisit();
         break;
     default:
         MeetEncounterLater();

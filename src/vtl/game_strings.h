@@ -13,6 +13,9 @@ enum class GameString {
     FinalBattlePlace = 407, ///< Where the last battle is fought, as saved games name it.
     StarbaseTitle = 422,
     HomeStarbaseMoonName = 422,
+    FirstStarbaseItem = 423, ///< Four in a row: talk, outfit, shipyard, leave.
+    OutfitMessage = 424,
+    ShipyardMessage = 425,
     HyperspaceName = 435,
     QuasispaceName = 436,
     OutOfFuel = 437,
