@@ -425,6 +425,7 @@ bool ModuleChoice(StationMenuState& state) {
         DrawGameMenu(kOutfitMenu, state.item);
         FlashStatusMenu();
         state.inputFunc = OutfitScreen;
+        const MutexGuard graphics{GraphicsMutex};
         RedrawFlagshipPanel(PanelPart::Gauges);
         return false;
     }
@@ -473,12 +474,10 @@ bool OutfitModuleInput(StationMenuState& state) {
     if (!state.started) {
         state.started = true;
         state.inputFunc = OutfitModuleInput;
-        {
-            const MutexGuard graphics{GraphicsMutex};
-            SelectSpaceWindow();
-            SetFlashRectangle(nullptr);
-        }
+        const MutexGuard graphics{GraphicsMutex};
+        SelectSpaceWindow();
         RedrawFlagshipPanel(PanelPart::Menu);
+        SetFlashRectangle(nullptr);
         show = true;
     } else if (MenuKeys.any(MenuKey::Select, MenuKey::Cancel)) {
         if (!ModuleChoice(state))

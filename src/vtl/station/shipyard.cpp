@@ -330,8 +330,8 @@ void FlashCrewNumber() {
 }
 
 void ShowShipForSale(const StationMenuState& state, int index) {
-    RedrawFlagshipPanel(PanelPart::Menu);
     const MutexGuard graphics{GraphicsMutex};
+    RedrawFlagshipPanel(PanelPart::Menu);
     {
         const ContextScope status{StatusContext};
         const DrawBatch batch;
