@@ -392,6 +392,8 @@ void SetUpShipyard(StationMenuState& state) {
             DrawGameMenu(kShipyardMenu, kHangarItem);
         }
         SelectSpaceWindow();
+        // The hangar is drawn through the lamps' colour maps, which must be there before it.
+        SetColorMap(CMap_DataOf(state.colorTable));
         const Rect widened{kSpaceWindow.corner - Point{1, 0}, Extent{kSpaceWindow.extent.width + 2, kSpaceWindow.extent.height + 1}};
         Context_SetClipRect(&widened);
         StampPiece(state.secondPicture, kHangarFrame, {});
