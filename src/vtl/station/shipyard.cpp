@@ -394,7 +394,8 @@ void SetUpShipyard(StationMenuState& state) {
         SelectSpaceWindow();
         // The hangar is drawn through the lamps' colour maps, which must be there before it.
         SetColorMap(CMap_DataOf(state.colorTable));
-        const Rect widened{kSpaceWindow.corner - Point{1, 0}, Extent{kSpaceWindow.extent.width + 2, kSpaceWindow.extent.height + 1}};
+        const Rect widened{kSpaceWindow.corner - Point{1, 0},
+                           Extent{kSpaceWindow.extent.width + 2, kSpaceWindow.extent.height + 1}};
         Context_SetClipRect(&widened);
         StampPiece(state.secondPicture, kHangarFrame, {});
         SelectSpaceWindow();
@@ -529,8 +530,8 @@ void AdjustCrew(StationMenuState& state, FleetShipEntry* escort) {
 
 void BuyShip(StationMenuState& state) {
     const RaceListEntry* race = NthAlliedRace(state.selection & 0xFF);
-    const auto raceIndex = race != nullptr ? static_cast<Race>(LinkPosition(GameState.global.raceList, *race))
-                                           : Race::Pembrik;
+    const auto raceIndex =
+        race != nullptr ? static_cast<Race>(LinkPosition(GameState.global.raceList, *race)) : Race::Pembrik;
     const std::uint32_t price = PriceOf(raceIndex);
     if (race == nullptr || GameState.flagship.resourceUnits < price) {
         PlayMenuSoundEffect(MenuSound::Refusal);
@@ -609,8 +610,7 @@ bool SpinAtCursor(StationMenuState& state) {
 bool SpecialAlone() {
     if (!MenuKeys[MenuKey::Special])
         return false;
-    return !MenuKeys.any(MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right, MenuKey::Select,
-                         MenuKey::Cancel);
+    return !MenuKeys.any(MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right, MenuKey::Select, MenuKey::Cancel);
 }
 
 void HangarStep(StationMenuState& state) {
@@ -692,8 +692,7 @@ std::uint8_t MoveHangarCursor(std::uint8_t cursor, int dx, int dy) {
 
 Rect BayRect(int bay) {
     const int row = bay / kBaysPerRow;
-    return {{kBayColumns.at(static_cast<std::size_t>(bay % kBaysPerRow)), kFirstBayRow + kBayRowPitch * row},
-            kBaySize};
+    return {{kBayColumns.at(static_cast<std::size_t>(bay % kBaysPerRow)), kFirstBayRow + kBayRowPitch * row}, kBaySize};
 }
 
 int CrewPool() {

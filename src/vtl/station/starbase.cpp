@@ -47,8 +47,7 @@ constexpr int kAmbushCrew = 7;
 // An encounter ship that belongs to no race's fleet, so that nothing of its race changes when it is lost.
 constexpr auto kNoFleetRace = static_cast<Race>(0xFF);
 
-constexpr Activity kBackToSystem =
-    Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem);
+constexpr Activity kBackToSystem = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem);
 
 /// When the starbase's animation takes its next step.
 Ticks NextAnimationStep = 0;

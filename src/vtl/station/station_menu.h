@@ -13,14 +13,14 @@ struct StringEntry;
 
 struct StationMenuState {
     bool (*inputFunc)(StationMenuState& state) = nullptr;
-    bool started = false; ///< False makes the current input function set itself up on its next call.
-    std::uint8_t item = 0; ///< The starbase menu's item; in the outfit screen and the shipyard, their cursor.
+    bool started = false;     ///< False makes the current input function set itself up on its next call.
+    std::uint8_t item = 0;    ///< The starbase menu's item; in the outfit screen and the shipyard, their cursor.
     Frame* picture = nullptr; ///< The starbase's frames; the outfit screen keeps its menu's pictures here.
     StringEntry* colorTable = nullptr; ///< The shipyard's colour maps, at the entry that shows now.
-    std::uint16_t selection = 0; ///< A slot of the outfit screen; in the shipyard the sub-mode and a race.
-    Frame* secondPicture = nullptr; ///< The outfit screen's pieces, or the shipyard's hangar.
-    Stamp animation{}; ///< The starbase's animation; the sub-screens keep their highlight's corner here.
-    Extent highlight{}; ///< The size of the sub-screens' highlight.
+    std::uint16_t selection = 0;       ///< A slot of the outfit screen; in the shipyard the sub-mode and a race.
+    Frame* secondPicture = nullptr;    ///< The outfit screen's pieces, or the shipyard's hangar.
+    Stamp animation{};        ///< The starbase's animation; the sub-screens keep their highlight's corner here.
+    Extent highlight{};       ///< The size of the sub-screens' highlight.
     MusicRef music = nullptr; ///< What the current screen plays; the starbase menu frees it when it shows again.
 };
 

@@ -132,7 +132,7 @@ TEST_F(Outfit, OnlyPricedKindsAreOfferedAndGunsOnlyAtTheBowAndTheStern) {
         bool forward;
         std::uint8_t to;
     } cases[] = {
-        {kRecharger, 5, true, kCrewPod}, {kRecharger, 0, true, kLightGun}, {kRecharger, 13, true, kLightGun},
+        {kRecharger, 5, true, kCrewPod},  {kRecharger, 0, true, kLightGun}, {kRecharger, 13, true, kLightGun},
         {kCrewPod, 5, false, kRecharger}, {kCrewPod, 15, false, kLightGun}, {0, 3, true, 0},
     };
     for (const auto& c : cases)

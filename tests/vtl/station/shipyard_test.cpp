@@ -48,8 +48,14 @@ TEST_F(Shipyard, TheCursorGoesRoundTheRowsAndAlongEachRowOfBays) {
         int dy;
         std::uint8_t to;
     } cases[] = {
-        {kFlagshipRow + 2, 0, 1, 2}, {2, 0, 1, 8},   {8, 0, 1, kFlagshipRow + 2}, {kFlagshipRow + 1, 0, -1, 7},
-        {7, 0, -1, 1},               {1, 0, -1, kFlagshipRow + 1}, {5, 1, 0, 0}, {6, -1, 0, 11},
+        {kFlagshipRow + 2, 0, 1, 2},
+        {2, 0, 1, 8},
+        {8, 0, 1, kFlagshipRow + 2},
+        {kFlagshipRow + 1, 0, -1, 7},
+        {7, 0, -1, 1},
+        {1, 0, -1, kFlagshipRow + 1},
+        {5, 1, 0, 0},
+        {6, -1, 0, 11},
         {kFlagshipRow + 3, 1, 0, kFlagshipRow + 3},
     };
     for (const auto& c : cases)
