@@ -290,7 +290,7 @@ void AnimateBayDoors(StationMenuState& state, FleetShipEntry* only, DoorMotion m
                 const Rect bay = BayRect(escort.position);
                 const Rect clip{bay.corner + kSpaceWindow.corner, kBaySize};
                 Context_SetClipRect(&clip);
-                Context_FillBackground({{}, kBaySize});
+                FillRect({{}, kBaySize}, kBlack);
                 StampPiece(escort.skirvaneIcon, 0, kBayIconAt);
                 DrawEscortCrew(escort, {{}, kBaySize});
                 if (!(last && opening)) {
