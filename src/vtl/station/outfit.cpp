@@ -674,7 +674,6 @@ bool OutfitScreen(StationMenuState& state) {
             OutfitFuelStep();
         } else {
             SetMenuClickSounds(kArrowKeys, {ClickKey::Select});
-            const MutexGuard graphics{GraphicsMutex};
             if (StepGameMenu(state.item, kOutfitMenu))
                 return true;
         }

@@ -308,6 +308,13 @@ void AnimateBayDoors(StationMenuState& state, FleetShipEntry* only, DoorMotion m
     }
 }
 
+/// The menu of the status column, with the hangar's item lit. The caller holds GraphicsMutex, which the menu takes
+/// for itself: a flash that it stops must be able to take it.
+void RedrawShipyardMenu() {
+    const MutexRelease released{GraphicsMutex};
+    DrawGameMenu(kShipyardMenu, kHangarItem);
+}
+
 void FlashRect(const Rect& rect) {
     SelectSpaceWindow();
     SetFlashRectangle(&rect);
@@ -418,13 +425,13 @@ void SetUpShipyard(StationMenuState& state) {
 void LeaveSubMode(StationMenuState& state) {
     state.selection = 0;
     SetFlashRectangle(FlashArea::StatusMenu);
-    DrawGameMenu(kShipyardMenu, 0);
+    RedrawShipyardMenu();
 }
 
 /// The menu shows the crew price. The caller holds GraphicsMutex.
 void CountHiredCrew(int delta) {
     if (UpdateCrewPool(delta))
-        DrawGameMenu(kShipyardMenu, 0);
+        RedrawShipyardMenu();
 }
 
 void HireFlagshipCrew() {
@@ -548,7 +555,7 @@ void BuyShip(StationMenuState& state) {
         AnimateBayDoors(state, escort, DoorMotion::Open);
     }
     SetFlashRectangle(FlashArea::StatusMenu);
-    DrawGameMenu(kShipyardMenu, 0);
+    RedrawShipyardMenu();
     UpdateFlagshipGauges(kRedrawGauge, kRedrawGauge, -static_cast<std::int32_t>(price));
     FlashCrewLine(state.item);
     SetMenuClickSounds({ClickKey::Up, ClickKey::Down}, {ClickKey::Select, ClickKey::Cancel});
@@ -630,7 +637,7 @@ void HangarStep(StationMenuState& state) {
     if (!InSubMode(state) && MenuKeys[MenuKey::Cancel]) {
         state.inputFunc = ShipyardScreen;
         state.item = kHangarItem;
-        DrawGameMenu(kShipyardMenu, kHangarItem);
+        RedrawShipyardMenu();
         SetFlashRectangle(FlashArea::StatusMenu);
         return;
     }
@@ -786,11 +793,8 @@ bool ShipyardScreen(StationMenuState& state) {
         return true;
     }
     if (!MenuKeys.any(MenuKey::Select, MenuKey::Cancel)) {
-        {
-            const MutexGuard graphics{GraphicsMutex};
-            if (StepGameMenu(state.item, kShipyardMenu))
-                return true;
-        }
+        if (StepGameMenu(state.item, kShipyardMenu))
+            return true;
         Thread_Sleep(kShipyardFrameTicks);
         return true;
     }
