@@ -78,7 +78,7 @@ TEST_F(Outfit, AModuleIsFittedIntoAnEmptySlotAndSoldBackForWhatItCost) {
         EXPECT_EQ(GameState.flagship.resourceUnits, 10000 - price);
         EXPECT_EQ(CrewCapacity(), 2 * kCrewPerPod);
     });
-    player.tap(SDLK_RETURN).tap(SDLK_ESCAPE).tap(SDLK_ESCAPE);
+    player.tap(SDLK_RETURN).then([] { WritePicture("outfit-sold"); }).tap(SDLK_ESCAPE).tap(SDLK_ESCAPE);
     RunScreen(OutfitScreen);
     EXPECT_EQ(GameState.flagship.moduleSlots[0], EmptyModuleSlot);
     EXPECT_EQ(GameState.flagship.resourceUnits, 10000U);
@@ -160,6 +160,16 @@ TEST_F(Outfit, AfterTheRefitTheLandersAndTheAlliancesSlotsAreOutOfReach) {
     SetState(State::FlagshipRefit, kRefitDone);
     EXPECT_EQ(SlotRangeOf(kModuleSlots).first, kFirstRefitSlot);
     EXPECT_EQ(SlotRangeOf(kModuleSlots).last, 15);
+
+    // The module slots open at the first that the flagship's own crew may fit.
+    GameState.flagship.moduleSlots.fill(EmptyModuleSlot);
+    player.wait(800).tap(SDLK_DOWN).tap(SDLK_RETURN).tap(SDLK_RETURN).tap(SDLK_RETURN).then([] {
+        WritePicture("outfit-after-refit");
+    });
+    player.tap(SDLK_ESCAPE).tap(SDLK_ESCAPE);
+    RunScreen(OutfitScreen);
+    EXPECT_EQ(GameState.flagship.moduleSlots[kFirstRefitSlot], CrewPodModule);
+    EXPECT_EQ(GameState.flagship.moduleSlots[0], EmptyModuleSlot);
 }
 
 } // namespace
