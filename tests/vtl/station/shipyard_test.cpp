@@ -151,6 +151,19 @@ TEST_F(Shipyard, TheFlagshipsCrewIsHiredAndDismissedAtTheCrewPrice) {
     EXPECT_EQ(CrewPool(), 0);
 }
 
+TEST_F(Shipyard, AnEscortsSlidesPlayForTheSpecialKeyAloneAndNeverWhileTheHangarIsIdle) {
+    // The tower between the bays, where neither the lamps nor the highlight reach.
+    constexpr Rect kTower{{121, 175}, {12, 40}};
+    std::vector<Color> tower;
+    player.wait(2000).tap(SDLK_RETURN).tap(SDLK_DOWN).wait(3000).then([&] { tower = ScreenPixels(kTower); });
+    player.tap(SDLK_TAB).wait(1500).then([&] { EXPECT_NE(ScreenPixels(kTower), tower); });
+    player.tap(SDLK_ESCAPE).wait(1500).then([&] { EXPECT_EQ(ScreenPixels(kTower), tower); });
+    // Slides that came back by themselves would take these keys, and the shipyard would never close: the player then
+    // fails the test.
+    player.tap(SDLK_ESCAPE).tap(SDLK_ESCAPE);
+    RunScreen(ShipyardScreen);
+}
+
 TEST_F(Shipyard, WithNoAlliedRaceAnEmptyBayOffersNothing) {
     RaceFleetOp(Race::Earthling, FleetOp::EndAlliance);
     ASSERT_EQ(CountAlliedRaces(), 0);
