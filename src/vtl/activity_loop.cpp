@@ -8,6 +8,7 @@
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/station/starbase.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/status/fuel_warning.h"
 #include "vtl/status/status_line.h"
@@ -16,17 +17,6 @@
 #include "vtl/travel/hyperspace/hyperspace_groups.h"
 
 namespace {
-
-// The screens that these stand for come with the starbase and the conversations. Until then the flagship goes
-// straight back to where it was.
-void VisitStarbaseLater() {
-    LogPrint(LogLevel::Info, "The starbase cannot be visited yet.");
-}
-
-void SkipTimeAtStarbaseLater() {
-    LogPrint(LogLevel::Info, "The flagship's refit cannot be waited out yet.");
-    SetState(State::FlagshipRefit, kRefitDone);
-}
 
 void CloseWithConversation() {
     OpenConversation(CONV_NEXARI);
@@ -44,10 +34,10 @@ void RunEncounterOrVisit(NextActivity next) {
     ActivityWord.set(ActivityFlag::StartEncounter);
     switch (next) {
     case NextActivity::StarbaseTimeSkip:
-        SkipTimeAtStarbaseLater();
+        RunStarbaseTimeSkip();
         break;
     case NextActivity::StarbaseVisit:
-        VisitStarbaseLater();
+        StarbaseVisit();
         break;
     default:
         ConverseWithEncounter();

@@ -31,6 +31,9 @@ enum class GameString {
     FoeDefeated = 430,              ///< Under the foe's name.
     SalvageSearching = 431,         ///< Two lines, then the two of the salvage taken.
     SalvageTaken = 433,
+    FirstStarbaseItem = 423, ///< Four in a row: talk, outfit, shipyard, leave.
+    OutfitMessage = 424,
+    ShipyardMessage = 425,
     HyperspaceName = 435,
     QuasispaceName = 436,
     OutOfFuel = 437,

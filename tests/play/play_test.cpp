@@ -6,6 +6,11 @@
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/support/fixtures/loopback.h"
 #include "vtl/melee/pick/pick_panels.h"
+#include "vtl/saves/save_slots.h"
+#include "vtl/saves/save_summary.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
 
 using testing::HasSubstr;
 
@@ -23,6 +28,21 @@ struct Surroundings {
 };
 
 struct Play : testing::Test, Surroundings, ShortMatch {};
+
+/// A game saved while the flagship docks at the starbase, after the alliance was founded.
+void PrepareDockedGame(const HeadlessGame& reference, const TempDir& config) {
+    InitNewGameState();
+    SetState(State::AllianceFounded, 1);
+    SetState(State::TalkSite, kStarbaseSite);
+    ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::StartEncounter);
+    SaveSummary summary;
+    EXPECT_TRUE(WriteSaveSlot(0, summary));
+    const std::string file = "save/" + SaveSlotFileName(0);
+    config.makeDir("save");
+    config.write(file, reference.config.read(file));
+    FreeGameQueues();
+    ActivityWord = Activity{};
+}
 
 } // namespace
 
@@ -48,6 +68,34 @@ TEST_F(Play, ANewGameReachesTheHomeSystemAndEndsWithTheWindow) {
     game.awaitFrames();
     game.closeWindow();
     ExpectOrderlyEnd(game);
+}
+
+TEST_F(Play, AGameLoadedAtTheStarbaseVisitsTheOutfitScreenAndLeavesIntoTheSystem) {
+    PrepareDockedGame(reference, config);
+    RunningGame game{config};
+    SkipTitle(game);
+    Choose(game, MainItem::LoadGame);
+    // The first select loads the slot, any other talks to the commander and comes back to the menu.
+    game.tapUntil({"Return"}, "the starbase", StarbaseMenuShown(0));
+    game.awaitFrames();
+    game.tap("Down");
+    game.await("the outfit item", StarbaseMenuShown(1));
+    game.awaitFrames();
+    game.tap("Return");
+    game.await("the outfit screen", GameFrameShown());
+    // Cancel leaves the outfit screen; the starbase's menu has no use for it.
+    game.tapUntil({"Escape"}, "the starbase again", StarbaseMenuShown(1));
+    for (const int item : {0, 3}) {
+        game.awaitFrames();
+        game.tap("Up");
+        game.await("the next item up", StarbaseMenuShown(item));
+    }
+    game.awaitFrames();
+    game.tap("Return");
+    game.await("the home system", GameFrameShown());
+    game.closeWindow();
+    ExpectOrderlyEnd(game);
+    EXPECT_THAT(game.log(), HasSubstr("loading music/outfit"));
 }
 
 TEST_F(Play, ASettingTakesEffectAndIsFoundAgainAfterARestart) {

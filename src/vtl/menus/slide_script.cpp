@@ -64,6 +64,20 @@ public:
         return std::string{TrimEnd(TakeUntil(remainder, "\n"))};
     }
 
+    /// Passes the word, in any case, when it comes next.
+    bool skipWord(std::string_view word) {
+        std::string_view remainder = std::string_view{text}.substr(position);
+        const std::size_t blanks = remainder.find_first_not_of(kWhiteSpace);
+        if (blanks == std::string_view::npos)
+            return false;
+        remainder.remove_prefix(blanks);
+        const std::string_view next = remainder.substr(0, remainder.find_first_of(kWhiteSpace));
+        if (!EqualsIgnoringCase(next, word))
+            return false;
+        position += blanks + next.size();
+        return true;
+    }
+
     char letter() const { return static_cast<char>(CharToUpper(static_cast<unsigned char>(text[0]))); }
     std::string_view all() const { return text; }
 
@@ -188,19 +202,20 @@ Outcome CopyBackground(PresentationState& state, Arguments& /*arguments*/) {
 }
 
 Outcome DrawPicture(PresentationState& state, Arguments& arguments) {
-    const std::optional<int> index = arguments.number();
-    if (!index) {
-        // The flagship's own picture belongs to the adventure; until that is there, it shows nothing.
-        const std::string rest = arguments.rest();
-        std::string_view words = rest;
-        return EqualsIgnoringCase(TakeToken(words, kWhiteSpace), "SIS") ? Outcome::Continue : Outcome::BadLine;
-    }
+    // "DRAW SIS" draws the flagship as it is fitted in place of a numbered picture.
+    const bool flagship = arguments.skipWord("SIS");
+    const std::optional<int> index = flagship ? std::optional{0} : arguments.number();
+    if (!index)
+        return Outcome::BadLine;
     const Point at = arguments.point().value_or(Point{});
     const int scale = arguments.number().value_or(kScaleIdentity);
     const int degrees = arguments.number().value_or(0);
     if (scale < 0 || scale > kLargestWord)
         return Outcome::BadLine;
-    state.stage->drawPicture(*index, at, scale, degrees);
+    if (flagship)
+        state.stage->drawFlagship(at, scale, degrees);
+    else
+        state.stage->drawPicture(*index, at, scale, degrees);
     return Outcome::Continue;
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/screen.h"
 #include "support/text_scan.h"
 #include "vtl/core_content.h"
+#include "vtl/menus/flagship_picture.h"
 #include "vtl/screen/screen_drawing.h"
 
 namespace {
@@ -56,15 +57,24 @@ Frame* SlideStage::rotatedPicture(const Frame* source, int degrees) {
     return FrameSet_FirstFrame(rotated.copy.get());
 }
 
-void SlideStage::drawPicture(int index, Point at, int scale, int degrees) {
-    Frame* picture = Frame_AtIndex(FrameSet_FirstFrame(pictures.get()), index);
+void SlideStage::stamp(Frame* picture, Point at, int scale, int degrees, ScaleMethod method) {
     if (picture && degrees != 0)
         picture = rotatedPicture(picture, degrees);
     const int oldScale = Draw_SetScale(scale);
-    const ScaleMethod oldMethod = Draw_SetScaleMode(ScaleMethod::Bilinear);
+    const ScaleMethod oldMethod = Draw_SetScaleMode(method);
     Draw_Stamp({at, picture});
     Draw_SetScaleMode(oldMethod);
     Draw_SetScale(oldScale);
+}
+
+void SlideStage::drawPicture(int index, Point at, int scale, int degrees) {
+    stamp(Frame_AtIndex(FrameSet_FirstFrame(pictures.get()), index), at, scale, degrees, ScaleMethod::Bilinear);
+}
+
+void SlideStage::drawFlagship(Point at, int scale, int degrees) {
+    if (!flagship)
+        flagship.reset(DrawFlagshipWithModules());
+    stamp(FrameSet_FirstFrame(flagship.get()), at, scale, degrees, ScaleMethod::Nearest);
 }
 
 void SlideStage::drawLine(const Line& line) const {

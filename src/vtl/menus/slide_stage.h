@@ -36,6 +36,8 @@ public:
     void loadPictures(const std::string& file);
 
     void drawPicture(int index, Point at = {}, int scale = 0, int degrees = 0);
+    /// The flagship with the modules that it has fitted, built the first time; drawn with nearest-pixel scaling.
+    void drawFlagship(Point at = {}, int scale = 0, int degrees = 0);
     void drawLine(const Line& line) const;
     void drawText(Point at, std::string_view text) const;
 
@@ -58,6 +60,7 @@ private:
     };
 
     Frame* rotatedPicture(const Frame* source, int degrees);
+    void stamp(Frame* picture, Point at, int scale, int degrees, ScaleMethod method);
     void drawTextIn(Color color, Color outline, Point at, std::string_view text) const;
     void drawCaption(Color text, Color outline) const;
     void crossFadeCaption(Color text, Color outline) const;
@@ -69,6 +72,7 @@ private:
     Rect stageArea;
     std::array<Owned<Font, Font_Delete>, kSlideFontCount> fonts;
     Pictures pictures;
+    Pictures flagship;
     RotatedPicture rotated;
     std::vector<CaptionLine> caption;
     Rect captionArea;

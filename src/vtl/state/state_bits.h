@@ -30,6 +30,7 @@ inline constexpr StateField CreditHigh{419, 426};  ///< and high byte.
 inline constexpr StateField TradersMet{443, 444};  ///< Trader groups met in hyperspace, up to 3.
 inline constexpr StateField ZuvenneAmbush{484};    ///< The Zuvenne ship met at the starbase cannot cloak.
 inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined; ships may retreat from then on.
+inline constexpr StateField StarbaseGreeted{486};  ///< The commander has greeted the flagship on this visit.
 inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.
 /// Which of four names the player gave the alliance.
 inline constexpr StateField AllianceName{524, 525};

@@ -11,6 +11,7 @@
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/menus/slide_shows.h"
 #include "vtl/screen/screen_drawing.h"
+#include "vtl/state/game_state.h"
 
 namespace {
 
@@ -77,6 +78,30 @@ TEST_F(Presentation, TwoPicturesAtOneAngleDiffer) {
     play({"ANI two.ani", "DRAW 0 10 10 256 180", "DRAW 1 20 10 256 180"});
     EXPECT_EQ(ScreenPixel(9, 9), kSketchRed);
     EXPECT_EQ(ScreenPixel(19, 9), kSketchGreen);
+}
+
+TEST_F(Presentation, TheFlagshipIsDrawnWithTheModulesThatItHasFitted) {
+    InitNewGameState();
+    auto& slots = GameState.flagship.moduleSlots;
+    // The picture is 224 x 82 with its hot spot in the middle; slot 3's module lies 53 to 65 from its left edge and 38
+    // to 70 from its top.
+    const Rect slot3{{160 - 112 + 53, 120 - 41 + 40}, {12, 28}};
+    const auto shown = [&] {
+        play({"DRAW SIS 160 120"});
+        return ScreenPixels(slot3);
+    };
+    slots[3] = FlagshipModule::EmptyModuleSlot;
+    const std::vector<Color> empty = shown();
+    slots[3] = FlagshipModule::CrewPodModule;
+    const std::vector<Color> pod = shown();
+    slots[3] = FlagshipModule::GeneratorModule;
+    EXPECT_NE(pod, empty);
+    EXPECT_NE(shown(), pod);
+    // Without a place the picture's middle is at the corner, so only its lower right quarter shows.
+    play({"CLS", "draw sis"});
+    EXPECT_NE(ScreenPixel(100, 30), kBlack);
+    EXPECT_EQ(ScreenPixel(160, 120), kBlack);
+    FreeGameQueues();
 }
 
 TEST_F(Presentation, CaptionsFadeInWhereTheyAreAlignedAndOutAgain) {
