@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/vtl/planets/lander/lander_fixture.h"
+#include "vtl/input_loop.h"
+#include "vtl/starsystem/system_model.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/state_bits.h"
+#include "vtl/status/flagship_capacities.h"
+
+namespace {
+
+/// What a test does on each pass of the trip's input loop.
+std::function<void()> EachPass;
+
+void CallEachPass() {
+    if (EachPass)
+        EachPass();
+}
+
+class LanderTrip : public LanderTest {
+protected:
+    LanderTrip() { previousHook = SetFrameHook(CallEachPass); }
+    ~LanderTrip() override {
+        SetFrameHook(previousHook);
+        EachPass = nullptr;
+    }
+
+    static bool OnTheGround() { return CurrentLander && !CurrentLander->leaving; }
+
+    InputLoopHook previousHook = nullptr;
+};
+
+constexpr Point kLandingPoint{300, 150};
+
+TEST_F(LanderTrip, TwelveOfThirtyBoardAndBringTheirCargoBack) {
+    FlagshipRecord& flagship = GameState.flagship;
+    flagship.crew = 30;
+    const std::uint16_t cargoBefore = flagship.cargoTotal;
+    constexpr int kElement = 7;
+    const auto mineralClass = ElementClassTable[kElement];
+    const std::uint16_t mineralsBefore = flagship.minerals[mineralClass];
+    Element& deposit = addDeposit(kElement, 12, 0, {0, 0});
+    Element& creature = addCreature(5, 1, {0, 0});
+
+    int crewOnTheWay = -1;
+    int flagshipCrewMeanwhile = -1;
+    int groundPasses = 0;
+    Point touchedDownAt{};
+    EachPass = [&] {
+        if (!OnTheGround())
+            return;
+        if (groundPasses++ == 0) {
+            crewOnTheWay = Lander.crewAboard;
+            flagshipCrewMeanwhile = flagship.crew;
+            touchedDownAt = Lander.position;
+            deposit.next.position = Lander.position;
+            creature.next.position = Lander.position + Vec2{0, -40};
+        }
+        if (groundPasses == 20)
+            WritePicture("lander_on_the_surface");
+    };
+    // The lander lands, moves on for a second and a half, and takes off.
+    player.wait(9000).press(SDLK_UP).wait(1500).release(SDLK_UP).tap(SDLK_BACKSPACE);
+    RunLanderTrip(kLandingPoint);
+
+    EXPECT_EQ(crewOnTheWay, kMaxLanderCrew);
+    EXPECT_EQ(flagshipCrewMeanwhile, 18);
+    EXPECT_GT(groundPasses, 35) << "it flew under the player's keys";
+    EXPECT_LE(std::abs(touchedDownAt.x - kLandingPoint.x), 64);
+    EXPECT_LE(std::abs(touchedDownAt.y - kLandingPoint.y), 64);
+    EXPECT_EQ(flagship.crew, 30) << "the crew came back";
+    EXPECT_EQ(flagship.minerals[mineralClass], mineralsBefore + 12);
+    EXPECT_EQ(flagship.cargoTotal, cargoBefore + 12);
+    EXPECT_TRUE(IsNodeRetrieved(visit.surface, ScanType::Mineral, 0));
+    EXPECT_EQ(GetState(State::LanderTouchedDown), 1);
+    EXPECT_EQ(CountTripObjects(), 0);
+    EXPECT_EQ(GameState.global.flagshipVelocity, Velocity{});
+    EXPECT_EQ(CurrentLander, nullptr);
+    EXPECT_FALSE(creature.flags.has(kDeadObject)) << "the creature lives on with the orbit view";
+}
+
+TEST_F(LanderTrip, ALostLanderTakesItsCrewAndItsCargo) {
+    FlagshipRecord& flagship = GameState.flagship;
+    flagship.crew = 5;
+    const std::uint8_t landers = flagship.landers;
+    Element& deposit = addDeposit(2, 10, 0, {0, 0});
+    int passesAfterLoss = -1;
+    bool crewRemained = true;
+    EachPass = [&] {
+        if (passesAfterLoss >= 0) {
+            if (++passesAfterLoss == 20)
+                WritePicture("lander_exploding");
+            return;
+        }
+        if (!OnTheGround())
+            return;
+        deposit.next.position = Lander.position;
+        if (CurrentLander->minerals > 0) {
+            // A special site's guardian.
+            crewRemained = LoseLanderCrew(8, 42);
+            passesAfterLoss = 0;
+        }
+    };
+    RunLanderTrip(kLandingPoint);
+
+    EXPECT_FALSE(crewRemained);
+    EXPECT_EQ(flagship.landers, landers - 1);
+    EXPECT_EQ(flagship.crew, 0) << "all five boarded and none came back";
+    EXPECT_EQ(flagship.cargoTotal, 0);
+    // Six frames of the hit, then the explosion, after whose hundredth frame the trip ends.
+    EXPECT_EQ(passesAfterLoss, 106);
+    EXPECT_EQ(CountTripObjects(), 0);
+    EXPECT_EQ(CurrentLander, nullptr);
+}
+
+TEST_F(LanderTrip, EndingTheTripFromASiteLiftsTheLanderOff) {
+    GameState.flagship.crew = 3;
+    bool ended = false;
+    EachPass = [&] {
+        if (OnTheGround() && !ended) {
+            ended = EndLanderTrip() == CurrentLander;
+        }
+    };
+    EXPECT_EQ(EndLanderTrip(), nullptr) << "no trip runs";
+    RunLanderTrip(kLandingPoint);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(GameState.flagship.crew, 3);
+    EXPECT_FALSE(LoseLanderCrew(1, 0)) << "no crew are aboard once the lander is back";
+}
+
+} // namespace
