@@ -268,4 +268,57 @@ TEST_F(SurfaceObjects, EveryHazardKindComesByItsChance) {
     }
 }
 
+TEST_F(SurfaceObjects, HazardsBreakOutInSightOfTheLander) {
+    land(kMaxLanderCrew);
+    Random_seed(11);
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_NE(SpawnSurfaceHazard(HazardKind::Quake), nullptr);
+        ASSERT_NE(SpawnSurfaceHazard(HazardKind::Fire), nullptr);
+        ASSERT_NE(SpawnLightning(), nullptr);
+    }
+    Step();
+    WritePicture("hazards_around_the_lander");
+    for (const Element& hazard : ElementQueue) {
+        const Point at = hazard.prim().point;
+        if (static_cast<HazardKind>(hazard.massPoints) == HazardKind::Quake ||
+            static_cast<HazardKind>(hazard.massPoints) == HazardKind::Fire) {
+            EXPECT_LE(std::abs(at.x - kLanderViewCentre.x), 91);
+            EXPECT_LE(std::abs(at.y - kLanderViewCentre.y), 56);
+        } else {
+            EXPECT_GE(at.x, 0);
+            EXPECT_LT(at.x, kMapWidth);
+            EXPECT_GE(at.y, 0);
+            EXPECT_LT(at.y, kOrbitViewClip.extent.height);
+        }
+    }
+}
+
+TEST_F(SurfaceObjects, ThePanelShowsTheShieldsAndBlacksOutTheRoomTheFlagshipLacks) {
+    const auto pixel = [](int x, int y) { return ScreenPixel(ScreenWidth - 60 + x, ScreenHeight - 56 + y); };
+    constexpr Point kMineralBarHigh{2, 10};
+    constexpr Point kMineralBarLow{2, 45};
+    constexpr Point kCreatureShield{10, 5};
+    const int storage = StorageCapacity();
+
+    GameState.flagship.cargoTotal = 0;
+    SetState(State::LanderShields, 0);
+    DrawLanderPanel(0);
+    EXPECT_NE(pixel(kMineralBarHigh.x, kMineralBarHigh.y), kBlack);
+    const Color unshielded = pixel(kCreatureShield.x, kCreatureShield.y);
+
+    GameState.flagship.cargoTotal = static_cast<std::uint16_t>(storage - 20);
+    SetState(State::LanderShields, 1);
+    DrawLanderPanel(0);
+    WritePicture("lander_panel");
+    EXPECT_EQ(pixel(kMineralBarHigh.x, kMineralBarHigh.y), kBlack) << "only 20 more units fit";
+    EXPECT_NE(pixel(kMineralBarLow.x, kMineralBarLow.y), kBlack);
+    EXPECT_NE(pixel(kCreatureShield.x, kCreatureShield.y), unshielded) << "the shield against creatures";
+
+    GameState.flagship.landers = 0;
+    DrawLanderPanel(0);
+    EXPECT_EQ(pixel(28, 30), kBlack) << "no lander is carried";
+    DrawLanderPanel(kLanderPreview | LanderPreview::ShieldsMask);
+    EXPECT_NE(pixel(28, 30), kBlack) << "a saved game's lander";
+}
+
 } // namespace
