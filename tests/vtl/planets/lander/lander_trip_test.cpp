@@ -48,9 +48,11 @@ TEST_F(LanderTrip, TwelveOfThirtyBoardAndBringTheirCargoBack) {
     int flagshipCrewMeanwhile = -1;
     int groundPasses = 0;
     Point touchedDownAt{};
+    Point lastOnTheGround{};
     EachPass = [&] {
         if (!OnTheGround())
             return;
+        lastOnTheGround = Lander.position;
         if (groundPasses++ == 0) {
             crewOnTheWay = Lander.crewAboard;
             flagshipCrewMeanwhile = flagship.crew;
@@ -70,6 +72,7 @@ TEST_F(LanderTrip, TwelveOfThirtyBoardAndBringTheirCargoBack) {
     EXPECT_GT(groundPasses, 35) << "it flew under the player's keys";
     EXPECT_LE(std::abs(touchedDownAt.x - kLandingPoint.x), 64);
     EXPECT_LE(std::abs(touchedDownAt.y - kLandingPoint.y), 64);
+    EXPECT_NE(lastOnTheGround, touchedDownAt) << "the thrust moved it";
     EXPECT_EQ(flagship.crew, 30) << "the crew came back";
     EXPECT_EQ(flagship.minerals[mineralClass], mineralsBefore + 12);
     EXPECT_EQ(flagship.cargoTotal, cargoBefore + 12);
