@@ -202,10 +202,7 @@ void PlaceLanderOnSurface(Point landingPoint) {
             DrawBatch batch;
             Context_SetBgColor(kBlack);
             Context_Clear();
-            Frame* image = CurrentSystem->orbit.largeMapImage;
-            const Point at{kLanderViewCentre.x - Lander.position.x, kLanderViewCentre.y - Lander.position.y};
-            for (const int copy : {-kSurfaceWidth, 0, kSurfaceWidth})
-                Draw_Stamp({{at.x + copy, at.y}, image});
+            DrawSurfaceUnderLander();
         }
         Rect clip{};
         Context_GetClipRect(clip);
@@ -347,12 +344,12 @@ void ReturnWithCargo(const LanderState& trip) {
     GameState.flagship.biologicalData = static_cast<std::uint16_t>(GameState.flagship.biologicalData + trip.bioData);
 }
 
-/// Everything the trip made goes with it.
+/// Everything the trip made goes with it, and so does what it took in its last frame.
 void ClearTripObjects() {
     MutexGuard graphics{GraphicsMutex};
     for (Element* element = ElementQueue.head; element;) {
         Element* const following = element->succ;
-        if (element->flags.has(kTripMade)) {
+        if (element->flags.has(kTripMade) || element->flags.has(kDeadObject)) {
             UnlinkElement(*element);
             ReleaseElement(element);
         }

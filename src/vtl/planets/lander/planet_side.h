@@ -97,6 +97,10 @@ inline LanderTripState Lander;
 /// A new trip to the body in orbit: its hazards by the body's surface, the room in its hold by the flagship's.
 void PrepareLanderTrip(LanderState& trip);
 
+/// The large map with the lander's place at the view's centre, and its copies across the wrap on either side. The
+/// caller holds GraphicsMutex with the orbit context current.
+void DrawSurfaceUnderLander();
+
 /// The lander's frame at its present facing.
 Frame* LanderFacingFrame();
 

@@ -48,13 +48,6 @@ void ShowLanderOnMap() {
     Draw_Stamp({{Lander.position.x / 4, Lander.position.y / 4}, Frame_AtIndex(MiscDataFrame, kLandingCursorFrame)});
 }
 
-void DrawSurfaceImage(Point lander) {
-    Frame* image = CurrentSystem->orbit.largeMapImage;
-    const Point at{kLanderViewCentre.x - lander.x, kLanderViewCentre.y - lander.y};
-    for (const int copy : {-kSurfaceWidth, 0, kSurfaceWidth})
-        Draw_Stamp({{at.x + copy, at.y}, image});
-}
-
 void DrawLander(int height) {
     const bool shown = Lander.crewAboard > 0 || Lander.hitFlash > 0 || Lander.explosionCount < 3;
     if (!shown)
@@ -235,6 +228,13 @@ void PlayLanderSound(LanderSound sound, int priority) {
                     priority);
 }
 
+void DrawSurfaceUnderLander() {
+    Frame* image = CurrentSystem->orbit.largeMapImage;
+    const Point at{kLanderViewCentre.x - Lander.position.x, kLanderViewCentre.y - Lander.position.y};
+    for (const int copy : {-kSurfaceWidth, 0, kSurfaceWidth})
+        Draw_Stamp({{at.x + copy, at.y}, image});
+}
+
 Frame* LanderFacingFrame() {
     return Frame_AtIndex(LanderGraphics.lander, Lander.facing);
 }
@@ -257,7 +257,7 @@ void MovePlanetSideView(Vec2 step, int height) {
         Lander.frameBatchOpen = true;
         Context_SetBgColor(kBlack);
         Context_Clear();
-        DrawSurfaceImage(Lander.position);
+        DrawSurfaceUnderLander();
         StepSurfaceObjects();
         Draw_DisplayList(DisplayPrims, DrawOrderList.first, ListBackground::Keep);
         DrawLander(height);
