@@ -268,6 +268,28 @@ TEST_F(SurfaceObjects, EveryHazardKindComesByItsChance) {
     }
 }
 
+TEST_F(SurfaceObjects, TheSurfaceWrapsSidewaysAndItsTopAndBottomStopTheLander) {
+    const struct {
+        Point from;
+        Vec2 step;
+        Point to;
+        bool stopped;
+    } cases[] = {
+        {{kSurfaceWidth - 1, 100}, {3, 0}, {2, 100}, false},
+        {{1, 100}, {-3, 2}, {kSurfaceWidth - 2, 102}, false},
+        {{50, 1}, {4, -3}, {50, 0}, true},
+        {{50, kSurfaceHeight - 2}, {-4, 5}, {50, kSurfaceHeight - 1}, true},
+    };
+    for (const auto& c : cases) {
+        land(kMaxLanderCrew);
+        Lander.position = c.from;
+        SetVelocityXY(GameState.global.flagshipVelocity, {40, 40});
+        MovePlanetSideView(c.step, 0);
+        EXPECT_EQ(Lander.position, c.to) << c.from.x << ", " << c.from.y;
+        EXPECT_EQ(GameState.global.flagshipVelocity == Velocity{}, c.stopped) << c.from.x << ", " << c.from.y;
+    }
+}
+
 TEST_F(SurfaceObjects, HazardsBreakOutInSightOfTheLander) {
     land(kMaxLanderCrew);
     Random_seed(11);
