@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/vtl/planets/lander/lander_fixture.h"
+#include "vtl/controls.h"
 #include "vtl/input_loop.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/state/activity.h"
@@ -82,6 +83,42 @@ TEST_F(LanderTrip, TwelveOfThirtyBoardAndBringTheirCargoBack) {
     EXPECT_EQ(GameState.global.flagshipVelocity, Velocity{});
     EXPECT_EQ(CurrentLander, nullptr);
     EXPECT_FALSE(creature.flags.has(kDeadObject)) << "the creature lives on with the orbit view";
+}
+
+TEST_F(LanderTrip, TheLanderTurnsEveryThirdFrameAndMovesOnlyUnderThrust) {
+    GameState.flagship.crew = 2;
+    FlightKeyStates& keys = HeldKeys.flight[static_cast<std::size_t>(SideKeyTemplate[0])];
+    int pass = 0;
+    int facingBefore = 0;
+    int facingAfter = 0;
+    Point standing{};
+    Point afterThrust{};
+    EachPass = [&] {
+        if (!OnTheGround())
+            return;
+        // The first pass sets the lander up; each later one is a frame of flight.
+        ++pass;
+        keys = {};
+        if (pass == 1) {
+            facingBefore = Lander.facing;
+            standing = Lander.position;
+        } else if (pass <= 31) {
+            keys.down[static_cast<std::size_t>(FlightKey::Right)] = true;
+        } else if (pass == 32) {
+            facingAfter = Lander.facing;
+            EXPECT_EQ(Lander.position, standing) << "it turned where it stood";
+        } else if (pass <= 42) {
+            keys.down[static_cast<std::size_t>(FlightKey::Up)] = true;
+        } else if (pass == 43) {
+            afterThrust = Lander.position;
+        } else {
+            keys.down[static_cast<std::size_t>(FlightKey::Escape)] = true;
+        }
+    };
+    RunLanderTrip(kLandingPoint);
+    EXPECT_EQ(facingAfter, (facingBefore + 10) % kFacingCount) << "thirty frames, ten turns";
+    EXPECT_NE(afterThrust, standing);
+    EXPECT_EQ(pass, 44) << "the escape key takes it off";
 }
 
 TEST_F(LanderTrip, ALostLanderTakesItsCrewAndItsCargo) {
