@@ -2,8 +2,16 @@
 
 /// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
-    FirstClusterName = 0,      ///< A star's name byte counts from here.
-    QuasispaceStarName = 132,  ///< Of every star of quasispace, and of the portal.
+    FirstClusterName = 0,     ///< A star's name byte counts from here.
+    QuasispaceStarName = 132, ///< Of every star of quasispace, and of the portal.
+    CargoTitle = 162,
+    CargoFreeSpace = 163,
+    FirstElementClassName = 164, ///< Eight in a row, by element class.
+    FirstScanTitle = 305,        ///< Three in a row, by scan type.
+    ReportGoesOn = 308,
+    FirstPlanetKind = 309, ///< By planet type, for the types that are not gas giants.
+    WorldTitleSuffix = 359,
+    GasGiantTitle = 360,
     StarPrefixBase = 360,      ///< A star's prefix n is the string n further on.
     FirstHomePlanetName = 375, ///< The home system's nine planets, then the moons that have names.
     FirstHomeMoonName = 384,
@@ -18,6 +26,7 @@ enum class GameString {
     OutOfFuel = 437,
     AutopilotEngaged = 438,
     FuelToCursorLabel = 439, ///< Before the fuel that the star map's cursor is away.
+    LandingCostLabel = 440,
     TypeANameHint = 441,
     FlagshipNamePrefix = 442,
     DefaultShipName = 443,
@@ -52,6 +61,7 @@ enum class GameString {
     FirstWeaponName = 481,         ///< Three in a row, by gun module.
     OtherWeaponName = 484,
     NoWeaponName = 485,
+    FirstPlanetDataText = 486, ///< The labels and units of the planet's data, 19 in a row.
     MouseNotUsed = 559,
     NetUnconnected = 560,
     NetAwaitingIncoming = 561,

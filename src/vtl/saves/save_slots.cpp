@@ -17,10 +17,13 @@
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/saves/game_body.h"
 #include "vtl/saves/save_summary.h"
+#include "vtl/starsystem/system_exploration.h"
+#include "vtl/starsystem/system_visit.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/travel/groups/group_files.h"
 #include "vtl/travel/groups/ship_groups.h"
+#include "vtl/travel/hyperspace/flagship_exit.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -47,13 +50,22 @@ StarPosition CurrentStarPosition() {
     return position;
 }
 
+/// Where the flagship is, as a loaded game must find it: its facing in hyperspace, its place in a star system.
+void RefreshSavedPosition(Activity activity) {
+    if (activity.code() == ActivityCode::Hyperspace)
+        RememberFlagshipFacing();
+    else if (CurrentSystem)
+        RecordSystemPosition();
+}
+
 /// The body of the running game, compressed. Only the saved copy shows the position that a save records.
 std::vector<std::uint8_t> CompressGame() {
     const Activity activity = ActivityWord.load();
+    const Point systemPosition = GameState.global.location.systemPosition;
+    RefreshSavedPosition(activity);
     if (activity.code() == ActivityCode::SolarSystem &&
         !activity.hasAny(ActivityFlag::StartEncounter, ActivityFlag::EnterSolarSystem))
         SaveSystemGroups(0, kAllGroups);
-    const Point systemPosition = GameState.global.location.systemPosition;
     std::vector<std::uint8_t> body = EncodeGameBody(activity, CurrentStarPosition());
     GameState.global.location.systemPosition = systemPosition;
     GameState.global.location.savedOrbit = 0;

@@ -23,6 +23,8 @@
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
 #include "vtl/planets/lander/lander.h"
+#include "vtl/planets/orbit/orbit_menu.h"
+#include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/planet_characteristics.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_flight.h"
@@ -307,10 +309,17 @@ void EnterOrbitOfBody(SystemVisit& visit) {
         GameState.global.location.displayPosition =
             visit.currentBody->parent != &visit.star ? visit.currentBody->displayPosition : kSystemViewCentre;
     }
-    PreviousActivity = Activity::fromBits(PreviousActivity.bits() & 0xCFFF);
     GetPlanetScanMasks();
+    // The orbit contents still see a pending load, so that a game loaded in orbit shows the view without the zoom.
     visit.generator->orbitContents(visit, *visit.currentBody);
+    PreviousActivity = Activity::fromBits(PreviousActivity.bits() & 0xCFFF);
     if (LeavingSystem() || GetState(State::FlagshipRefit) == kRefitUnderWay)
+        return;
+    if (visit.orbit.mapImage) {
+        RunOrbitMenu();
+        ReleasePlanetData();
+    }
+    if (LeavingSystem())
         return;
     // The orbit view is entered by the orbit contents; back here the system is built again, as the orbit may have
     // replaced what it held.

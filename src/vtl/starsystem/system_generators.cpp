@@ -41,14 +41,44 @@ struct SpecialGenerator {
 
 // Each special system that has its own generator adds its rows here; every index without one is built as an
 // ordinary star.
-constexpr std::array<SpecialGenerator, 6> kSpecialGenerators{{
+// clang-format off
+constexpr std::array<SpecialGenerator, 34> kSpecialGenerators{{
     {1, 1, &SpecialSystem1},
     {2, 2, &SpecialSystem2},
+    {3, 3, &SpecialSystem3},
     {4, 4, &SpecialSystem4},
+    {5, 5, &SpecialSystem5},
+    {6, 6, &SpecialSystem6},
     {7, 15, &SpecialSystem7},
+    {16, 16, &SpecialSystem16},
+    {17, 17, &SpecialSystem17},
+    {18, 18, &SpecialSystem18},
+    {19, 19, &SpecialSystem19},
+    {20, 20, &SpecialSystem20},
+    {21, 21, &SpecialSystem21},
+    {22, 22, &SpecialSystem22},
+    {23, 23, &SpecialSystem23},
+    {24, 24, &SpecialSystem24},
+    {25, 25, &SpecialSystem25},
+    {26, 26, &SpecialSystem26},
+    {27, 27, &SpecialSystem27},
+    {28, 28, &SpecialSystem3},
     {29, 29, &SpecialSystem29},
     {30, 30, &SpecialSystem30},
+    {31, 34, &SpecialSystem24},
+    {35, 35, &SpecialSystem35},
+    {36, 36, &SpecialSystem22},
+    {37, 37, &SpecialSystem37},
+    {38, 38, &SpecialSystem38},
+    {39, 39, &SpecialSystem3},
+    {40, 40, &SpecialSystem25},
+    {41, 41, &SpecialSystem23},
+    {42, 42, &SpecialSystem42},
+    {43, 43, &SpecialSystem43},
+    {44, 44, &SpecialSystem44},
+    {45, 45, &SpecialSystem45},
 }};
+// clang-format on
 
 constexpr std::array<const SystemGeneratorTable*, 256> MakeGeneratorIndex() {
     std::array<const SystemGeneratorTable*, 256> index{};

@@ -91,10 +91,61 @@ inline constexpr StateField CorraskRebellion{669}; ///< The rebels and the loyal
 inline constexpr StateField HimbaloSettled{748};   ///< The Himbalo keep no ship in their home system.
 inline constexpr StateField TizzekCasterReported{803};
 inline constexpr StateField StrongholdTalk{878}; ///< The guards of the stronghold are being spoken to.
+// The sites of the special systems: what the lander found there, and how far their guards let it.
+inline constexpr StateField MaidensTaken{13};  ///< The Maidens have left the Jeel's meeting place.
+inline constexpr StateField MaidensAboard{14}; ///< The bit that GarnukScoutReplaced names.
+inline constexpr StateField NaddrinCasterTaken{530};
+inline constexpr StateField NaddrinCasterAboard{531};
+inline constexpr StateField VandropeTaken{534};
+inline constexpr StateField VandropeAboard{535};
+inline constexpr StateField SunDeviceTaken{536};
+inline constexpr StateField SunDeviceAboard{537}; ///< From then on the Zuvenne watch the Syllox world.
+inline constexpr StateField UmbrithDeviceTaken{538};
+inline constexpr StateField UmbrithDeviceAboard{539};
+inline constexpr StateField VaultArchiveRead{540}; ///< The Olvasti vault stands open.
+inline constexpr StateField ShieldCoilTaken{542};
+inline constexpr StateField ShieldCoilAboard{543};
+inline constexpr StateField TallyHoundCaught{544};
+inline constexpr StateField TallyHoundAboard{545};
+inline constexpr StateField TalkingPetFreed{546};
+inline constexpr StateField ZuvenneWatchLifted{560};
+inline constexpr StateField SunDeviceTalk{562,
+                                          564}; ///< The Reshpa's talk of the sun device, begun anew once it is taken.
+inline constexpr StateField ReshpaGoneToCradle{569}; ///< Only five ships are left at the outpost.
+inline constexpr StateField SpindleAboard{587};
+inline constexpr StateField AbductionPending{591};   ///< The TalkingPet gave the ship away; the Velgor come for it.
+inline constexpr StateField JeelCaseClosed{601};     ///< The tally-hound is home; the Jeel leave the Maidens.
+inline constexpr StateField PeltraneFrame{612, 614}; ///< 1 once the frame is aboard.
+inline constexpr StateField BrannocAllied{615};      ///< The Brannoc no longer guard the bomb.
+inline constexpr StateField BombGuardsBeaten{616};   ///< The five Kapreth at the bomb moon are gone.
+inline constexpr StateField UmbrithGuardsGone{617};  ///< The Yib let the lander reach the Umbrith device.
+inline constexpr StateField TalkingPetAskedFor{624}; ///< Ten Tizzek ships stand between the flagship and the Pet.
+inline constexpr StateField VaultKeyTalk{644, 646};
+inline constexpr StateField VaultKeyAboard{647};
+inline constexpr StateField SealedVaultSeen{648};
+inline constexpr StateField FirstEggCase{649};
+inline constexpr StateField SunDeviceGuardsBeaten{650};
+inline constexpr StateField BellOfTermsAboard{651};
+inline constexpr StateField SylloxAwake{656};
+inline constexpr StateField SpindleFound{685};
+inline constexpr StateField VandropeTalk{721,
+                                         723}; ///< The Emrokai's talk of the Vandrope, begun anew once it is taken.
+inline constexpr StateField BombMoonTalk{730,
+                                         732}; ///< The Kapreth's talk of the bomb moon, begun anew once it is taken.
+inline constexpr StateField BombMoonGuardTalk{733, 735};
+inline constexpr StateField BellOfTermsLeftSphere{736}; ///< Traded on the Kapreth's terms, or taken from the Sphere.
+inline constexpr StateField SecondEggCase{751};
+inline constexpr StateField ThirdEggCase{752};
+inline constexpr StateField RainbowWorldsLow{781, 788};   ///< One bit for each rainbow world found, by its place in the
+inline constexpr StateField RainbowWorldsHigh{789, 790};  ///< catalogue among them: worlds 0..7 low, 8 and 9 high.
+inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< 1 once an egg-case world has been visited.
+inline constexpr StateField BombGone{1096};               ///< Its moon has nothing left for the Kapreth to guard.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.
 inline constexpr int kStarbaseSite = 0xFF;
+inline constexpr int kWorldSite = 0x80;  ///< TalkSite: met at a world of theirs, or one they hold.
+inline constexpr int kGuardSite = 0x40;  ///< TalkSite: met guarding a site.
 inline constexpr int kRefitUnderWay = 2; ///< The flagship is taken to the starbase.
 inline constexpr int kRefitDone = 3;
 

@@ -21,6 +21,7 @@
 #include "vtl/saves/game_body.h"
 #include "vtl/saves/save_slots.h"
 #include "vtl/saves/save_summary.h"
+#include "vtl/starsystem/system_visit.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
@@ -192,6 +193,25 @@ TEST_F(SavedGames, AGameSavedInASystemIsEnteredAnewAndTheRunningActivityStays) {
     EXPECT_EQ(PendingActivity, ActivityWord.load()) << "an encounter keeps its request";
     ASSERT_EQ(QueueLength(GameState.global.encounterQueue), 1);
     EXPECT_EQ(GameState.global.encounterQueue.head->crew, 30);
+}
+
+TEST_F(SavedGames, ASaveInsideASystemRecordsTheFlagshipsPlace) {
+    ActivityWord = Activity{ActivityCode::SolarSystem};
+    SystemVisit visit{};
+    CurrentSystem = &visit;
+    FlagshipLocation& location = GameState.global.location;
+    location.systemPosition = {-300, 4100};
+    location.frameIndex = 5;
+    location.savedFacing = 0;
+    save(6);
+    CurrentSystem = nullptr;
+    EXPECT_EQ(location.systemPosition, (Point{-300, 4100}));
+    EXPECT_EQ(location.savedOrbit, 0);
+
+    location = {};
+    ASSERT_TRUE(ReadSaveSlot(6, nullptr));
+    EXPECT_EQ(location.savedFacing, 6) << "without a facing the loaded game starts at the system's edge";
+    EXPECT_EQ(location.systemPosition, (Point{-300, 4100}));
 }
 
 TEST_F(SavedGames, EveryKindOfPlaceSavesAndLoadsAsItWas) {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "support/random.h"
+#include "vtl/content_handles.h"
+#include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/orbit_entry.h"
 #include "vtl/planets/planet_characteristics.h"
 #include "vtl/planets/planet_type_table.h"
@@ -20,10 +22,17 @@ int OrbitsEntered = 0;
 Frame* LastPreparedSurface = reinterpret_cast<Frame*>(1);
 } // namespace
 
-// The orbit view stands in for the real one: these tests only need to see that orbit is entered.
+// The orbit view stands in for the real one: these tests only need to see that orbit is entered. Like the real one
+// it frees the report and the pictures that a special site loaded for the body.
 void EnterPlanetOrbit(Frame* preparedSurface) {
     ++OrbitsEntered;
     LastPreparedSurface = preparedSurface;
+    if (!CurrentSystem)
+        return;
+    FreeStrings(CurrentSystem->report);
+    FreeReportFont(*CurrentSystem);
+    for (Frame*& frames : CurrentSystem->surfaceObjects)
+        FreeFrames(frames);
 }
 
 namespace {
@@ -53,7 +62,7 @@ struct Visit : testing::Test {
 };
 
 TEST_F(Visit, SpecialIndicesWithoutAGeneratorAreOrdinaryStars) {
-    for (const int index : {0, 3, 28, 39, 46, 255})
+    for (const int index : {0, 46, 255})
         EXPECT_EQ(&SelectSystemGenerator(static_cast<std::uint8_t>(index)), &DefaultSystemGenerator) << index;
     EXPECT_EQ(&SelectSystemGenerator(28), &SelectSystemGenerator(3));
     EXPECT_EQ(&SelectSystemGenerator(39), &SelectSystemGenerator(3));

@@ -20,6 +20,7 @@
 #include "vtl/planets/lander/surface_objects.h"
 #include "vtl/planets/orbit/orbit_layout.h"
 #include "vtl/planets/orbit/orbit_view.h"
+#include "vtl/planets/scan/scan_context.h"
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/screen/status_graphics.h"
 #include "vtl/starsystem/system_visit.h"
@@ -151,18 +152,6 @@ void ShowLanderLaunch() {
     PlayLanderSound(LanderSound::Launch, kUrgentPriority);
 }
 
-/// Puts back what the orbit view saved under a rect of the current context; the saved rows begin on even lines.
-void RestoreOrbitArea(const Rect& rect) {
-    Rect clip{};
-    Context_GetClipRect(clip);
-    Rect onScreen{{clip.corner.x + rect.corner.x, clip.corner.y + rect.corner.y}, rect.extent};
-    if (onScreen.corner.y & 1) {
-        --onScreen.corner.y;
-        ++onScreen.extent.height;
-    }
-    Screen_RestoreFromExtra(&onScreen);
-}
-
 void PlayFrameSequence(Frame* frames) {
     Rect last{};
     for (int i = 0; i < Frame_Count(frames); ++i) {
@@ -172,7 +161,7 @@ void PlayFrameSequence(Frame* frames) {
             ContextScope orbit{OrbitContext};
             DrawBatch batch;
             if (i > 0)
-                RestoreOrbitArea(last);
+                RestoreRectFromExtra(last);
             AdvancePlanetSpin(false);
             Frame* frame = Frame_AtIndex(frames, i);
             Draw_Stamp({{0, 0}, frame});
@@ -183,7 +172,7 @@ void PlayFrameSequence(Frame* frames) {
     if (Frame_Count(frames) > 0) {
         MutexGuard graphics{GraphicsMutex};
         ContextScope orbit{OrbitContext};
-        RestoreOrbitArea(last);
+        RestoreRectFromExtra(last);
     }
 }
 
@@ -315,11 +304,9 @@ void RestoreOrbitMapWindow() {
     Screen_CopyToTransition(nullptr);
     {
         DrawBatch batch;
-        RestoreOrbitArea({{0, 0}, clip.extent});
+        RestoreRectFromExtra({{0, 0}, clip.extent});
         DrawMapWindowFrame();
-        ContextScope map{MapWindowContext()};
-        DrawSurfaceMapWindow(0, kBlack);
-        DrawMarkedNodes(true);
+        RefreshSurfaceMap(nullptr);
     }
     Screen_StartTransition(kCrossFade, nullptr);
 }
@@ -374,7 +361,7 @@ void PrepareLanderTrip(LanderState& trip) {
         line.align = TextAlign::Center;
 }
 
-void RunLanderTrip(Point landingPoint) {
+void RunLanderTrip(std::uint32_t landingPoint) {
     LanderState trip;
     PrepareLanderTrip(trip);
     CurrentLander = &trip;
@@ -383,7 +370,8 @@ void RunLanderTrip(Point landingPoint) {
 
     ShowLanderLaunch();
     PlayFrameSequence(LanderGraphics.launch);
-    PlaceLanderOnSurface(landingPoint);
+    PlaceLanderOnSurface(
+        {static_cast<std::int16_t>(landingPoint & 0xFFFF), static_cast<std::int16_t>(landingPoint >> 16)});
     PlanetSideLoop loop{.inputFunc = DoPlanetSide};
     LanderDescent(Descent::Landing, loop.nextFrame);
 

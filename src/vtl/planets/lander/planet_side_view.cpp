@@ -19,6 +19,7 @@
 #include "vtl/planets/lander/surface_objects.h"
 #include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/planet_type_table.h"
+#include "vtl/planets/scan/scan_context.h"
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/screen/status_graphics.h"
 #include "vtl/starsystem/system_model.h"
@@ -36,17 +37,7 @@ constexpr int kShieldFailurePercent = 95;
 constexpr int kCrewIconsPerRow = 6;
 constexpr int kCrewIconSpacing = 6;
 constexpr Point kFirstCrewIcon{11, 35};
-constexpr int kLandingCursorFrame = 105;
 constexpr GameString kFirstElementName = static_cast<GameString>(172);
-
-/// Draws the map window with the lander's place as the cursor.
-void ShowLanderOnMap() {
-    ContextScope map{MapWindowContext()};
-    DrawBatch batch;
-    DrawSurfaceMapWindow(0, kBlack);
-    DrawMarkedNodes(true);
-    Draw_Stamp({{Lander.position.x / 4, Lander.position.y / 4}, Frame_AtIndex(MiscDataFrame, kLandingCursorFrame)});
-}
 
 void DrawLander(int height) {
     const bool shown = Lander.crewAboard > 0 || Lander.hitFlash > 0 || Lander.explosionCount < 3;
@@ -125,7 +116,7 @@ Element* OwnerOf(PrimIndex prim) {
 /// The system may refuse to let the node go; a special site, for one, shows a report instead.
 void TakeNode(Element& node) {
     SystemVisit& visit = *CurrentSystem;
-    const int index = NodeIndexOf(node);
+    const int index = NodeIndex(node);
     const auto kind = static_cast<int>(NodeKindOf(node));
     if (!InvokeNodePickup(visit, *visit.currentBody, static_cast<std::uint16_t>(index), kind))
         return;
@@ -266,7 +257,8 @@ void MovePlanetSideView(Vec2 step, int height) {
         DrawPickupLabel(step);
         Lander.frameBatchOpen = false;
     }
-    ShowLanderOnMap();
+    const LandingPoint cursor{Lander.position.x, Lander.position.y};
+    RefreshSurfaceMap(&cursor);
     if (Lander.lightningStruck)
         DeltaLanderCrew(-1, Danger::Lightning);
 }

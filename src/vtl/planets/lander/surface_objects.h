@@ -10,7 +10,9 @@
 
 #include "graphics/color.h"
 #include "vtl/battle/engine/element.h"
+#include "vtl/planets/lander/lander.h"
 #include "vtl/planets/orbit/orbit_layout.h"
+#include "vtl/planets/scan/surface_node_objects.h"
 
 inline constexpr int kSurfaceWidth = 4 * kMapWidth;
 inline constexpr int kSurfaceHeight = 300;
@@ -21,20 +23,16 @@ inline constexpr Point kLanderViewCentre{kMapWidth / 2, (ScreenHeight - 93) / 2}
 /// What the flags of a surface object mean.
 inline constexpr ElementFlag kTripMade = ElementFlag::FiniteLife; ///< Loses a life point a frame; goes with the trip.
 inline constexpr ElementFlag kDeadObject = ElementFlag::Disappearing; ///< Released at the next step.
-inline constexpr ElementFlag kRevealedNode = ElementFlag::Appearing;  ///< A scan showed it on the map.
 
 /// The side of the nodes and hazards; the lander's shots and explosion are on side 0.
-inline constexpr int kSurfaceSide = 1;
+inline constexpr int kSurfaceSide = kNodeSide;
 inline constexpr int kLanderSide = 0;
 
 /// A node's life word is its tag: (node index + 1) x 256 + its kind.
 enum class NodeKind : std::uint8_t { Mineral = 0, Energy = 1, Life = 2 };
 
 constexpr NodeKind NodeKindOf(const Element& node) {
-    return static_cast<NodeKind>(node.life & 0xFF);
-}
-constexpr int NodeIndexOf(const Element& node) {
-    return (node.life >> 8) - 1;
+    return static_cast<NodeKind>(NodeScanType(node));
 }
 
 /// The mass byte of something that the trip made. Shots are Quake too, which nothing reads.
@@ -45,26 +43,6 @@ inline constexpr HazardKind kShotKind = HazardKind::Quake;
 /// A creature's mass byte holds its kind and this bit while it knows of the lander; once stunned, its value.
 inline constexpr std::uint8_t kCreatureAware = 0x80;
 inline constexpr std::uint8_t kCreatureKindMask = 0x7F;
-
-enum class CreatureBehaviour : std::uint8_t { Approaches = 0, Flees = 1, Ignores = 2 };
-
-/// How a kind of creature lives, packed in two bytes as the designers wrote them.
-struct CreatureKind {
-    std::uint8_t traits = 0; ///< Behaviour, awareness, speed class and danger class, two bits each from the bottom.
-    std::uint8_t body = 0;   ///< Stun value in the low nibble, hit points in the high one.
-
-    constexpr CreatureBehaviour behaviour() const { return static_cast<CreatureBehaviour>(traits & 3); }
-    /// In percent, each time it looks.
-    constexpr int awareness() const { return ((traits >> 2 & 3) + 1) * 5; }
-    constexpr int speedClass() const { return traits >> 4 & 3; }
-    constexpr int dangerClass() const { return traits >> 6 & 3; }
-    /// The biological data of its canister; 0 when a shot destroys it outright.
-    constexpr int stunValue() const { return body & 15; }
-    constexpr int hitPoints() const { return body >> 4; }
-};
-
-inline constexpr int kCreatureKindCount = 26;
-extern const std::array<CreatureKind, kCreatureKindCount> CreatureKindTable;
 
 /// In 1/32 units a frame, by speed class.
 inline constexpr std::array<int, 4> kCreatureSpeeds{0, 16, 32, 57};
@@ -78,8 +56,8 @@ const CreatureKind& KindOfCreature(const Element& creature);
 /// draw order, which is left for the caller to draw.
 void StepSurfaceObjects();
 
-/// The behaviour of nodes, creatures, quakes, fire fields and the explosion.
-void SurfaceObjectPreprocess(Element& element);
+/// The behaviour of a bolt; SurfaceObjectPreprocess is that of nodes, creatures, quakes, fire fields and the
+/// explosion.
 void LightningPreprocess(Element& bolt);
 
 /// Null when the pool is used up.

@@ -5,6 +5,7 @@
 #include "vtl/game_sound.h"
 #include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/orbit/orbit_zoom.h"
+#include "vtl/planets/scan/surface_node_objects.h"
 #include "vtl/planets/surface/planet_surface.h"
 #include "vtl/starsystem/system_visit.h"
 #include "vtl/state/activity.h"
@@ -22,7 +23,7 @@ void EnterPlanetOrbit(Frame* preparedSurface) {
     HaltGameMusic();
     BuildPlanetSurface(visit, *visit.currentBody, preparedSurface ? Frame_GetFrameSet(preparedSurface) : nullptr);
     PickOrbitMusic(visit.currentBody->type & 127);
-    // The surface nodes appear here once scans can show them.
+    MakeSurfaceNodes();
     StartOrbitMusic();
     if (zoom) {
         ZoomIntoOrbit();

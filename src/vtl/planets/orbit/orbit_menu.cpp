@@ -10,10 +10,12 @@
 #include "vtl/menus/game_menu/game_menu_items.h"
 #include "vtl/menus/options_menu.h"
 #include "vtl/planets/orbit/orbit_view.h"
+#include "vtl/planets/scan/scan_screen.h"
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/cargo_display.h"
 #include "vtl/status/flash_rectangle.h"
 #include "vtl/status/screen_frame.h"
 #include "vtl/travel/roster/escort_roster.h"
@@ -98,6 +100,12 @@ OrbitChoice ChooseOrbitItem(std::uint8_t item) {
         return ShowStarMap();
     case GameMenuItem::Roster:
         return RunEscortRoster() ? OrbitChoice::StayOnLeave : OrbitChoice::Stay;
+    case GameMenuItem::PlanetScan:
+        RunScanScreen();
+        return ActivityWord.has(ActivityFlag::StartEncounter) ? OrbitChoice::Leave : OrbitChoice::StayOnLeave;
+    case GameMenuItem::Cargo:
+        ShowCargoDisplay();
+        return OrbitChoice::StayOnLeave;
     case GameMenuItem::Navigate:
         return OrbitChoice::Leave;
     case GameMenuItem::GameMenu:
@@ -106,7 +114,7 @@ OrbitChoice ChooseOrbitItem(std::uint8_t item) {
         DrawGameMenu(kOrbitGroup, item);
         return OrbitChoice::Stay;
     default:
-        // Scans, the devices and the cargo are still to come.
+        // The devices are still to come.
         PlayMenuSoundEffect(MenuSound::Refusal);
         return OrbitChoice::Stay;
     }

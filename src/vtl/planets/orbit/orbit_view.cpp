@@ -19,6 +19,8 @@
 #include "vtl/core_content.h"
 #include "vtl/game_sound.h"
 #include "vtl/planets/orbit/orbit_layout.h"
+#include "vtl/planets/scan/scan_context.h"
+#include "vtl/planets/scan/surface_node_objects.h"
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/planets/surface/planet_surface.h"
 #include "vtl/screen/screen_drawing.h"
@@ -30,14 +32,10 @@
 
 namespace {
 
-DrawContext* mapWindowContext = nullptr;
-
 constexpr FrameSetFlags kOpaqueFrames{FrameSetFlag::Pixmap};
 constexpr Color kBarGrey = Color{82, 82, 82};
 constexpr Color kShadowGrey = Color{66, 66, 66};
 constexpr Color kLightGrey = Color{132, 132, 132};
-/// The scan marks the nodes that it has shown with this flag, which a node element has no other use for.
-constexpr ElementFlag kRevealedNode = ElementFlag::Appearing;
 constexpr DrawMode kHalfAdditive{.kind = DrawKind::Additive, .factor = 127};
 
 DrawContext* NewScreenContext(const Rect& clip) {
@@ -107,13 +105,11 @@ void DeleteOrbitContext() {
 }
 
 DrawContext* MapWindowContext() {
-    if (!mapWindowContext)
-        mapWindowContext = NewScreenContext(kMapWindowClip);
-    return mapWindowContext;
+    return GetScanContext();
 }
 
 void FreeMapWindowContext() {
-    Context_Delete(std::exchange(mapWindowContext, nullptr));
+    FreeScanContext();
 }
 
 void DrawMapWindowFrame() {

@@ -9,11 +9,13 @@
 #include "vtl/battle/engine/angles.h"
 #include "vtl/content_handles.h"
 #include "vtl/game_strings.h"
+#include "vtl/planets/lander/lander.h"
 #include "vtl/planets/orbit_entry.h"
 #include "vtl/planets/planet_characteristics.h"
 #include "vtl/planets/surface_nodes.h"
 #include "vtl/starsystem/default_bodies.h"
 #include "vtl/starsystem/special/resident_groups.h"
+#include "vtl/starsystem/special/special_sites.h"
 #include "vtl/starsystem/special/special_systems.h"
 #include "vtl/starsystem/system_generators.h"
 #include "vtl/starsystem/system_model.h"
@@ -278,6 +280,8 @@ void FixMoonData(SystemVisit& visit, PlanetRecord& moon, std::uint32_t afterMine
     const auto index = static_cast<std::size_t>(MoonIndex(visit, moon));
     if (planet == kHomeWorld && index == 1) {
         info.scanSeeds[static_cast<std::size_t>(ScanType::Life)] = afterMinerals;
+        if (GetState(State::MoonbaseTaken) == 0)
+            SetUpSite(visit, "graphics.moonbase", "text.moonbase");
         Apply(info, kEarthsMoon);
     } else if (planet == 4 && index < kGiantsMoons.size()) {
         Apply(info, kGiantsMoons[index]);
@@ -305,6 +309,8 @@ bool HomeOrbitContents(SystemVisit& visit, PlanetRecord& body) {
     } else {
         const int planet = BodyPlanetIndex(visit, body);
         Apply(info, kPlanetData[static_cast<std::size_t>(planet)]);
+        if (planet == kPibbetWorld && GetState(State::PibbetSite) == 0)
+            SetUpSite(visit, "graphics.pibbet", "text.pibbet");
         if (planet == kHomeWorld)
             prepared = LoadFirstFrame("graphics.earthmask");
     }
@@ -331,12 +337,22 @@ std::uint16_t HomeLifeNodes(SystemVisit& visit, PlanetRecord& body, std::uint16_
     return AddFixedNodes(visit, ScanType::Life, kHomeWorldCreatures, kMoonCreatureKind, which);
 }
 
+/// Pibbet's traps kill up to eight of the lander's crew; if any live, he hails the flagship once it is back.
+constexpr int kPibbetTrapVictims = 8;
+constexpr int kPibbetTrapTicks = 42;
+constexpr int kPibbetHails = 1;
+
 bool HomeEnergyTaken(SystemVisit& visit, PlanetRecord& body, std::uint16_t /*node*/) {
-    if (IsLunarBase(visit, body)) {
-        SetState(State::MoonbaseTaken, 1);
-        SetState(State::MoonbaseReported, 1);
-        return true;
+    if (IsPibbetWorld(visit, body)) {
+        if (LoseLanderCrew(kPibbetTrapVictims, kPibbetTrapTicks)) {
+            SetState(State::PibbetSite, kPibbetHails);
+            ShowReportOnce(visit);
+            EndLanderTrip();
+        }
+        return false;
     }
+    if (IsLunarBase(visit, body))
+        return ArtifactTaken(visit, {State::MoonbaseTaken, State::MoonbaseReported});
     return false;
 }
 

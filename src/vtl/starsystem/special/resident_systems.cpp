@@ -1,8 +1,8 @@
 #include <cstdint>
 
-#include "support/log.h"
 #include "support/random.h"
 #include "vtl/battle/engine/angles.h"
+#include "vtl/conversations/conversation.h"
 #include "vtl/planets/body_placement.h"
 #include "vtl/planets/orbit_entry.h"
 #include "vtl/planets/planet_characteristics.h"
@@ -214,13 +214,8 @@ bool StrongholdGroupsReenter(SystemVisit& /*visit*/) {
     return true;
 }
 
-/// Conversations come later; until then nobody answers, and the guards stay.
-void SpeakWith(int conversation) {
-    LogPrint(LogLevel::Info, "Conversation %d cannot be held yet.", conversation);
-}
-
-constexpr int kStrongholdGuardsTalk = 18;
-constexpr int kRebelsJoinTalk = 25;
+constexpr ConversationId kStrongholdGuardsTalk = CONV_VELGOR;
+constexpr ConversationId kRebelsJoinTalk = CONV_CORRASK_REBEL;
 constexpr int kGuardPairs = 3;
 constexpr int kStrongholdSite = 128;
 constexpr std::uint16_t kFinalBattleWithEncounter = 0x401;
@@ -241,7 +236,7 @@ void MeetStrongholdGuards() {
     ActivityWord.set(ActivityFlag::EnterSolarSystem);
     SetState(State::TalkSite, kStrongholdSite);
     SetState(State::StrongholdTalk, 1);
-    SpeakWith(kStrongholdGuardsTalk);
+    OpenConversation(kStrongholdGuardsTalk);
     if (ActivityWord.hasAny(ActivityFlag::LoadPending, ActivityFlag::Abort))
         return;
     ActivityWord.clear(ActivityFlag::EnterSolarSystem);
@@ -257,7 +252,7 @@ void MeetStrongholdGuards() {
     ActivityWord = Activity::fromBits(kFinalBattleWithEncounter);
     if (GetState(State::CorraskRebellion) != 0 && RaceFleetOp(Race::Corrask, FleetOp::StartTracking) != 0 &&
         RaceFleetOp(Race::CorraskRebels, FleetOp::FreeEscortPlaces) != 0)
-        SpeakWith(kRebelsJoinTalk);
+        OpenConversation(kRebelsJoinTalk);
 }
 
 bool StrongholdOrbitContents(SystemVisit& visit, PlanetRecord& body) {

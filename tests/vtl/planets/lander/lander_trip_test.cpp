@@ -5,6 +5,7 @@
 #include "tests/vtl/planets/lander/lander_fixture.h"
 #include "vtl/controls.h"
 #include "vtl/input_loop.h"
+#include "vtl/planets/scan/scan_context.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/state_bits.h"
@@ -33,7 +34,7 @@ protected:
     InputLoopHook previousHook = nullptr;
 };
 
-constexpr Point kLandingPoint{300, 150};
+constexpr LandingPoint kLandingPoint{300, 150};
 
 TEST_F(LanderTrip, TwelveOfThirtyBoardAndBringTheirCargoBack) {
     FlagshipRecord& flagship = GameState.flagship;
@@ -66,7 +67,7 @@ TEST_F(LanderTrip, TwelveOfThirtyBoardAndBringTheirCargoBack) {
     };
     // The lander lands, moves on for a second and a half, and takes off.
     player.wait(9000).press(SDLK_UP).wait(1500).release(SDLK_UP).tap(SDLK_BACKSPACE);
-    RunLanderTrip(kLandingPoint);
+    RunLanderTrip(PackLandingPoint(kLandingPoint));
 
     EXPECT_EQ(crewOnTheWay, kMaxLanderCrew);
     EXPECT_EQ(flagshipCrewMeanwhile, 18);
@@ -115,7 +116,7 @@ TEST_F(LanderTrip, TheLanderTurnsEveryThirdFrameAndMovesOnlyUnderThrust) {
             keys.down[static_cast<std::size_t>(FlightKey::Escape)] = true;
         }
     };
-    RunLanderTrip(kLandingPoint);
+    RunLanderTrip(PackLandingPoint(kLandingPoint));
     EXPECT_EQ(facingAfter, (facingBefore + 10) % kFacingCount) << "thirty frames, ten turns";
     EXPECT_NE(afterThrust, standing);
     EXPECT_EQ(pass, 44) << "the escape key takes it off";
@@ -143,7 +144,7 @@ TEST_F(LanderTrip, ALostLanderTakesItsCrewAndItsCargo) {
             passesAfterLoss = 0;
         }
     };
-    RunLanderTrip(kLandingPoint);
+    RunLanderTrip(PackLandingPoint(kLandingPoint));
 
     EXPECT_FALSE(crewRemained);
     EXPECT_EQ(flagship.landers, landers - 1);
@@ -164,7 +165,7 @@ TEST_F(LanderTrip, EndingTheTripFromASiteLiftsTheLanderOff) {
         }
     };
     EXPECT_EQ(EndLanderTrip(), nullptr) << "no trip runs";
-    RunLanderTrip(kLandingPoint);
+    RunLanderTrip(PackLandingPoint(kLandingPoint));
     EXPECT_TRUE(ended);
     EXPECT_EQ(GameState.flagship.crew, 3);
     EXPECT_FALSE(LoseLanderCrew(1, 0)) << "no crew are aboard once the lander is back";

@@ -69,7 +69,7 @@ TEST_F(Exploration, TheFlagshipZoomsInTowardsTheStarAndLeavesByTheWholeSystemsEd
 }
 
 // The view's prepared frame is freed as orbit is entered; back from orbit it must be made anew, not stamped freed.
-TEST_F(Exploration, APlanetReachedShowsItsMoonsAndTheViewComesBackFromItsOrbit) {
+TEST_F(Exploration, APlanetReachedShowsItsMoonsItsOrbitAndTheViewComesBack) {
     int planet = -1;
     player.wait(200).then([&planet] {
         ASSERT_NE(CurrentSystem, nullptr);
@@ -79,19 +79,30 @@ TEST_F(Exploration, APlanetReachedShowsItsMoonsAndTheViewComesBackFromItsOrbit) 
         Location().systemPosition = PlanetOrbitPoint(planet);
     });
     player.wait(500).then([&planet] {
-        EXPECT_TRUE(InInnerView());
+        ASSERT_TRUE(InInnerView());
         EXPECT_EQ(CurrentSystem->currentBody, &CurrentSystem->planets[static_cast<std::size_t>(planet)]);
+        // Off the planet first, then onto it in the middle of its inner view: the frame after reaches it.
+        Location().systemPosition = DisplayToOrbitPoint(kSystemViewCentre + Point{0, 60}, kWholeSystemScale);
     });
-    // The flagship faces the planet in the middle of the inner view: thrust reaches it, or a moon on the way.
-    player.press(SDLK_UP).wait(20000).release(SDLK_UP).then([&planet] {
+    player.wait(300).then(
+        [] { Location().systemPosition = DisplayToOrbitPoint(kSystemViewCentre, kWholeSystemScale); });
+    player.wait(3000).then([] {
+        ASSERT_NE(CurrentSystem, nullptr);
+        EXPECT_EQ(CurrentSystem->orbitRequested, 1U);
+        EXPECT_NE(CurrentSystem->orbit.mapImage, nullptr) << "the orbit menu waits over the planet's view";
+    });
+    // Scan, star map, ship, game menu, navigate.
+    player.tap(SDLK_DOWN, 4).tap(SDLK_RETURN).wait(2000).then([&planet] {
         ASSERT_NE(CurrentSystem, nullptr);
         EXPECT_EQ(Location().savedPlanet, planet + 1) << "orbit was entered from the planet's inner view";
         EXPECT_EQ(CurrentSystem->orbitRequested, 0U);
+        EXPECT_EQ(CurrentSystem->orbit.mapImage, nullptr) << "leaving orbit frees its view";
         EXPECT_TRUE(HasPreparedViewFrame());
     });
     player.then([] { ActivityWord.set(ActivityFlag::Abort); });
     ExploreSolarSys();
     EXPECT_FALSE(HasPreparedViewFrame());
+    EXPECT_TRUE(player.finished());
 }
 
 TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
