@@ -2,10 +2,13 @@
 
 #include <functional>
 
+#include "support/options.h"
 #include "tests/vtl/planets/lander/lander_fixture.h"
 #include "vtl/controls.h"
 #include "vtl/input_loop.h"
 #include "vtl/planets/scan/scan_context.h"
+#include "vtl/planets/scan/scan_screen.h"
+#include "vtl/planets/scan/surface_node_objects.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/state_bits.h"
@@ -169,6 +172,43 @@ TEST_F(LanderTrip, EndingTheTripFromASiteLiftsTheLanderOff) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(GameState.flagship.crew, 3);
     EXPECT_FALSE(LoseLanderCrew(1, 0)) << "no crew are aboard once the lander is back";
+}
+
+TEST_F(LanderTrip, FromTheScanScreenTheLanderGoesDownAndComesBack) {
+    // Text menus: the icons' flash would need a task, and so the threads of a whole game.
+    opt_textmenu = PresentationStyle::Pc;
+    visit.surface.gravity = 100;
+    visit.surface.scanSeeds = {11, 12, 13};
+    MakeSurfaceNodes();
+    // A world without creatures, and so without danger at this temperature: the whole crew comes back.
+    for (Element* node = ElementQueue.head; node;) {
+        Element* const following = node->succ;
+        if (NodeKindOf(*node) == NodeKind::Life)
+            RemoveElement(*node);
+        node = following;
+    }
+    ASSERT_FALSE(ElementQueue.empty());
+    const std::uint32_t fuel = GameState.flagship.fuel;
+    const std::uint32_t cost = LanderFuelCost();
+    const std::uint8_t landers = GameState.flagship.landers;
+    const std::uint16_t crew = GameState.flagship.crew;
+    bool landed = false;
+    // From auto scan to sending the lander, the spot where the cursor stands, a while on the ground, and back.
+    player.tap(SDLK_DOWN).tap(SDLK_RETURN).wait(500).tap(SDLK_RETURN).wait(9000).then([&landed] {
+        landed = CurrentLander && !CurrentLander->leaving;
+        WritePicture("lander_from_the_scan_screen");
+    });
+    bool leftByThePlayer = false;
+    player.tap(SDLK_BACKSPACE).wait(12000).then([&leftByThePlayer] { leftByThePlayer = true; }).tap(SDLK_ESCAPE);
+    RunScanScreen();
+
+    EXPECT_TRUE(leftByThePlayer) << "the scan screen stayed until it was left";
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(GameState.flagship.fuel, fuel - cost);
+    EXPECT_EQ(GameState.flagship.landers, landers);
+    EXPECT_EQ(GameState.flagship.crew, crew);
+    EXPECT_EQ(GetState(State::LanderTouchedDown), 1);
+    EXPECT_EQ(CountTripObjects(), 0);
 }
 
 } // namespace
