@@ -19,6 +19,7 @@
 #include "vtl/main_menu.h"
 #include "vtl/menus/options_menu.h"
 #include "vtl/menus/slide_shows.h"
+#include "vtl/planets/lander/lander.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
@@ -74,6 +75,7 @@ void PlayGame() {
 
     StopSoundEffects();
     UnloadSystemGraphics();
+    UnloadLanderGraphics();
     FreeGameQueues();
     ClearPlayerInputAll();
 }

@@ -22,6 +22,7 @@
 #include "vtl/input_loop.h"
 #include "vtl/menus/game_menu/game_menu.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
+#include "vtl/planets/lander/lander.h"
 #include "vtl/planets/orbit/orbit_menu.h"
 #include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/planets/planet_characteristics.h"
@@ -191,6 +192,7 @@ void OpenSystemView(SystemVisit& visit) {
     {
         MutexGuard graphics{GraphicsMutex};
         LoadSystemGraphics();
+        LoadLanderGraphics();
     }
     const bool fresh = location.savedFacing == 0;
     if (fresh) {

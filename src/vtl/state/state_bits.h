@@ -19,6 +19,7 @@ namespace State {
 inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
 inline constexpr StateField BattleFollows{15};     ///< The talk with the ships met ended in battle.
 inline constexpr StateField InnerViewResumed{16};  ///< Cleared as a saved inner view of a planet is shown again.
+inline constexpr StateField LanderTouchedDown{16}; ///< Set as the lander reaches a surface; shares its bit.
 inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.

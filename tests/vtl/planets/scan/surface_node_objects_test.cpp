@@ -9,6 +9,7 @@
 #include "graphics/graphics_lock.h"
 #include "tests/vtl/fixtures/headless_game.h"
 #include "vtl/battle/engine/element_frame.h"
+#include "vtl/content_handles.h"
 #include "vtl/planets/lander/lander.h"
 #include "vtl/planets/planet_type_table.h"
 #include "vtl/planets/scan/scan_context.h"
@@ -48,6 +49,8 @@ protected:
     ~SurfaceNodeObjects() override {
         MutexGuard graphics{GraphicsMutex};
         ResetElementEngine();
+        for (Frame*& frames : visit.surfaceObjects)
+            FreeFrames(frames);
         FreeScanContext();
         CurrentSystem = nullptr;
     }

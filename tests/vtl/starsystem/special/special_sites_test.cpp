@@ -14,6 +14,8 @@
 #include "tests/vtl/fixtures/plain_races.h"
 #include "tests/vtl/starsystem/special/orbit_probe.h"
 #include "vtl/content_handles.h"
+#include "vtl/planets/lander/lander.h"
+#include "vtl/planets/lander/planet_side.h"
 #include "vtl/planets/orbit/orbit_view.h"
 #include "vtl/starsystem/special/special_systems.h"
 #include "vtl/starsystem/system_generators.h"
@@ -748,7 +750,16 @@ TEST_F(SpecialSite, PibbetHailsOnlyACrewThatGotAwayFromHisDen) {
     PlanetRecord& pluto = orbit(8);
     EXPECT_EQ(std::string{ReportText(visit)}.rfind("PIBBET'S DEN", 0), 0u);
     ASSERT_EQ(visit.generator->energyNodes(visit, pluto, kAllNodes), 1);
+    // The lander stands on the den with its whole crew.
+    LanderState trip;
+    trip.leaving = false;
+    CurrentLander = &trip;
+    Lander.crewAboard = kMaxLanderCrew;
     EXPECT_FALSE(takeEnergy(pluto, 0)) << "the den stays";
+    EXPECT_EQ(Lander.crewAboard, kMaxLanderCrew - 8);
+    EXPECT_TRUE(trip.leaving) << "the lander takes off";
+    CurrentLander = nullptr;
+    Lander = {};
     EXPECT_EQ(GetState(State::PibbetSite), 1);
     EXPECT_EQ(visit.report, nullptr);
     EXPECT_EQ(visit.generator->energyNodes(visit, pluto, kAllNodes), 0);
