@@ -12,6 +12,7 @@
 #include "support/clock.h"
 #include "vtl/content_handles.h"
 #include "vtl/controls.h"
+#include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/core_content.h"
 #include "vtl/game_sound.h"
@@ -68,8 +69,14 @@ void MarkAtStarbase() {
     SetState(State::TalkSite, kStarbaseSite);
 }
 
-/// Talks to the commander. The comm screen opens it with its usual transition.
-void TalkToCommander() {
+/// The comm screen's ways in: a cut on arrival, and a slow fade in as the screen comes back from the refit.
+constexpr int kArrivalTransition = 2;
+constexpr int kRefitTransition = 3;
+constexpr int kRefitTransitionTicks = 1680;
+
+/// Talks to the commander, opening the comm screen by the given transition.
+void TalkToCommander(int transition = kArrivalTransition, int ticks = 0) {
+    SetCommTransition(transition, ticks);
     OpenConversation(CONV_COMMANDER);
 }
 
@@ -103,7 +110,7 @@ bool RunRefit() {
     StarbaseFadeAndSkip();
     if (FlagshipLost())
         return false;
-    TalkToCommander();
+    TalkToCommander(kRefitTransition, kRefitTransitionTicks);
     if (VisitInterrupted())
         return false;
     MarkAtStarbase();
@@ -231,7 +238,7 @@ bool StarbaseMenuInput(StationMenuState& state) {
     case StarbaseItem::Talk:
         state.started = false;
         DiscardPendingInput();
-        TalkToCommander();
+        OpenConversation(CONV_COMMANDER);
         MarkAtStarbase();
         return true;
     case StarbaseItem::Outfit:
