@@ -38,6 +38,8 @@ protected:
         opt_textmenu = PresentationStyle::Pc;
         CurrentStar = &StarCatalogue()[kStar];
         ActivityWord = Activity{ActivityCode::SolarSystem};
+        // A test that ends play with a load still pending must not hand it to the next.
+        PreviousActivity = Activity{};
     }
     ~Exploration() override {
         UnloadSystemGraphics();
