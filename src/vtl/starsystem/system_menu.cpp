@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "graphics/draw_queue.h"
+#include "graphics/drawing.h"
+#include "graphics/frame.h"
 #include "graphics/graphics_lock.h"
 #include "support/clock.h"
 #include "support/locks.h"
@@ -50,6 +52,10 @@ void ShowAgain(const SystemMenuState& menu) {
             DrawInnerView(*menu.visit);
         else
             DrawOuterView(*menu.visit);
+        // The flight is held while the menu is open, so the flagship is shown where it waits.
+        const FlagshipLocation& location = GameState.global.location;
+        Draw_Stamp(
+            {.origin = location.displayPosition, .frame = Frame_AtIndex(SystemArt.flagship, location.frameIndex)});
     }
     DrawGameMenu(kNavigationMenu, menu.item);
 }

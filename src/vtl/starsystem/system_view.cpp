@@ -186,6 +186,11 @@ void FreeStarBackground() {
     FreeFrames(StarBackground);
 }
 
+void StampStarBackground() {
+    if (StarBackground)
+        Draw_Stamp({.origin = {}, .frame = StarBackground});
+}
+
 void FreePreparedViewFrame() {
     FreeFrames(PreparedViewFrame);
 }

@@ -35,6 +35,8 @@ void SetBodyColorMap(const PlanetRecord& body);
 /// The star field behind the view, the same for every visit of a star. Made when there is none.
 void MakeStarBackground(std::uint32_t starSeed);
 void FreeStarBackground();
+/// Stamps the star field at the corner of the current context; nothing while there is none.
+void StampStarBackground();
 /// The frame of background, orbits and bodies that each flight frame stamps. Freeing nulls it, and the next drawing
 /// makes a new one.
 void FreePreparedViewFrame();

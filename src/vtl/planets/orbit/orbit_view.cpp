@@ -24,6 +24,7 @@
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/planets/surface/planet_surface.h"
 #include "vtl/screen/screen_drawing.h"
+#include "vtl/starsystem/system_view.h"
 #include "vtl/starsystem/system_visit.h"
 #include "vtl/state/game_state.h"
 #include "vtl/status/flagship_message.h"
@@ -79,10 +80,10 @@ constexpr int kOrbitTracks = 5;
 std::array<Music*, kOrbitTracks> orbitTracks{};
 Music* orbitMusic = nullptr;
 
-/// Whatever the space window's background shows stays under the orbit view: its stars, once the system view has
-/// drawn them.
+/// The orbit view lies over the system's own star field, which lasts as long as the visit.
 void ClearSpaceWindow() {
     ClearToColor(kBlack);
+    StampStarBackground();
 }
 
 void DrawViewFrame() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/context.h"
@@ -15,6 +16,7 @@
 #include "vtl/planets/surface/planet_sphere.h"
 #include "vtl/planets/surface/planet_surface.h"
 #include "vtl/screen/screen_drawing.h"
+#include "vtl/starsystem/system_view.h"
 #include "vtl/starsystem/system_visit.h"
 
 namespace {
@@ -117,6 +119,37 @@ TEST_F(OrbitView, TheScannedRowsOfTheMapAreTintedAndTheOthersPlain) {
     }
     drawMap(0, kBlack);
     EXPECT_EQ(mapRows(), plain) << "opaque black shows the plain map";
+}
+
+TEST_F(OrbitView, TheOrbitViewLiesOverTheSystemsStarField) {
+    ASSERT_TRUE(LoadSystemGraphics());
+    build(0);
+    std::vector<Color> field;
+    {
+        MutexGuard graphics{GraphicsMutex};
+        SelectSpaceWindow();
+        MakeStarBackground(0x1234ABCD);
+        StampStarBackground();
+    }
+    PGX_DrainDrawQueue();
+    // The rows above the planet: the sphere and its glow stay below them.
+    const Rect top{kSpaceWindow.corner, {kMapWidth, 20}};
+    field = ScreenPixels(top);
+    const auto lit = std::count_if(field.begin(), field.end(), [](Color c) { return Rgb(c) != 0; });
+    ASSERT_GT(lit, 0) << "the field has stars";
+    {
+        MutexGuard graphics{GraphicsMutex};
+        SelectSpaceWindow();
+        ClearToColor(kBlack);
+        DrawOrbitView(OrbitViewMode::WholeView);
+    }
+    PGX_DrainDrawQueue();
+    EXPECT_EQ(ScreenPixels(top), field);
+    {
+        MutexGuard graphics{GraphicsMutex};
+        FreeStarBackground();
+        UnloadSystemGraphics();
+    }
 }
 
 TEST_F(OrbitView, LeavingTheOrbitOfAThrobbingShieldFreesEachPictureOnce) {

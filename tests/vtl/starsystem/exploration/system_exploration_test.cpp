@@ -4,10 +4,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "support/options.h"
 #include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/starsystem/system_visit.h"
@@ -36,6 +38,8 @@ protected:
         opt_textmenu = PresentationStyle::Pc;
         CurrentStar = &StarCatalogue()[kStar];
         ActivityWord = Activity{ActivityCode::SolarSystem};
+        // A test that ends play with a load still pending must not hand it to the next.
+        PreviousActivity = Activity{};
     }
     ~Exploration() override {
         UnloadSystemGraphics();
@@ -107,13 +111,20 @@ TEST_F(Exploration, APlanetReachedShowsItsMoonsItsOrbitAndTheViewComesBack) {
 
 TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
     Point atMenu{};
-    player.press(SDLK_UP).wait(3000).release(SDLK_UP).tap(SDLK_ESCAPE).then([&atMenu] {
+    std::vector<Color> flagshipShown;
+    const auto aroundFlagship = [] {
+        const Point corner = kSpaceWindow.corner + Location().displayPosition - Point{12, 12};
+        return ScreenPixels({corner, {24, 24}});
+    };
+    player.press(SDLK_UP).wait(3000).release(SDLK_UP).tap(SDLK_ESCAPE).wait(300).then([&] {
         atMenu = Location().displayPosition;
+        flagshipShown = aroundFlagship();
     });
     // The star map opens over the view and is left again; the flagship drifts on only once the menu is left.
-    player.tap(SDLK_RETURN).wait(1500).tap(SDLK_ESCAPE).wait(1500).then([&atMenu] {
+    player.tap(SDLK_RETURN).wait(1500).tap(SDLK_ESCAPE).wait(1500).then([&] {
         EXPECT_EQ(Location().displayPosition, atMenu);
         EXPECT_TRUE(HasPreparedViewFrame()) << "the view is drawn again under the menu";
+        EXPECT_EQ(aroundFlagship(), flagshipShown) << "the flagship waits in the view drawn again";
     });
     player.tap(SDLK_DOWN, 3).tap(SDLK_RETURN).wait(2000).then([&atMenu] {
         EXPECT_NE(Location().displayPosition, atMenu);
