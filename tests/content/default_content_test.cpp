@@ -124,7 +124,8 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
-    const std::map<std::string, int> highestPhrase = {{"comm.commander.dialogue", 98}};
+    const std::map<std::string, int> highestPhrase = {
+        {"comm.commander.dialogue", 98}, {"comm.nexari.dialogue", 76}, {"comm.syllox.dialogue", 78}};
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
         if (!Res_isDefined(key.c_str()) || std::string_view{Res_typeName(key.c_str())} != "CONVERSATION")
@@ -147,6 +148,8 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
 TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
     const std::pair<const char*, int> cases[] = {
         {"graphics.title", 1},
+        {"comm.nexari.graphics", 42},
+        {"comm.syllox.graphics", 85},
         {"graphics.newgame", 6},
         {"graphics.activity", 10},
         {"graphics.status", 6},

@@ -20,6 +20,13 @@ enum class FlagshipModule : std::uint8_t {
     GunModule3 = 11,
     TrackingModule = 12,
     DefenceModule = 13,
+    // What the Syllox build into the flagship they rebuild; none is sold, and none changes a battle.
+    BombHousing = 14,
+    SylloxLattice = 15,
+    SylloxCore = 16,
+    SylloxConduit = 17,
+    SylloxVaneFore = 18,
+    SylloxVaneAft = 19,
     EmptyDriveSlot = 20,
     EmptyJetSlot = 21,
     EmptyModuleSlot = 22,

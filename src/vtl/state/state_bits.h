@@ -167,12 +167,21 @@ inline constexpr StateField TalkingPetAmongShips{997};   ///< Called with ships 
 // Bits that the devices share with the names others gave them.
 inline constexpr StateField TizzekCasterAboard = TizzekCasterReported;
 inline constexpr StateField LunarStrongboxAboard = MoonbaseReported;
+
+// What the Nexari and the Syllox remember of the captain.
+inline constexpr StateField StrongholdFound{490}; ///< The stronghold's guards have been met there.
+inline constexpr StateField NexariDefied{552};    ///< The captain has told the Nexari to their face to go.
+inline constexpr StateField SylloxVisits{652, 654};
+inline constexpr StateField NexariRumours{1039, 1040}; ///< 1 once another people spoke of them, 2 once asked.
+inline constexpr StateField NexariPetRemarked{1041};   ///< The Nexari have seen the TalkingPet aboard.
+inline constexpr StateField SylloxTopic{1079, 1080};   ///< How far the Syllox have told of their age.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.
 inline constexpr int kStarbaseSite = 0xFF;
 inline constexpr int kWorldSite = 0x80;  ///< TalkSite: met at a world of theirs, or one they hold.
 inline constexpr int kGuardSite = 0x40;  ///< TalkSite: met guarding a site.
+inline constexpr int kRefitOffered = 1;  ///< The dormant Syllox have heard that help is wanted.
 inline constexpr int kRefitUnderWay = 2; ///< The flagship is taken to the starbase.
 inline constexpr int kRefitDone = 3;
 
