@@ -145,7 +145,7 @@ inline constexpr StateField VandropeTalk{721,
 inline constexpr StateField BombMoonTalk{730,
                                          732}; ///< The Kapreth's talk of the bomb moon, begun anew once it is taken.
 inline constexpr StateField BombMoonGuardTalk{733, 735};
-inline constexpr StateField BellOfTermsLeftSphere{736}; ///< Traded on the Kapreth's terms, or taken from the Sphere.
+inline constexpr StateField BellOfTermsLeftSphere{736};   ///< Traded on the Kapreth's terms, or taken from the Sphere.
 inline constexpr StateField RainbowWorldsLow{781, 788};   ///< One bit for each rainbow world found, by its place in the
 inline constexpr StateField RainbowWorldsHigh{789, 790};  ///< catalogue among them: worlds 0..7 low, 8 and 9 high.
 inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< 1 once an egg-case world has been visited.
@@ -164,6 +164,28 @@ inline constexpr StateField PeltraneNewsTold{506}; ///< The starbase has told of
 inline constexpr StateField PeltraneQuestionAsked{1146};
 inline constexpr StateField TalkingPetVisitPending{963}; ///< Called at the stronghold: its talk there is special.
 inline constexpr StateField TalkingPetAmongShips{997};   ///< Called with ships about, which it may send away.
+// The Pembrik, and the story fields their talks move on.
+inline constexpr StateField PembrikMet{512};
+/// 0 wary, 1 angry after a battle, 2 offended for good, 3 friends since the visit to their space.
+inline constexpr StateField PembrikAttitude{1081, 1082};
+inline constexpr StateField PembrikHyperspaceVisits{626, 628}; ///< Also counts the meetings after an offence.
+inline constexpr StateField PembrikQuasispaceVisits{629, 631};
+inline constexpr StateField PembrikCoilGreeted{1083};
+inline constexpr StateField PembrikShieldTalk{1090, 1091}; ///< Three steps of their talk of Velgor shields.
+inline constexpr StateField PembrikDoorTalk{1092, 1093};   ///< How much they have told of the way to their space.
+inline constexpr StateField PembrikSecretsSold{1094, 1095};
+inline constexpr StateField PembrikPortalTalk{1084, 1085};
+inline constexpr StateField PembrikPetTalk{1086}; ///< Which of two questions about the freed TalkingPet comes next.
+inline constexpr StateField PembrikHistoryTalk{1087, 1088};
+inline constexpr StateField PembrikCoilPurposeTold{1089};
+inline constexpr StateField ShieldCoilWanted{632}; ///< The Pembrik have asked for the coil of the Velgor wreck.
+inline constexpr StateField ShieldCoilGiven{635};  ///< Three Pembrik ships wait at the starbase from then on.
+inline constexpr StateField TalkingPetFreedTalk{618, 620};
+inline constexpr StateField TalkingPetMet{625};
+inline constexpr StateField TizzekVisits{637, 639};
+inline constexpr StateField TizzekHomeVisits{640, 642};
+inline constexpr StateField VelgorBargainQuestion{968, 969}; ///< 1 once the player may ask; 2 once asked.
+inline constexpr StateField NexariBargainQuestions{1039, 1040};
 // Bits that the devices share with the names others gave them.
 inline constexpr StateField TizzekCasterAboard = TizzekCasterReported;
 inline constexpr StateField LunarStrongboxAboard = MoonbaseReported;
