@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -420,9 +421,10 @@ namespace {
 
 /// How many colours an area of the screen shows.
 std::size_t ColoursIn(const Rect& area) {
-    std::vector<Color> pixels = ScreenPixels(area);
-    std::ranges::sort(pixels, [](Color a, Color b) { return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b); });
-    return static_cast<std::size_t>(std::ranges::distance(pixels.begin(), std::ranges::unique(pixels).begin()));
+    std::set<std::tuple<int, int, int>> colours;
+    for (const Color pixel : ScreenPixels(area))
+        colours.emplace(pixel.r, pixel.g, pixel.b);
+    return colours.size();
 }
 
 TEST_F(PembrikTalk, TheScreenShowsTheirFaceAndTheirFirstWordsAtHome) {
