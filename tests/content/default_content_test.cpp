@@ -125,7 +125,11 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98}, {"comm.nexari.dialogue", 76}, {"comm.syllox.dialogue", 78}};
+        {"comm.commander.dialogue", 98},
+        {"comm.nexari.dialogue", 76},
+        {"comm.pembrik.dialogue", 97},
+        {"comm.syllox.dialogue", 78},
+    };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
         if (!Res_isDefined(key.c_str()) || std::string_view{Res_typeName(key.c_str())} != "CONVERSATION")
@@ -145,11 +149,29 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     EXPECT_EQ(dialogues, static_cast<int>(highestPhrase.size()));
 }
 
+TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
+    // An empty text counts as asked, and its reply would never show.
+    const std::pair<const char*, std::vector<int>> replies[] = {
+        {"comm.pembrik.dialogue", {2,  4,  6,  16, 17, 22, 24, 26, 28, 30, 34, 39, 41, 43, 45, 47, 49, 51,
+                                   53, 55, 57, 59, 61, 63, 64, 68, 70, 72, 74, 76, 78, 80, 83, 91, 93, 95}},
+    };
+    for (const auto& [key, phrases] : replies) {
+        Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
+        const StringEntry* first = StringTable_First(table.get());
+        ASSERT_NE(first, nullptr) << key;
+        for (const int phrase : phrases) {
+            const char* text = StringEntry_Text(StringEntry_AtIndex(first, phrase - 1));
+            EXPECT_TRUE(text != nullptr && text[0] != '\0') << key << " reply " << phrase;
+        }
+    }
+}
+
 TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
     const std::pair<const char*, int> cases[] = {
         {"graphics.title", 1},
         {"comm.nexari.graphics", 42},
         {"comm.syllox.graphics", 85},
+        {"comm.pembrik.graphics", 163},
         {"graphics.newgame", 6},
         {"graphics.activity", 10},
         {"graphics.status", 6},

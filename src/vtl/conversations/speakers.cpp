@@ -235,6 +235,7 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Commander)] = PrepareCommanderConversation;
     written[static_cast<std::size_t>(Speaker::Nexari)] = PrepareNexariConversation;
     written[static_cast<std::size_t>(Speaker::Syllox)] = PrepareSylloxConversation;
+    written[static_cast<std::size_t>(Speaker::Pembrik)] = PreparePembrikConversation;
     return written;
 }();
 

@@ -164,6 +164,27 @@ inline constexpr StateField PeltraneNewsTold{506}; ///< The starbase has told of
 inline constexpr StateField PeltraneQuestionAsked{1146};
 inline constexpr StateField TalkingPetVisitPending{963}; ///< Called at the stronghold: its talk there is special.
 inline constexpr StateField TalkingPetAmongShips{997};   ///< Called with ships about, which it may send away.
+// The Pembrik, and the story fields their talks move on.
+inline constexpr StateField PembrikMet{512};
+/// 0 wary, 1 angry after a battle, 2 offended for good, 3 friends since the visit to their space.
+inline constexpr StateField PembrikAttitude{1081, 1082};
+inline constexpr StateField PembrikHyperspaceVisits{626, 628}; ///< Also counts the meetings after an offence.
+inline constexpr StateField PembrikQuasispaceVisits{629, 631};
+inline constexpr StateField PembrikCoilGreeted{1083};
+inline constexpr StateField PembrikShieldTalk{1090, 1091}; ///< Three steps of their talk of Velgor shields.
+inline constexpr StateField PembrikDoorTalk{1092, 1093};   ///< How much they have told of the way to their space.
+inline constexpr StateField PembrikSecretsSold{1094, 1095};
+inline constexpr StateField PembrikPortalTalk{1084, 1085};
+inline constexpr StateField PembrikPetTalk{1086}; ///< Which of two questions about the freed TalkingPet comes next.
+inline constexpr StateField PembrikHistoryTalk{1087, 1088};
+inline constexpr StateField PembrikCoilPurposeTold{1089};
+inline constexpr StateField ShieldCoilWanted{632}; ///< The Pembrik have asked for the coil of the Velgor wreck.
+inline constexpr StateField ShieldCoilGiven{635};  ///< Three Pembrik ships wait at the starbase from then on.
+inline constexpr StateField TalkingPetFreedTalk{618, 620};
+inline constexpr StateField TalkingPetMet{625};
+inline constexpr StateField TizzekVisits{637, 639};
+inline constexpr StateField TizzekHomeVisits{640, 642};
+inline constexpr StateField VelgorBargainQuestion{968, 969}; ///< 1 once the player may ask; 2 once asked.
 // Bits that the devices share with the names others gave them.
 inline constexpr StateField TizzekCasterAboard = TizzekCasterReported;
 inline constexpr StateField LunarStrongboxAboard = MoonbaseReported;

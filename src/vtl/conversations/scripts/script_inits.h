@@ -7,3 +7,4 @@
 ConversationDescriptor* PrepareCommanderConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareNexariConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareSylloxConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PreparePembrikConversation(ConversationDescriptor& descriptor);
