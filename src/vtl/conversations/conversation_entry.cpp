@@ -5,6 +5,7 @@
 
 #include "graphics/graphics_lock.h"
 #include "support/log.h"
+#include "vtl/battle/ship/combat_ship.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/speakers.h"
@@ -105,7 +106,9 @@ std::uint16_t SettleAfterTalk() {
             GameState.global.options.has(GameOption::ComputerFights))
             ResetLinkPool(encounter);
         SetState(State::TalkSite, 0);
-        if (BattleFollows() && QueueLength(encounter) != 0) {
+        // Only the ships taken into the aliens' side can fight: the drone's talk takes none, and a battle against
+        // nobody would end at once and count as the flagship lost.
+        if (BattleFollows() && QueueLength(encounter) != 0 && !SideShipQueues[1].empty()) {
             FillBattleQueue(0);
             FightEncounter();
             fought = 1;

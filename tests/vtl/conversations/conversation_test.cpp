@@ -339,6 +339,23 @@ TEST_F(Conversation, ATalkThatEndsInBattleFightsTheShipsMetAndOnlyThen) {
     }
 }
 
+TEST_F(Conversation, TheWardenDroneNeverFightsEvenWhenTheTalkEndsInBattle) {
+    const ConversationInit velgor = SubstituteConversationInit(Speaker::Velgor, PrepareTestConversation);
+    ResetLinkPool(GameState.global.encounterQueue);
+    CloneRaceShip(Race::Drone, GameState.global.encounterQueue);
+    const std::uint16_t crew = GameState.flagship.crew;
+    TalkRecorder talk{SayGoodbye};
+    const int before = BattlesFought;
+
+    EXPECT_EQ(OpenConversation(CONV_VELGOR_DRONE), 0);
+    SubstituteConversationInit(Speaker::Velgor, velgor);
+
+    EXPECT_THAT(talk.lines(), testing::ElementsAre(Hello, Goodbye)) << "the talk itself is held";
+    EXPECT_EQ(BattlesFought, before) << "no ship of the drone's was taken into the battle";
+    EXPECT_EQ(GameState.flagship.crew, crew);
+    EXPECT_EQ(GetState(State::BattleFollows), 0);
+}
+
 } // namespace
 
 namespace {
