@@ -24,7 +24,6 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::EndsWith;
-using testing::HasSubstr;
 using M = FlagshipModule;
 
 std::vector<std::uint16_t> Phrases(const std::vector<TalkRecorder::Reply>& menu) {
@@ -266,8 +265,8 @@ TEST_F(Tabrisk, EachMeetingFollowsTheTradersMoodAndItsReplies) {
 }
 
 TEST_F(Tabrisk, TheAllianceIsIntroducedByTheNameThePlayerChose) {
-    for (const auto& [choice, text] : {std::pair{0, "We fly for the Second Concord"},
-                                       std::pair{3, "We fly for the Imre Solvay Alliance"}}) {
+    for (const auto& [choice, text] :
+         {std::pair{0, "We fly for the Second Concord"}, std::pair{3, "We fly for the Imre Solvay Alliance"}}) {
         SetState(State::TraderMet, 0);
         SetState(State::AllianceName, choice);
         TalkRecorder talk{20};
@@ -292,10 +291,10 @@ TEST_F(Tabrisk, TheWholeShipPaysForTheInsultButTheCrewKeepsItsPods) {
     ship.landers = 2;
     ship.driveSlots[0] = ship.driveSlots[3] = M::DriveUnit;
     ship.jetSlots[1] = M::JetUnit;
-    ship.moduleSlots = {M::CrewPodModule, M::StorageBay, M::GunModule1, M::FuelTank, M::CrewPodModule,
+    ship.moduleSlots = {M::CrewPodModule,   M::StorageBay,      M::GunModule1,      M::FuelTank,
+                        M::CrewPodModule,   M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot,
                         M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot,
-                        M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot,
-                        M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot};
+                        M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot, M::EmptyModuleSlot};
     ship.fuel = 5000;
     ship.biologicalData = 12;
     ship.minerals[2] = 40;
@@ -595,6 +594,49 @@ TEST_F(Tabrisk, TheDialogueHasATextAndAClipForEveryPhrase) {
         EXPECT_TRUE(clip != nullptr && *clip != '\0') << "phrase " << i + 1;
     }
     StringTable_Free(table);
+}
+
+} // namespace
+
+namespace {
+
+bool Shows(const std::vector<Color>& screen, const Rect& area, Color color) {
+    for (int y = area.corner.y; y < area.corner.y + area.extent.height; ++y) {
+        for (int x = area.corner.x; x < area.corner.x + area.extent.width; ++x) {
+            if (screen[static_cast<std::size_t>(y * ScreenWidth + x)] == color)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(Tabrisk, TheCommScreenShowsTheTraderAndItsFirstWords) {
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    std::vector<Color> speaking;
+    std::vector<Color> replies;
+    player.wait(1500)
+        .then([&] { speaking = Picture(); })
+        .wait(14000)
+        .then([&] { replies = Picture(); })
+        .tap(SDLK_ESCAPE)
+        .wait(500)
+        .tap(SDLK_ESCAPE)
+        .wait(500)
+        .tap(SDLK_UP)
+        .wait(200)
+        .tap(SDLK_RETURN)
+        .wait(8000);
+    OpenConversation(CONV_TABRISK);
+    EXPECT_TRUE(player.finished());
+    // The first words stand in white over the top of the picture, and are gone once the replies are offered.
+    constexpr Rect kSubtitle{{20, 12}, {140, 10}};
+    constexpr Rect kReplies{{7, 132}, {ScreenWidth - 78, 40}};
+    ASSERT_EQ(speaking.size(), replies.size());
+    EXPECT_TRUE(Shows(speaking, kSubtitle, kWhite));
+    EXPECT_FALSE(Shows(replies, kSubtitle, kWhite));
+    EXPECT_FALSE(Shows(speaking, kReplies, Color{214, 214, 214}));
+    EXPECT_TRUE(Shows(replies, kReplies, Color{214, 214, 214}));
+    EXPECT_EQ(GetState(State::TraderMet), 1);
 }
 
 } // namespace

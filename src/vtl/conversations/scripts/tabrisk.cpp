@@ -250,12 +250,12 @@ constexpr std::array<CommAnimation, 4> kAmbient{{
 constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 5, .frameDelay = 56, .restartDelay = 70};
 
 // The traders name every number aloud.
-constexpr std::array<std::uint16_t, 10> kUnits{Zero, One, One + 1, One + 2, One + 3, One + 4, One + 5, One + 6, One + 7,
-                                               One + 8};
-constexpr std::array<std::uint16_t, 10> kTens{
-    0, 0, Twenty, Twenty + 1, Twenty + 2, Twenty + 3, Twenty + 4, Twenty + 5, Twenty + 6, Twenty + 7};
-constexpr std::array<std::uint16_t, 10> kTeens{
-    Ten, Ten + 1, Ten + 2, Ten + 3, Ten + 4, Ten + 5, Ten + 6, Seventeen, Seventeen + 1, Seventeen + 2};
+constexpr std::array<std::uint16_t, 10> kUnits{Zero,    One,     One + 1, One + 2, One + 3,
+                                               One + 4, One + 5, One + 6, One + 7, One + 8};
+constexpr std::array<std::uint16_t, 10> kTens{0,          0,          Twenty,     Twenty + 1, Twenty + 2,
+                                              Twenty + 3, Twenty + 4, Twenty + 5, Twenty + 6, Twenty + 7};
+constexpr std::array<std::uint16_t, 10> kTeens{Ten,     Ten + 1, Ten + 2,   Ten + 3,       Ten + 4,
+                                               Ten + 5, Ten + 6, Seventeen, Seventeen + 1, Seventeen + 2};
 constexpr std::array<NumberSpeechRow, 5> kNumberRows{{
     {.divisor = 1000, .suffix = Thousand},
     {.divisor = 100, .digits = &kUnits, .suffix = Hundred},
@@ -416,8 +416,8 @@ bool TabriskSalvage(std::uint32_t amount) {
     const bool lowered = amount > capacity;
     amount = std::min(amount, capacity);
     const int sparePods = std::max(CountIn(ship, FlagshipModule::CrewPodModule) - PodsNeeded(ship), 0);
-    const int spareBays =
-        std::max(CountIn(ship, FlagshipModule::StorageBay) - (ship.cargoTotal + kStoragePerBay - 1) / kStoragePerBay, 0);
+    const int spareBays = std::max(
+        CountIn(ship, FlagshipModule::StorageBay) - (ship.cargoTotal + kStoragePerBay - 1) / kStoragePerBay, 0);
 
     const int price = static_cast<int>(amount / kFuelPerUnit);
     int takenValue = 0;
@@ -1126,6 +1126,10 @@ void TabriskFinal(std::uint16_t phrase) {
 void TabriskGreeting() {
     savedStatusMode = SetStatusLineMode(StatusLineMode::TradeCredit);
     statusModeSaved = true;
+    {
+        MutexGuard graphics{GraphicsMutex};
+        DrawStatusLine();
+    }
     if (GetState(State::TraderMet) == 0) {
         SetState(State::TraderMet, 1);
         return TabriskIntroMenu(0);
