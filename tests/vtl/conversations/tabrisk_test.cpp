@@ -640,3 +640,26 @@ TEST_F(Tabrisk, TheCommScreenShowsTheTraderAndItsFirstWords) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Tabrisk, AnEnemyTraderIsDispleasedFromItsFirstWords) {
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    metBefore(3);
+    std::vector<Color> greeting;
+    player.wait(2500).then([&] { greeting = Picture(); }).wait(6000).tap(SDLK_DOWN).tap(SDLK_RETURN).wait(6000);
+    OpenConversation(CONV_TABRISK);
+    EXPECT_TRUE(player.finished());
+    // The indigo wall of the counting house has turned a dark red with the rest of the picture.
+    ASSERT_FALSE(greeting.empty());
+    int reddened = 0;
+    for (int y = 38; y < 48; ++y) {
+        for (int x = 30; x < 40; ++x) {
+            const Color pixel = greeting[static_cast<std::size_t>(y * ScreenWidth + x)];
+            reddened += pixel.r > pixel.b ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(reddened, 100);
+}
+
+} // namespace

@@ -286,11 +286,13 @@ std::uint16_t At(int phrase) {
     return static_cast<std::uint16_t>(phrase);
 }
 
+/// Fades the picture into a mood. The greeting's mood is also the one that the screen first shows.
 void ChangeMood(int map) {
     if (ActiveConversation.colormaps == nullptr)
         return;
+    ActiveConversation.colormaps = StringEntry_AtIndex(ActiveConversation.colormaps, map);
     MutexGuard graphics{GraphicsMutex};
-    CMap_StartTransform(CMap_DataOf(StringEntry_AtIndex(ActiveConversation.colormaps, map)), kMoodTicks);
+    CMap_StartTransform(CMap_DataOf(ActiveConversation.colormaps), kMoodTicks);
 }
 
 /// Says phrase first + the counter's value and counts on, up to `last`.
