@@ -125,10 +125,8 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98},
-        {"comm.nexari.dialogue", 76},
-        {"comm.pembrik.dialogue", 97},
-        {"comm.syllox.dialogue", 78},
+        {"comm.commander.dialogue", 98}, {"comm.nexari.dialogue", 76},   {"comm.pembrik.dialogue", 97},
+        {"comm.syllox.dialogue", 78},    {"comm.tabrisk.dialogue", 282},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {

@@ -236,6 +236,7 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Nexari)] = PrepareNexariConversation;
     written[static_cast<std::size_t>(Speaker::Syllox)] = PrepareSylloxConversation;
     written[static_cast<std::size_t>(Speaker::Pembrik)] = PreparePembrikConversation;
+    written[static_cast<std::size_t>(Speaker::Tabrisk)] = PrepareTabriskConversation;
     return written;
 }();
 

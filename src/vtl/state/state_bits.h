@@ -28,7 +28,6 @@ inline constexpr StateField PortalSize{44, 47};    ///< 0 to 9.
 inline constexpr StateField LanderShields{48, 51}; ///< One bit a danger: creatures, quakes, lightning, fire.
 inline constexpr StateField CreditLow{411, 418};   ///< The trade credit, low byte,
 inline constexpr StateField CreditHigh{419, 426};  ///< and high byte.
-inline constexpr StateField TradersMet{443, 444};  ///< Trader groups met in hyperspace, up to 3.
 inline constexpr StateField ZuvenneAmbush{484};    ///< The Zuvenne ship met at the starbase cannot cloak.
 inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined; ships may retreat from then on.
 inline constexpr StateField StarbaseGreeted{486};  ///< The commander has greeted the flagship on this visit.
@@ -150,6 +149,36 @@ inline constexpr StateField RainbowWorldsLow{781, 788};   ///< One bit for each 
 inline constexpr StateField RainbowWorldsHigh{789, 790};  ///< catalogue among them: worlds 0..7 low, 8 and 9 high.
 inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< 1 once an egg-case world has been visited.
 inline constexpr StateField BombGone{1096};               ///< Its moon has nothing left for the Kapreth to guard.
+// The traders: how far their talks have gone, and what they have sold.
+inline constexpr StateField KrellimSecondCounter{21, 23}; ///< Shared by the Krellim home talks; 7 marks Pibbet's word.
+inline constexpr StateField KrellimPathOpen{36};          ///< The player knows the second way to the Safe Ones.
+inline constexpr StateField TraderMet{404};
+inline constexpr StateField TraderRescueDeclined{405};
+inline constexpr StateField TraderRescueGreeting{406, 408};
+inline constexpr StateField TraderTradeRemarked{409};
+inline constexpr StateField TraderBankAsked{410};
+inline constexpr StateField TraderIntroGreeting{427, 428};
+inline constexpr StateField TraderNameTopic{429, 430};
+inline constexpr StateField TraderShipTopic{431, 432};
+/// The third topic of the introduction, 0 to 4; from 5 on the visits to the trading menu, up to 14.
+inline constexpr StateField TraderTradeTopic{433, 436};
+inline constexpr StateField TraderApology{437, 439};
+inline constexpr StateField TraderOffence{440, 441};
+inline constexpr StateField TraderSecretAsked{442};
+/// 0 normal, 1 angry, 2 offended, 3 hostile; from 3 on no group comes in hyperspace. The bits that TradersMet names.
+inline constexpr StateField TraderAttitude{443, 444}; ///< The traders' mood: below 3 they are not hostile.
+inline constexpr StateField TraderAngryGreeting{445, 446};
+inline constexpr StateField TraderOffendedGreeting{447, 448};
+inline constexpr StateField TraderHostileGreeting{449, 450};
+inline constexpr StateField TraderFuelRemarked{759};
+inline constexpr StateField TraderTechRemarked{760};
+inline constexpr StateField TraderInfoRemarked{761};
+inline constexpr StateField TraderTechOffered{762, 765}; ///< The next technology, 0 to 13.
+inline constexpr StateField TraderPlacesTold{766, 770};
+inline constexpr StateField TraderPeoplesTold{771, 775};
+inline constexpr StateField TraderWarTold{776, 780};
+inline constexpr StateField RainbowWorldsPaid{791, 794};
+inline constexpr StateField ReshpaEggsTold{987}; ///< The player has heard that the Reshpa eggs no longer quicken.
 // The devices aboard, and what their use leaves behind.
 inline constexpr StateField TalkingPetAboard{547};
 inline constexpr StateField PeltraneStage{612, 614}; ///< 1 to 4: the Peltrane aboard with none to three voices fitted.

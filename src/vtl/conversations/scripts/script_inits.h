@@ -8,3 +8,4 @@ ConversationDescriptor* PrepareCommanderConversation(ConversationDescriptor& des
 ConversationDescriptor* PrepareNexariConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareSylloxConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PreparePembrikConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareTabriskConversation(ConversationDescriptor& descriptor);

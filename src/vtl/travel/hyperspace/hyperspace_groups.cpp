@@ -270,7 +270,7 @@ SpawnOdds HyperspaceSpawnOdds(const RaceListEntry& race, int raceIndex) {
         odds.chance = GetState(State::AllianceFounded) == 0 ? kCertain : 2 * GetState(State::VaspeenProbeWaves);
     } else if (raceIndex == kTraderRace) {
         const bool called = GetState(State::TraderCalled) != 0;
-        if ((GameState.flagship.fuel == 0 || called) && GetState(State::TradersMet) < kMostTraderGroups) {
+        if ((GameState.flagship.fuel == 0 || called) && GetState(State::TraderAttitude) < kMostTraderGroups) {
             odds.chance = called ? kCertain : kTraderChance;
             odds.leaveFlag = static_cast<std::uint8_t>(NpcGroupFlag::LeavesAfterEncounter);
         }

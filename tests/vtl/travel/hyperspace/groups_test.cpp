@@ -115,7 +115,7 @@ TEST_F(HyperspaceGroups, TheRacesThatAreEverywhereHaveOddsOfTheirOwn) {
         SetState(State::VaspeenProbeWaves, c.probeWaves);
         SetState(State::TraderCalled, c.traderCalled);
         SetState(State::TraderAnswered, 0);
-        SetState(State::TradersMet, c.tradersMet);
+        SetState(State::TraderAttitude, c.tradersMet);
         GameState.flagship.fuel = c.fuel;
         ResetLinkPool(Groups());
         if (c.groupAlready) {
