@@ -124,7 +124,9 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
-    const std::map<std::string, int> highestPhrase = {{"comm.commander.dialogue", 98}};
+    const std::map<std::string, int> highestPhrase = {{"comm.commander.dialogue", 98},
+                                                       {"comm.reshpa.dialogue", 109},
+                                                       {"comm.yib.dialogue", 116}};
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
         if (!Res_isDefined(key.c_str()) || std::string_view{Res_typeName(key.c_str())} != "CONVERSATION")
@@ -142,6 +144,32 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         }
     }
     EXPECT_EQ(dialogues, static_cast<int>(highestPhrase.size()));
+}
+
+TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
+    // An entry without text counts as asked, so its reply would never show.
+    const auto range = [](std::vector<int> phrases, int first, int last) {
+        for (int phrase = first; phrase <= last; ++phrase)
+            phrases.push_back(phrase);
+        return phrases;
+    };
+    const std::pair<const char*, std::vector<int>> replies[] = {
+        {"comm.reshpa.dialogue",
+         range(range(range(range({53, 62, 82, 94, 96, 98, 99, 101}, 35, 51), 54, 61), 79, 81), 87, 90)},
+        {"comm.yib.dialogue",
+         range({2, 4, 14, 19, 24, 26, 28, 30, 32, 34, 44, 46, 48, 49, 50, 52, 54, 56, 58, 60, 62, 64, 70, 73, 87, 93,
+                96, 99, 102, 105, 107, 109, 110},
+               75, 82)},
+    };
+    for (const auto& [key, phrases] : replies) {
+        Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
+        const StringEntry* first = StringTable_First(table.get());
+        ASSERT_NE(first, nullptr) << key;
+        for (const int phrase : phrases) {
+            const char* text = StringEntry_Text(StringEntry_AtIndex(first, phrase - 1));
+            EXPECT_TRUE(text != nullptr && text[0] != '\0') << key << " reply " << phrase;
+        }
+    }
 }
 
 TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {

@@ -233,6 +233,8 @@ std::array<ConversationDescriptor, kSpeakerCount> templates{{
 std::array<ConversationInit, kSpeakerCount> inits = [] {
     std::array<ConversationInit, kSpeakerCount> written{};
     written[static_cast<std::size_t>(Speaker::Commander)] = PrepareCommanderConversation;
+    written[static_cast<std::size_t>(Speaker::Reshpa)] = PrepareReshpaConversation;
+    written[static_cast<std::size_t>(Speaker::Yib)] = PrepareYibConversation;
     return written;
 }();
 
