@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "support/random.h"
+#include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
@@ -269,6 +273,53 @@ TEST_F(Reshpa, AfterTheSunDeviceIsTakenOrTheFleetHasGoneTheyOnlyFight) {
         EXPECT_THAT(recorder.lines(), ElementsAreArray(c.lines)) << c.what;
         EXPECT_TRUE(recorder.menus.empty()) << c.what;
     }
+}
+
+} // namespace
+
+// With VANTREL_PICTURES naming a folder, the comm screen is also written there as PNG files.
+namespace {
+
+bool Shows(const Rect& area, Color color) {
+    const std::vector<Color> pixels = ScreenPixels(area);
+    return std::ranges::find(pixels, color) != pixels.end();
+}
+
+void KeepPicture(const char* name) {
+    if (const char* folder = std::getenv("VANTREL_PICTURES"))
+        EXPECT_TRUE(WritePngFile(std::string{folder} + "/" + name, ScreenPixels(kWholeScreen), ScreenWidth, 2));
+}
+
+TEST_F(Reshpa, TheScreenShowsTheOutpostsWarningOverThePictureAndThenTheReplies) {
+    GameState.global.options.set(GameOption::MusicOff);
+    GameState.global.options.set(GameOption::SoundOff);
+    CloneRaceShip(Race::Reshpa, GameState.global.encounterQueue);
+    SetState(State::TalkSite, kGuardSite);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
+    constexpr Rect kReplies{{7, 132}, {ScreenWidth - 78, 40}};
+    bool subtitleShown = false;
+    bool repliesShown = false;
+    player.wait(1000)
+        .tap(SDLK_RETURN)
+        .wait(1500)
+        .then([&] {
+            subtitleShown = Shows(kSubtitles, kWhite);
+            KeepPicture("reshpa_greeting.png");
+        })
+        .wait(15000)
+        .then([&] {
+            repliesShown = Shows(kReplies, Color{214, 214, 214}) && Shows(kReplies, Color{0, 165, 165});
+            KeepPicture("reshpa_replies.png");
+        })
+        .tap(SDLK_DOWN)
+        .tap(SDLK_RETURN);
+    int fought = -1;
+    PlayOnGameThread([&] { fought = OpenConversation(CONV_RESHPA); });
+    EXPECT_TRUE(subtitleShown);
+    EXPECT_TRUE(repliesShown);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(fought, 0) << "the outpost let the ship go";
 }
 
 } // namespace

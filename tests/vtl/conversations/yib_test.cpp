@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "support/utf8.h"
+#include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
@@ -258,6 +262,50 @@ TEST_F(Yib, TheEndingOnlyWavesTheAllianceOn) {
     TalkRecorder recorder;
     EXPECT_FALSE(talk(kSpace));
     EXPECT_THAT(recorder.lines(), ElementsAreArray({116}));
+}
+
+} // namespace
+
+// With VANTREL_PICTURES naming a folder, the comm screen is also written there as PNG files.
+namespace {
+
+bool Shows(const Rect& area, Color color) {
+    const std::vector<Color> pixels = ScreenPixels(area);
+    return std::ranges::find(pixels, color) != pixels.end();
+}
+
+void KeepPicture(const char* name) {
+    if (const char* folder = std::getenv("VANTREL_PICTURES"))
+        EXPECT_TRUE(WritePngFile(std::string{folder} + "/" + name, ScreenPixels(kWholeScreen), ScreenWidth, 2));
+}
+
+TEST_F(Yib, TheScreenShowsTheirGreetingOverThePictureAndThenTheReplies) {
+    MakeAllies();
+    GameState.global.options.set(GameOption::MusicOff);
+    GameState.global.options.set(GameOption::SoundOff);
+    SetState(State::TalkSite, kSpace);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
+    constexpr Rect kReplies{{7, 132}, {ScreenWidth - 78, 40}};
+    bool subtitleShown = false;
+    bool repliesShown = false;
+    player.wait(1200)
+        .then([&] {
+            subtitleShown = Shows(kSubtitles, kWhite);
+            KeepPicture("yib_greeting.png");
+        })
+        .wait(10000)
+        .then([&] {
+            repliesShown = Shows(kReplies, Color{214, 214, 214}) && Shows(kReplies, Color{0, 165, 165});
+            KeepPicture("yib_replies.png");
+        })
+        .tap(SDLK_DOWN, 3)
+        .tap(SDLK_RETURN);
+    OpenConversation(CONV_YIB);
+    EXPECT_TRUE(subtitleShown);
+    EXPECT_TRUE(repliesShown);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(GetState(State::YibAttitude), kYibAllies) << "parted as allies";
 }
 
 } // namespace
