@@ -124,9 +124,8 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
-    const std::map<std::string, int> highestPhrase = {{"comm.commander.dialogue", 98},
-                                                       {"comm.reshpa.dialogue", 109},
-                                                       {"comm.yib.dialogue", 116}};
+    const std::map<std::string, int> highestPhrase = {
+        {"comm.commander.dialogue", 98}, {"comm.reshpa.dialogue", 109}, {"comm.yib.dialogue", 116}};
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
         if (!Res_isDefined(key.c_str()) || std::string_view{Res_typeName(key.c_str())} != "CONVERSATION")
@@ -156,10 +155,9 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
     const std::pair<const char*, std::vector<int>> replies[] = {
         {"comm.reshpa.dialogue",
          range(range(range(range({53, 62, 82, 94, 96, 98, 99, 101}, 35, 51), 54, 61), 79, 81), 87, 90)},
-        {"comm.yib.dialogue",
-         range({2, 4, 14, 19, 24, 26, 28, 30, 32, 34, 44, 46, 48, 49, 50, 52, 54, 56, 58, 60, 62, 64, 70, 73, 87, 93,
-                96, 99, 102, 105, 107, 109, 110},
-               75, 82)},
+        {"comm.yib.dialogue", range({2,  4,  14, 19, 24, 26, 28, 30, 32, 34, 44, 46,  48,  49,  50,  52, 54,
+                                     56, 58, 60, 62, 64, 70, 73, 87, 93, 96, 99, 102, 105, 107, 109, 110},
+                                    75, 82)},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};

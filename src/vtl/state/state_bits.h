@@ -145,7 +145,7 @@ inline constexpr StateField VandropeTalk{721,
 inline constexpr StateField BombMoonTalk{730,
                                          732}; ///< The Kapreth's talk of the bomb moon, begun anew once it is taken.
 inline constexpr StateField BombMoonGuardTalk{733, 735};
-inline constexpr StateField BellOfTermsLeftSphere{736}; ///< Traded on the Kapreth's terms, or taken from the Sphere.
+inline constexpr StateField BellOfTermsLeftSphere{736};   ///< Traded on the Kapreth's terms, or taken from the Sphere.
 inline constexpr StateField RainbowWorldsLow{781, 788};   ///< One bit for each rainbow world found, by its place in the
 inline constexpr StateField RainbowWorldsHigh{789, 790};  ///< catalogue among them: worlds 0..7 low, 8 and 9 high.
 inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< 1 once an egg-case world has been visited.

@@ -10,8 +10,8 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
-#include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/comm_descriptor.h"
+#include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/link_queue.h"
 #include "vtl/state/activity.h"
@@ -105,23 +105,44 @@ TEST_F(Reshpa, EveryQuestionEarnsThePassageAfterTheLastOne) {
         int topicAfter; ///< Of the place met.
     } cases[] = {
         {"away, the first meeting: one question from the counter, then only the others",
-         [] {}, kAway, {54, 62, 51}, {71, 3, 107, 4, 107, 52}, {{62, 53, 54, 51}, {62, 53, 51}, {53, 51}}, 2, 1},
+         [] {},
+         kAway,
+         {54, 62, 51},
+         {71, 3, 107, 4, 107, 52},
+         {{62, 53, 54, 51}, {62, 53, 51}, {53, 51}},
+         2,
+         1},
         {"at home the three questions about them leave the counter alone",
-         [] {}, kHome, {35, 79, 98}, {63, 3, 107, 4, 107, 2}, {{35, 79, 80, 81, 98}, {79, 80, 81, 98}, {80, 81, 98}},
-         2, 1},
+         [] {},
+         kHome,
+         {35, 79, 98},
+         {63, 3, 107, 4, 107, 2},
+         {{35, 79, 80, 81, 98}, {79, 80, 81, 98}, {80, 81, 98}},
+         2,
+         1},
         {"the last passage starts the recital over, and the last question the questions",
          [] {
              SetState(State::ReshpaRecital, 31);
              SetState(State::ReshpaHomeTopic, 15);
              SetState(State::ReshpaHomeVisits, 7);
          },
-         kHome, {50, 98}, {70, 34, 107, 2}, {{50, 79, 80, 81, 98}}, 0, 0},
+         kHome,
+         {50, 98},
+         {70, 34, 107, 2},
+         {{50, 79, 80, 81, 98}},
+         0,
+         0},
         {"away, the topic counter wraps after its eighth question",
          [] {
              SetState(State::ReshpaAwayTopic, 7);
              SetState(State::ReshpaRecital, 10);
          },
-         kAway, {61, 51}, {71, 13, 107, 52}, {{62, 53, 61, 51}}, 11, 0},
+         kAway,
+         {61, 51},
+         {71, 13, 107, 52},
+         {{62, 53, 61, 51}},
+         11,
+         0},
     };
     for (const Case& c : cases) {
         InitNewGameState();
@@ -227,18 +248,34 @@ TEST_F(Reshpa, TheOutpostLetsTheShipGoOnlyBeforeTheFleetHasLeft) {
         bool battle;
     } cases[] = {
         {"a first visit, asking what they guard", [] {}, {94, 82}, {92, 95, 83}, {94, 82}, false},
-        {"the way to the Cradle is for their home", [] { SetState(State::CradleWayKnown, 1); }, {99, 82},
-         {92, 109, 83}, {94, 99, 82}, false},
-        {"the way already mentioned here", [] {
+        {"the way to the Cradle is for their home",
+         [] { SetState(State::CradleWayKnown, 1); },
+         {99, 82},
+         {92, 109, 83},
+         {94, 99, 82},
+         false},
+        {"the way already mentioned here",
+         [] {
              SetState(State::CradleWayKnown, 1);
              SetState(State::ReshpaOutpostDealAsked, 1);
              SetState(State::ReshpaOutpostVisits, 1);
          },
-         {82}, {93, 83}, {94, 82}, false},
-        {"five ships left, which fight when challenged", [] { SetState(State::ReshpaGoneToCradle, 1); }, {101, 96},
-         {92, 102, 97}, {94, 101, 96, 82}, true},
-        {"five ships left, which still let a ship leave", [] { SetState(State::ReshpaGoneToCradle, 1); }, {82},
-         {92, 83}, {94, 101, 96, 82}, false},
+         {82},
+         {93, 83},
+         {94, 82},
+         false},
+        {"five ships left, which fight when challenged",
+         [] { SetState(State::ReshpaGoneToCradle, 1); },
+         {101, 96},
+         {92, 102, 97},
+         {94, 101, 96, 82},
+         true},
+        {"five ships left, which still let a ship leave",
+         [] { SetState(State::ReshpaGoneToCradle, 1); },
+         {82},
+         {92, 83},
+         {94, 101, 96, 82},
+         false},
     };
     for (const Case& c : cases) {
         InitNewGameState();

@@ -11,8 +11,8 @@
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/comm_animation.h"
-#include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/comm_descriptor.h"
+#include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
@@ -79,39 +79,116 @@ TEST_F(Yib, EveryMeetingSpeaksAndEndsAsItsStandingAllows) {
         bool battle;
         int attitude;
     } cases[] = {
-        {"a stranger in space names the clans, then leaves", [] {}, kSpace, {2, 64}, {40, 3, 65}, {2, 48, 44, 64},
-         false, 0},
-        {"the stranger at their home, the second time", [] { SetState(State::YibHomeVisits, 1); }, kHome, {64},
-         {37, 65}, {2, 48, 44, 64}, false, 0},
-        {"the guarded space, asked for, is fought for", [] {}, kSpace, {44, 46}, {40, 45, 47}, {2, 48, 44, 64}, true,
+        {"a stranger in space names the clans, then leaves",
+         [] {},
+         kSpace,
+         {2, 64},
+         {40, 3, 65},
+         {2, 48, 44, 64},
+         false,
+         0},
+        {"the stranger at their home, the second time",
+         [] { SetState(State::YibHomeVisits, 1); },
+         kHome,
+         {64},
+         {37, 65},
+         {2, 48, 44, 64},
+         false,
+         0},
+        {"the guarded space, asked for, is fought for",
+         [] {},
+         kSpace,
+         {44, 46},
+         {40, 45, 47},
+         {2, 48, 44, 64},
+         true,
          kYibWary},
-        {"allies at home ask their questions and part", [] { MakeAllies(); }, kHome, {14, 19, 110},
-         {6, 15, 20, 111}, {30, 14, 19, 110}, false, kYibAllies},
-        {"allies in space, the third step of the oath", [] {
+        {"allies at home ask their questions and part",
+         [] { MakeAllies(); },
+         kHome,
+         {14, 19, 110},
+         {6, 15, 20, 111},
+         {30, 14, 19, 110},
+         false,
+         kYibAllies},
+        {"allies in space, the third step of the oath",
+         [] {
              MakeAllies();
              SetState(State::YibIntroduction, 1);
          },
-         kSpace, {32, 110}, {10, 33, 111}, {32, 14, 19, 110}, false, kYibAllies},
-        {"allied in name but not in the race list", [] { SetState(State::YibAttitude, kYibAllies); }, kSpace, {64},
-         {40, 65}, {2, 48, 44, 64}, false, kYibAllies},
-        {"the wary ask why, and end the feud", [] { SetState(State::YibAttitude, kYibWary); }, kHome, {70, 73},
-         {68, 71, 74}, {70, 73, 75, 87}, false, kYibAllies},
-        {"the wary leave", [] { SetState(State::YibAttitude, kYibWary); }, kSpace, {87}, {66, 88}, {70, 73, 75, 87},
-         false, kYibWary},
+         kSpace,
+         {32, 110},
+         {10, 33, 111},
+         {32, 14, 19, 110},
+         false,
+         kYibAllies},
+        {"allied in name but not in the race list",
+         [] { SetState(State::YibAttitude, kYibAllies); },
+         kSpace,
+         {64},
+         {40, 65},
+         {2, 48, 44, 64},
+         false,
+         kYibAllies},
+        {"the wary ask why, and end the feud",
+         [] { SetState(State::YibAttitude, kYibWary); },
+         kHome,
+         {70, 73},
+         {68, 71, 74},
+         {70, 73, 75, 87},
+         false,
+         kYibAllies},
+        {"the wary leave",
+         [] { SetState(State::YibAttitude, kYibWary); },
+         kSpace,
+         {87},
+         {66, 88},
+         {70, 73, 75, 87},
+         false,
+         kYibWary},
         {"a holding counter taken further by the allies says the last wary answer",
          [] {
              SetState(State::YibAttitude, kYibWary);
              SetState(State::YibHoldingTalk, 3);
          },
-         kSpace, {70, 87}, {66, 72, 88}, {70, 73, 75, 87}, false, kYibWary},
-        {"enemies for good only fight", [] { SetState(State::YibAttitude, kYibEnemies); }, kSpace, {}, {114}, {},
-         true, kYibEnemies},
-        {"the guard site with a stranger", [] {}, kGuardSite, {96, 99, 102, 105, 107, 109},
-         {91, 98, 100, 104, 106, 108, 112}, {102, 93, 96, 99, 109}, false, 0},
-        {"the wary at the guard site who ask to land are fought", [] { SetState(State::YibAttitude, kYibWary); },
-         kGuardSite, {96, 93}, {89, 97, 94}, {102, 93, 96, 99, 109}, true, kYibWary},
-        {"the wary leave the guard site", [] { SetState(State::YibAttitude, kYibWary); }, kGuardSite, {109},
-         {89, 113}, {102, 93, 96, 99, 109}, false, kYibWary},
+         kSpace,
+         {70, 87},
+         {66, 72, 88},
+         {70, 73, 75, 87},
+         false,
+         kYibWary},
+        {"enemies for good only fight",
+         [] { SetState(State::YibAttitude, kYibEnemies); },
+         kSpace,
+         {},
+         {114},
+         {},
+         true,
+         kYibEnemies},
+        {"the guard site with a stranger",
+         [] {},
+         kGuardSite,
+         {96, 99, 102, 105, 107, 109},
+         {91, 98, 100, 104, 106, 108, 112},
+         {102, 93, 96, 99, 109},
+         false,
+         0},
+        {"the wary at the guard site who ask to land are fought",
+         [] { SetState(State::YibAttitude, kYibWary); },
+         kGuardSite,
+         {96, 93},
+         {89, 97, 94},
+         {102, 93, 96, 99, 109},
+         true,
+         kYibWary},
+        {"the wary leave the guard site",
+         [] { SetState(State::YibAttitude, kYibWary); },
+         kGuardSite,
+         {109},
+         {89, 113},
+         {102, 93, 96, 99, 109},
+         false,
+         kYibWary},
     };
     for (const Case& c : cases) {
         InitNewGameState();
@@ -230,8 +307,8 @@ TEST_F(Yib, TwoOffencesAreForgivenAndTheThirdIsFought) {
         int answer;
         bool battle;
         int offencesAfter;
-    } cases[] = {{0, 75, 83, false, 1}, {1, 76, 84, false, 2}, {2, 77, 85, true, 3}, {6, 81, 86, true, 7},
-                 {7, 82, 86, true, 7}};
+    } cases[] = {
+        {0, 75, 83, false, 1}, {1, 76, 84, false, 2}, {2, 77, 85, true, 3}, {6, 81, 86, true, 7}, {7, 82, 86, true, 7}};
     for (const auto& c : cases) {
         SetState(State::YibOffences, c.offences);
         TalkRecorder recorder{c.reply};

@@ -65,7 +65,7 @@ constexpr int kSecretPassage = EggsNoLongerQuicken - RecitalFirst;
 constexpr std::uint32_t kPatience = 76;
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags,
-                                 std::uint32_t blockMask = 0) {
+                                std::uint32_t blockMask = 0) {
     return {.firstFrame = first,
             .frameCount = count,
             .flags = flags,

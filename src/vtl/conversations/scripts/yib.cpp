@@ -73,7 +73,7 @@ enum Phrase : std::uint16_t {
     WhyWeFought = 71, ///< And the one after it.
     ReplyEndTheFeud = 73,
     FeudEnded = 74,
-    ReplyTouchy = 75, ///< The first of eight questions that offend.
+    ReplyTouchy = 75,   ///< The first of eight questions that offend.
     OffenceAnswer = 83, ///< And the three after it.
     ReplyWaryFarewell = 87,
     WaryFarewell = 88,
@@ -150,9 +150,12 @@ constexpr std::array<CommAnimation, 13> kAmbient{{
     Ambient(118, 11, kCircular, 14, 56, 840, 1U << 10),
 }};
 
-constexpr CommAnimation kTalk{
-    .firstFrame = 1, .frameCount = 3, .frameDelay = 56, .frameDelayRandom = 56, .restartDelay = 70,
-    .restartDelayRandom = 315};
+constexpr CommAnimation kTalk{.firstFrame = 1,
+                              .frameCount = 3,
+                              .frameDelay = 56,
+                              .frameDelayRandom = 56,
+                              .restartDelay = 70,
+                              .restartDelayRandom = 315};
 
 void YibMenu(std::uint16_t phrase);
 void YibQuestionMenu(std::uint16_t phrase);
