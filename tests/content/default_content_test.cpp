@@ -125,8 +125,9 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98}, {"comm.nexari.dialogue", 76},   {"comm.pembrik.dialogue", 97},
-        {"comm.syllox.dialogue", 78},    {"comm.tabrisk.dialogue", 282},
+        {"comm.commander.dialogue", 98}, {"comm.nexari.dialogue", 76}, {"comm.pembrik.dialogue", 97},
+        {"comm.reshpa.dialogue", 109},   {"comm.syllox.dialogue", 78}, {"comm.tabrisk.dialogue", 282},
+        {"comm.yib.dialogue", 116},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -148,10 +149,20 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
 }
 
 TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
-    // An empty text counts as asked, and its reply would never show.
+    // An entry without text counts as asked, so its reply would never show.
+    const auto range = [](std::vector<int> phrases, int first, int last) {
+        for (int phrase = first; phrase <= last; ++phrase)
+            phrases.push_back(phrase);
+        return phrases;
+    };
     const std::pair<const char*, std::vector<int>> replies[] = {
         {"comm.pembrik.dialogue", {2,  4,  6,  16, 17, 22, 24, 26, 28, 30, 34, 39, 41, 43, 45, 47, 49, 51,
                                    53, 55, 57, 59, 61, 63, 64, 68, 70, 72, 74, 76, 78, 80, 83, 91, 93, 95}},
+        {"comm.reshpa.dialogue",
+         range(range(range(range({53, 62, 82, 94, 96, 98, 99, 101}, 35, 51), 54, 61), 79, 81), 87, 90)},
+        {"comm.yib.dialogue", range({2,  4,  14, 19, 24, 26, 28, 30, 32, 34, 44, 46,  48,  49,  50,  52, 54,
+                                     56, 58, 60, 62, 64, 70, 73, 87, 93, 96, 99, 102, 105, 107, 109, 110},
+                                    75, 82)},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};

@@ -237,6 +237,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Syllox)] = PrepareSylloxConversation;
     written[static_cast<std::size_t>(Speaker::Pembrik)] = PreparePembrikConversation;
     written[static_cast<std::size_t>(Speaker::Tabrisk)] = PrepareTabriskConversation;
+    written[static_cast<std::size_t>(Speaker::Reshpa)] = PrepareReshpaConversation;
+    written[static_cast<std::size_t>(Speaker::Yib)] = PrepareYibConversation;
     return written;
 }();
 

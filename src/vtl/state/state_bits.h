@@ -225,6 +225,27 @@ inline constexpr StateField SylloxVisits{652, 654};
 inline constexpr StateField NexariRumours{1039, 1040}; ///< 1 once another people spoke of them, 2 once asked.
 inline constexpr StateField NexariPetRemarked{1041};   ///< The Nexari have seen the TalkingPet aboard.
 inline constexpr StateField SylloxTopic{1079, 1080};   ///< How far the Syllox have told of their age.
+// The Yib: how they stand with the alliance, and how far each of their talks has gone.
+inline constexpr StateField YibSpaceVisits{578, 580};
+inline constexpr StateField YibGuardVisits{581, 583}; ///< Talks at the Umbrith site.
+inline constexpr StateField YibAttitude{584, 585};    ///< See kYibWary and the values after it.
+inline constexpr StateField YibHomeVisits{756, 758};
+inline constexpr StateField YibFirstChallengeHeard{800};
+inline constexpr StateField YibHoldingTalk{998, 999};    ///< How far they have spoken of their holdings.
+inline constexpr StateField YibOffences{1000, 1002};     ///< Touchy questions asked, up to 7.
+inline constexpr StateField YibIntroduction{1003, 1004}; ///< 0 to 2: how far the player and they have named themselves.
+inline constexpr StateField YibLedgerOpened{1005};       ///< Their law of the ledger has been told.
+inline constexpr StateField YibNamesGiven{1236};         ///< The captain and the ship have been named to them.
+inline constexpr StateField YibBoardingAsked{1237};
+// The Reshpa: their recital, their visits and the deal that sends their fleet to the Cradle.
+inline constexpr StateField ReshpaHomeVisits{565, 567};
+inline constexpr StateField CradleWayKnown{568}; ///< The Olvasti have told how to send the Reshpa away.
+inline constexpr StateField ReshpaOutpostVisits{753, 755};
+inline constexpr StateField ReshpaHomeTopic{970, 973}; ///< Which question the player raises at home next, wrapping.
+inline constexpr StateField ReshpaRecital{974, 978};   ///< The passage of their recital told next, 0 to 31, wrapping.
+inline constexpr StateField ReshpaAwayTopic{981, 983}; ///< Which question the player raises away from home next.
+inline constexpr StateField ReshpaOutpostDealAsked{1231};
+inline constexpr StateField ReshpaAwayVisits = SunDeviceTalk; ///< Also counts the talks of the sun device.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.
@@ -234,6 +255,10 @@ inline constexpr int kGuardSite = 0x40;  ///< TalkSite: met guarding a site.
 inline constexpr int kRefitOffered = 1;  ///< The dormant Syllox have heard that help is wanted.
 inline constexpr int kRefitUnderWay = 2; ///< The flagship is taken to the starbase.
 inline constexpr int kRefitDone = 3;
+inline constexpr int kYibWary = 1;    ///< YibAttitude: a talk with them ended in battle.
+inline constexpr int kYibEnemies = 2; ///< For good.
+inline constexpr int kYibAllies = 3;
+inline constexpr int kReshpaSecretKnown = 2; ///< EggCaseWorldsKnown: the Reshpa told that their eggs no longer quicken.
 
 /// Where the special systems keep the "DEFGRPINFO" offsets of their fleets, as 32-bit values (ReadState32).
 namespace ResidentGroupRef {

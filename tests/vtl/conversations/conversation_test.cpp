@@ -289,9 +289,15 @@ TEST_F(Conversation, AGroupMetInHyperspaceKeepsItsShipsAndLeavesAfterAPeacefulTa
     group->ships[0] = {.race = static_cast<std::uint8_t>(Race::Yib), .crew = 5};
     group->ships[1] = {.race = static_cast<std::uint8_t>(Race::Yib), .crew = 7};
 
-    ConverseWithEncounter();
+    // A first meeting with the Yib, talked to from the red-alert screen, that ends in a farewell. The screens wait
+    // for their sounds to end, which they never do here.
+    GameState.global.options.set(GameOption::MusicOff);
+    GameState.global.options.set(GameOption::SoundOff);
+    TalkRecorder talk{64};
+    player.wait(1000).tap(SDLK_RETURN);
+    PlayOnGameThread([] { ConverseWithEncounter(); });
+    EXPECT_TRUE(player.finished());
 
-    // The Yib have no script yet, so the talk is skipped and ends in peace.
     EXPECT_EQ(group->flags, 0x20 | 2 | 0x40 | 0x80);
     EXPECT_EQ(group->ships[0].crew, 5);
     EXPECT_EQ(group->ships[1].crew, 7);

@@ -9,3 +9,5 @@ ConversationDescriptor* PrepareNexariConversation(ConversationDescriptor& descri
 ConversationDescriptor* PrepareSylloxConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PreparePembrikConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareTabriskConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareReshpaConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descriptor);
