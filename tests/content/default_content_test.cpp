@@ -125,9 +125,9 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98}, {"comm.nexari.dialogue", 76}, {"comm.pembrik.dialogue", 97},
-        {"comm.reshpa.dialogue", 109},   {"comm.syllox.dialogue", 78}, {"comm.tabrisk.dialogue", 282},
-        {"comm.yib.dialogue", 116},
+        {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
+        {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
+        {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -141,6 +141,9 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         for (int i = 0; i < StringEntry_TableCount(first); ++i) {
             const StringEntry* entry = StringEntry_AtIndex(first, i);
             EXPECT_NE(StringEntry_Text(entry), nullptr) << key << " phrase " << i + 1;
+            // An empty text would count as asked, and a reply with it would never be offered.
+            if (StringEntry_Text(entry) != nullptr)
+                EXPECT_STRNE(StringEntry_Text(entry), "") << key << " phrase " << i + 1;
             const std::string clip = StringEntry_Clip(entry) != nullptr ? StringEntry_Clip(entry) : "";
             EXPECT_TRUE(clip.ends_with(".ogg") || clip.ends_with(".wav")) << key << " phrase " << i + 1;
         }
@@ -200,6 +203,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.joyalpha", 3},
         {"text.zarnith", static_cast<int>(GameString::NetComputerAgainstRemote) + 1},
         {"text.trevasse_strings", 1},
+        {"comm.kapreth.graphics", 48},
+        {"comm.zuvenne.graphics", 27},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

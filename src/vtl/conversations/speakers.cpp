@@ -239,6 +239,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Tabrisk)] = PrepareTabriskConversation;
     written[static_cast<std::size_t>(Speaker::Reshpa)] = PrepareReshpaConversation;
     written[static_cast<std::size_t>(Speaker::Yib)] = PrepareYibConversation;
+    written[static_cast<std::size_t>(Speaker::Kapreth)] = PrepareKaprethConversation;
+    written[static_cast<std::size_t>(Speaker::Zuvenne)] = PrepareZuvenneConversation;
     return written;
 }();
 

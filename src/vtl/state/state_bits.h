@@ -179,6 +179,28 @@ inline constexpr StateField TraderPeoplesTold{771, 775};
 inline constexpr StateField TraderWarTold{776, 780};
 inline constexpr StateField RainbowWorldsPaid{791, 794};
 inline constexpr StateField ReshpaEggsTold{987}; ///< The player has heard that the Reshpa eggs no longer quicken.
+// The Zuvenne's talk.
+inline constexpr StateField ZuvenneHomeVisits{37, 39};
+inline constexpr StateField ZuvenneWatchTalk{40}; ///< Spoken to over the Syllox world.
+inline constexpr StateField ZuvenneSpaceVisits{557, 559};
+inline constexpr StateField ZuvenneThreats{922, 923};
+inline constexpr StateField ZuvenneShrineVisits{924, 927};
+inline constexpr StateField ZuvenneVoiceAsked{928, 929};
+// The Kapreth's talk and trade.
+inline constexpr StateField KaprethHostile{523}; ///< Since a battle with them away from the post.
+inline constexpr StateField KaprethHostilityNoted{659};
+inline constexpr StateField KaprethOutpostTalk{609, 611};
+inline constexpr StateField MaidensRemarked{737};
+inline constexpr StateField EggCaseRemarked{738};
+inline constexpr StateField NaddrinCasterRemarked{739};
+inline constexpr StateField WayspinnerRemarked{740};
+inline constexpr StateField KaprethCrewSoldLow{854, 861};
+inline constexpr StateField KaprethGuardQuestions{1097, 1098};
+inline constexpr StateField KaprethPostQuestions{1099, 1100};
+inline constexpr StateField KaprethDefencelessGreeted{1101};
+inline constexpr StateField KaprethSalesTalk{1102, 1103}; ///< 3 once their prices are explained.
+inline constexpr StateField EggCasesTraded{1104, 1105};
+inline constexpr StateField KaprethCrewSoldHigh{1215, 1222};
 // The devices aboard, and what their use leaves behind.
 inline constexpr StateField TalkingPetAboard{547};
 inline constexpr StateField PeltraneStage{612, 614}; ///< 1 to 4: the Peltrane aboard with none to three voices fitted.
@@ -253,6 +275,8 @@ inline constexpr int kStarbaseSite = 0xFF;
 inline constexpr int kWorldSite = 0x80;  ///< TalkSite: met at a world of theirs, or one they hold.
 inline constexpr int kGuardSite = 0x40;  ///< TalkSite: met guarding a site.
 inline constexpr int kRefitOffered = 1;  ///< The dormant Syllox have heard that help is wanted.
+inline constexpr int kCasterSite = 0x20; ///< TalkSite: heard far away through a caster.
+inline constexpr int kShrineSite = 0x10; ///< TalkSite: a caster speaks at the Zuvenne shrine.
 inline constexpr int kRefitUnderWay = 2; ///< The flagship is taken to the starbase.
 inline constexpr int kRefitDone = 3;
 inline constexpr int kYibWary = 1;    ///< YibAttitude: a talk with them ended in battle.

@@ -11,3 +11,5 @@ ConversationDescriptor* PreparePembrikConversation(ConversationDescriptor& descr
 ConversationDescriptor* PrepareTabriskConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareReshpaConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareKaprethConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareZuvenneConversation(ConversationDescriptor& descriptor);
