@@ -16,13 +16,6 @@ using testing::ElementsAre;
 
 constexpr std::size_t kReactorFuelClass = 6;
 
-std::vector<std::uint16_t> Phrases(const std::vector<TalkRecorder::Reply>& menu) {
-    std::vector<std::uint16_t> phrases;
-    for (const auto& reply : menu)
-        phrases.push_back(reply.phrase);
-    return phrases;
-}
-
 class Commander : public ScreenTest {
 protected:
     Commander() {

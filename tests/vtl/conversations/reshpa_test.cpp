@@ -86,13 +86,6 @@ protected:
     std::uint32_t impatientSeed = 0;
 };
 
-std::vector<std::uint16_t> Phrases(const std::vector<TalkRecorder::Reply>& menu) {
-    std::vector<std::uint16_t> phrases;
-    for (const auto& reply : menu)
-        phrases.push_back(reply.phrase);
-    return phrases;
-}
-
 TEST_F(Reshpa, EveryQuestionEarnsThePassageAfterTheLastOne) {
     const struct Case {
         const char* what;

@@ -26,20 +26,6 @@ using testing::ElementsAreArray;
 using testing::EndsWith;
 using M = FlagshipModule;
 
-std::vector<std::uint16_t> Phrases(const std::vector<TalkRecorder::Reply>& menu) {
-    std::vector<std::uint16_t> phrases;
-    for (const auto& reply : menu)
-        phrases.push_back(reply.phrase);
-    return phrases;
-}
-
-std::vector<std::vector<std::uint16_t>> Menus(const TalkRecorder& talk) {
-    std::vector<std::vector<std::uint16_t>> menus;
-    for (const auto& menu : talk.menus)
-        menus.push_back(Phrases(menu));
-    return menus;
-}
-
 void SetCredit(int credit) {
     SetState(State::CreditLow, credit & 0xFF);
     SetState(State::CreditHigh, credit >> 8);
@@ -258,7 +244,7 @@ TEST_F(Tabrisk, EachMeetingFollowsTheTradersMoodAndItsReplies) {
             talk.choose({reply});
         EXPECT_EQ(talkAgain(), c.fought);
         EXPECT_THAT(talk.lines(), ElementsAreArray(c.lines));
-        EXPECT_THAT(Menus(talk), ElementsAreArray(c.menus));
+        EXPECT_THAT(AllMenus(talk), ElementsAreArray(c.menus));
         EXPECT_TRUE(talk.choices.empty());
         c.check();
     }

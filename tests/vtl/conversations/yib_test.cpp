@@ -26,13 +26,6 @@ using testing::ElementsAreArray;
 constexpr int kSpace = 0;
 constexpr int kHome = kWorldSite;
 
-std::vector<std::uint16_t> Phrases(const std::vector<TalkRecorder::Reply>& menu) {
-    std::vector<std::uint16_t> phrases;
-    for (const auto& reply : menu)
-        phrases.push_back(reply.phrase);
-    return phrases;
-}
-
 class Yib : public ScreenTest {
 protected:
     Yib() {

@@ -23,20 +23,6 @@ namespace {
 using Menus = std::vector<std::vector<std::uint16_t>>;
 using Fields = std::vector<std::pair<StateField, int>>;
 
-std::vector<std::uint16_t> Phrases(const std::vector<TalkRecorder::Reply>& menu) {
-    std::vector<std::uint16_t> phrases;
-    for (const auto& reply : menu)
-        phrases.push_back(reply.phrase);
-    return phrases;
-}
-
-Menus AllMenus(const TalkRecorder& talk) {
-    Menus menus;
-    for (const auto& menu : talk.menus)
-        menus.push_back(Phrases(menu));
-    return menus;
-}
-
 /// Whether the Kapreth fleet is on its way to the war against the Emrokai.
 bool KaprethCampaignUnderWay() {
     const RaceListEntry* kapreth = RaceFleet(Race::Kapreth);
