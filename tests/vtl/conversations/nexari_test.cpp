@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/conversation.h"
@@ -225,11 +225,8 @@ TEST_F(Nexari, TheScreenShowsTheirGreetingThenTheFight) {
         .tap(SDLK_RETURN)
         .wait(3000)
         .then([&] {
-            const std::vector<Color> pixels = ScreenPixels(kSubtitles);
-            subtitled = std::ranges::find(pixels, kWhite) != pixels.end();
-            if (const char* folder = std::getenv("VANTREL_PICTURES")) {
-                EXPECT_TRUE(WritePngFile(std::string{folder} + "/nexari_greeting.png", Picture(), ScreenWidth, 2));
-            }
+            subtitled = ScreenShows(kSubtitles, kWhite);
+            KeepScreenPicture("nexari_greeting");
         })
         .wait(15000)
         .tap(SDLK_RETURN);

@@ -11,8 +11,8 @@
 #include "graphics/graphics_lock.h"
 #include "support/clock.h"
 #include "support/utf8.h"
-#include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/conversation.h"
@@ -420,13 +420,6 @@ TEST_F(PembrikTalk, TheNewsTheyPromiseComesWithTheCalendar) {
 namespace {
 
 /// How many colours an area of the screen shows.
-std::size_t ColoursIn(const Rect& area) {
-    std::set<std::tuple<int, int, int>> colours;
-    for (const Color pixel : ScreenPixels(area))
-        colours.emplace(pixel.r, pixel.g, pixel.b);
-    return colours.size();
-}
-
 TEST_F(PembrikTalk, TheScreenShowsTheirFaceAndTheirFirstWordsAtHome) {
     SetState(State::SpaceLayer, kQuasispace);
     ActivityWord = Activity{ActivityCode::Hyperspace};
@@ -437,11 +430,9 @@ TEST_F(PembrikTalk, TheScreenShowsTheirFaceAndTheirFirstWordsAtHome) {
     bool subtitleShown = false;
     player.wait(1500)
         .then([&] {
-            pictureColours = ColoursIn(kPicture);
-            const std::vector<Color> text = ScreenPixels(kSubtitles);
-            subtitleShown = std::ranges::find(text, kWhite) != text.end();
-            if (const char* folder = std::getenv("VANTREL_PICTURES"))
-                EXPECT_TRUE(WritePngFile(std::string{folder} + "/pembrik_comm.png", Picture(), ScreenWidth, 2));
+            pictureColours = ScreenColours(kPicture);
+            subtitleShown = ScreenShows(kSubtitles, kWhite);
+            KeepScreenPicture("pembrik_comm");
         })
         .wait(40000)
         .tap(SDLK_RETURN)

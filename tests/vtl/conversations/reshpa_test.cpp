@@ -6,8 +6,8 @@
 #include <string>
 
 #include "support/random.h"
-#include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/comm_descriptor.h"
@@ -310,16 +310,6 @@ TEST_F(Reshpa, AfterTheSunDeviceIsTakenOrTheFleetHasGoneTheyOnlyFight) {
 // With VANTREL_PICTURES naming a folder, the comm screen is also written there as PNG files.
 namespace {
 
-bool Shows(const Rect& area, Color color) {
-    const std::vector<Color> pixels = ScreenPixels(area);
-    return std::ranges::find(pixels, color) != pixels.end();
-}
-
-void KeepPicture(const char* name) {
-    if (const char* folder = std::getenv("VANTREL_PICTURES"))
-        EXPECT_TRUE(WritePngFile(std::string{folder} + "/" + name, ScreenPixels(kWholeScreen), ScreenWidth, 2));
-}
-
 TEST_F(Reshpa, TheScreenShowsTheOutpostsWarningOverThePictureAndThenTheReplies) {
     GameState.global.options.set(GameOption::MusicOff);
     GameState.global.options.set(GameOption::SoundOff);
@@ -334,13 +324,13 @@ TEST_F(Reshpa, TheScreenShowsTheOutpostsWarningOverThePictureAndThenTheReplies) 
         .tap(SDLK_RETURN)
         .wait(1500)
         .then([&] {
-            subtitleShown = Shows(kSubtitles, kWhite);
-            KeepPicture("reshpa_greeting.png");
+            subtitleShown = ScreenShows(kSubtitles, kWhite);
+            KeepScreenPicture("reshpa_greeting");
         })
         .wait(15000)
         .then([&] {
-            repliesShown = Shows(kReplies, Color{214, 214, 214}) && Shows(kReplies, Color{0, 165, 165});
-            KeepPicture("reshpa_replies.png");
+            repliesShown = ScreenShows(kReplies, Color{214, 214, 214}) && ScreenShows(kReplies, Color{0, 165, 165});
+            KeepScreenPicture("reshpa_replies");
         })
         .tap(SDLK_DOWN)
         .tap(SDLK_RETURN);

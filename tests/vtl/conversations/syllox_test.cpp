@@ -9,8 +9,8 @@
 
 #include "resources/string_table.h"
 #include "support/utf8.h"
-#include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
@@ -292,11 +292,6 @@ TEST_F(Syllox, TheRefitKeepsTheLastSixModulesOnlyOfAShipThatHasNotJoinedTheStarb
     }
 }
 
-bool ShowsWhite(const Rect& area) {
-    const std::vector<Color> pixels = ScreenPixels(area);
-    return std::ranges::find(pixels, kWhite) != pixels.end();
-}
-
 TEST_F(Syllox, TheScreenShowsTheSleepersFirstWordsAndTheirFarewell) {
     GameState.bits.fill(0);
     player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
@@ -304,10 +299,8 @@ TEST_F(Syllox, TheScreenShowsTheSleepersFirstWordsAndTheirFarewell) {
     bool subtitled = false;
     player.wait(2500)
         .then([&] {
-            subtitled = ShowsWhite(kSubtitles);
-            if (const char* folder = std::getenv("VANTREL_PICTURES")) {
-                EXPECT_TRUE(WritePngFile(std::string{folder} + "/syllox_dormant.png", Picture(), ScreenWidth, 2));
-            }
+            subtitled = ScreenShows(kSubtitles, kWhite);
+            KeepScreenPicture("syllox_dormant");
         })
         .wait(15000)
         .tap(SDLK_DOWN, 3)

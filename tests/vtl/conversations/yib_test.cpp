@@ -6,8 +6,8 @@
 #include <string>
 
 #include "support/utf8.h"
-#include "tests/graphics/fixtures/png_file.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/comm_animation.h"
@@ -339,16 +339,6 @@ TEST_F(Yib, TheEndingOnlyWavesTheAllianceOn) {
 // With VANTREL_PICTURES naming a folder, the comm screen is also written there as PNG files.
 namespace {
 
-bool Shows(const Rect& area, Color color) {
-    const std::vector<Color> pixels = ScreenPixels(area);
-    return std::ranges::find(pixels, color) != pixels.end();
-}
-
-void KeepPicture(const char* name) {
-    if (const char* folder = std::getenv("VANTREL_PICTURES"))
-        EXPECT_TRUE(WritePngFile(std::string{folder} + "/" + name, ScreenPixels(kWholeScreen), ScreenWidth, 2));
-}
-
 TEST_F(Yib, TheScreenShowsTheirGreetingOverThePictureAndThenTheReplies) {
     MakeAllies();
     GameState.global.options.set(GameOption::MusicOff);
@@ -361,13 +351,13 @@ TEST_F(Yib, TheScreenShowsTheirGreetingOverThePictureAndThenTheReplies) {
     bool repliesShown = false;
     player.wait(1200)
         .then([&] {
-            subtitleShown = Shows(kSubtitles, kWhite);
-            KeepPicture("yib_greeting.png");
+            subtitleShown = ScreenShows(kSubtitles, kWhite);
+            KeepScreenPicture("yib_greeting");
         })
         .wait(10000)
         .then([&] {
-            repliesShown = Shows(kReplies, Color{214, 214, 214}) && Shows(kReplies, Color{0, 165, 165});
-            KeepPicture("yib_replies.png");
+            repliesShown = ScreenShows(kReplies, Color{214, 214, 214}) && ScreenShows(kReplies, Color{0, 165, 165});
+            KeepScreenPicture("yib_replies");
         })
         .tap(SDLK_DOWN, 3)
         .tap(SDLK_RETURN);
