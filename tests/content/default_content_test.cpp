@@ -124,7 +124,7 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
-    const std::map<std::string, int> highestPhrase = {{"comm.commander.dialogue", 98}};
+    const std::map<std::string, int> highestPhrase = {{"comm.commander.dialogue", 98}, {"comm.starbase.dialogue", 300}};
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
         if (!Res_isDefined(key.c_str()) || std::string_view{Res_typeName(key.c_str())} != "CONVERSATION")

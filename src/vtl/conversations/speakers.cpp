@@ -233,6 +233,7 @@ std::array<ConversationDescriptor, kSpeakerCount> templates{{
 std::array<ConversationInit, kSpeakerCount> inits = [] {
     std::array<ConversationInit, kSpeakerCount> written{};
     written[static_cast<std::size_t>(Speaker::Commander)] = PrepareCommanderConversation;
+    written[static_cast<std::size_t>(Speaker::Starbase)] = PrepareStarbaseConversation;
     return written;
 }();
 

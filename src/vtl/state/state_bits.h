@@ -164,6 +164,40 @@ inline constexpr StateField PeltraneNewsTold{506}; ///< The starbase has told of
 inline constexpr StateField PeltraneQuestionAsked{1146};
 inline constexpr StateField TalkingPetVisitPending{963}; ///< Called at the stronghold: its talk there is special.
 inline constexpr StateField TalkingPetAmongShips{997};   ///< Called with ships about, which it may send away.
+// The starbase's talks: what it has told, advised and bought.
+inline constexpr StateField PembrikHomeVisited{404}; ///< The flagship has been to quasispace and met the Pembrik.
+inline constexpr StateField BombKnown{490};       ///< The captain has learned what the Brannoc bomb is for.
+inline constexpr StateField WayspinnerNewsTold{499};
+inline constexpr StateField TalkingPetNewsTold{500};
+inline constexpr StateField BombNewsTold{501};
+inline constexpr StateField SunDeviceNewsTold{502};
+inline constexpr StateField BellOfTermsNewsTold{503};
+inline constexpr StateField VandropeNewsTold{504};
+inline constexpr StateField SpindleNewsTold{505};
+inline constexpr StateField MaidensNewsTold{507};
+inline constexpr StateField TizzekCasterNewsTold{508};
+inline constexpr StateField NaddrinCasterNewsTold{509};
+inline constexpr StateField UmbrithNewsTold{513};
+inline constexpr StateField EggCaseNewsTold{514, 516}; ///< All three at once, whichever case came first.
+inline constexpr StateField VaultKeyNewsTold{517};
+inline constexpr StateField TallyHoundNewsTold{518};
+inline constexpr StateField ProbesNewsTold{519};
+inline constexpr StateField ShieldCoilNewsTold{520};
+inline constexpr StateField WritNewsTold{521};
+inline constexpr StateField QuietBellNewsTold{522};
+inline constexpr StateField PembrikShipsPromised{635}; ///< Three Pembrik ships wait at the starbase.
+inline constexpr StateField HimbaloTalk{745, 747};      ///< Talks with the Himbalo so far.
+/// What the starbase paid for minerals: how many sales of each size it has thanked the captain for, up to 6.
+inline constexpr StateField SmallSales{804, 806};
+inline constexpr StateField MediumSales{807, 809};
+inline constexpr StateField LargeSales{810, 812};
+/// The day the strongbox was reported, in 2155; the starbase's advice comes due by it.
+inline constexpr StateField ReportMonth{845, 848};
+inline constexpr StateField ReportDay{849, 853};
+/// The crew sold to the Kapreth, low and high byte.
+inline constexpr StateField CrewSoldLow{854, 861};
+inline constexpr StateField CrewSoldHigh{1215, 1222};
+inline constexpr StateField PembrikStanding{1081, 1082}; ///< 2 once the Pembrik are offended for good.
 // Bits that the devices share with the names others gave them.
 inline constexpr StateField TizzekCasterAboard = TizzekCasterReported;
 inline constexpr StateField LunarStrongboxAboard = MoonbaseReported;
@@ -185,6 +219,9 @@ inline constexpr int Home = 451;
 inline constexpr int Velgor = 879;
 inline constexpr int Stronghold = 931;
 } // namespace ResidentGroupRef
+
+/// Where the starbase keeps, as a 32-bit value (ReadState32), one bit for each piece of advice given or moot.
+inline constexpr int kAdviceGivenState = 813;
 
 int GetState(StateField field);
 

@@ -5,3 +5,4 @@
 // The inits of the speakers whose scripts are written. Each completes its template for the coming talk.
 
 ConversationDescriptor* PrepareCommanderConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareStarbaseConversation(ConversationDescriptor& descriptor);
