@@ -145,7 +145,7 @@ inline constexpr StateField VandropeTalk{721,
 inline constexpr StateField BombMoonTalk{730,
                                          732}; ///< The Kapreth's talk of the bomb moon, begun anew once it is taken.
 inline constexpr StateField BombMoonGuardTalk{733, 735};
-inline constexpr StateField BellOfTermsLeftSphere{736}; ///< Traded on the Kapreth's terms, or taken from the Sphere.
+inline constexpr StateField BellOfTermsLeftSphere{736};   ///< Traded on the Kapreth's terms, or taken from the Sphere.
 inline constexpr StateField RainbowWorldsLow{781, 788};   ///< One bit for each rainbow world found, by its place in the
 inline constexpr StateField RainbowWorldsHigh{789, 790};  ///< catalogue among them: worlds 0..7 low, 8 and 9 high.
 inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< 1 once an egg-case world has been visited.
@@ -166,7 +166,7 @@ inline constexpr StateField TalkingPetVisitPending{963}; ///< Called at the stro
 inline constexpr StateField TalkingPetAmongShips{997};   ///< Called with ships about, which it may send away.
 // The starbase's talks: what it has told, advised and bought.
 inline constexpr StateField PembrikHomeVisited{404}; ///< The flagship has been to quasispace and met the Pembrik.
-inline constexpr StateField BombKnown{490};       ///< The captain has learned what the Brannoc bomb is for.
+inline constexpr StateField BombKnown{490};          ///< The captain has learned what the Brannoc bomb is for.
 inline constexpr StateField WayspinnerNewsTold{499};
 inline constexpr StateField TalkingPetNewsTold{500};
 inline constexpr StateField BombNewsTold{501};
@@ -186,7 +186,7 @@ inline constexpr StateField ShieldCoilNewsTold{520};
 inline constexpr StateField WritNewsTold{521};
 inline constexpr StateField QuietBellNewsTold{522};
 inline constexpr StateField PembrikShipsPromised{635}; ///< Three Pembrik ships wait at the starbase.
-inline constexpr StateField HimbaloTalk{745, 747};      ///< Talks with the Himbalo so far.
+inline constexpr StateField HimbaloTalk{745, 747};     ///< Talks with the Himbalo so far.
 /// What the starbase paid for minerals: how many sales of each size it has thanked the captain for, up to 6.
 inline constexpr StateField SmallSales{804, 806};
 inline constexpr StateField MediumSales{807, 809};

@@ -152,8 +152,7 @@ TEST_F(Starbase, TheHoldIsBoughtForItsWorthAndThankedByTheSizeOfTheSale) {
         TalkRecorder talk{kSell, kGoodbye};
         visit();
         ASSERT_GE(talk.lines().size(), 3U);
-        EXPECT_THAT(Lines(talk, 1, 2),
-                    ElementsAre(sale.firstLine, sale.firstLine + 1));
+        EXPECT_THAT(Lines(talk, 1, 2), ElementsAre(sale.firstLine, sale.firstLine + 1));
         EXPECT_EQ(GameState.flagship.resourceUnits, static_cast<std::uint32_t>(sale.units) * sale.worth);
         EXPECT_EQ(GameState.flagship.minerals[sale.mineralClass], 0);
         EXPECT_EQ(GameState.flagship.cargoTotal, 0);
@@ -254,8 +253,7 @@ TEST_F(Starbase, NewsIsToldOnceWithTheHoundsHowlAndTheEggCasesAsOne) {
     TalkRecorder talk{kNews, kGoodbye};
     visit();
     EXPECT_THAT(Phrases(talk.menus[0]), ElementsAre(kNews, kQuestions, kGoodbye));
-    EXPECT_THAT(Lines(talk, 1, 8),
-                ElementsAre(168, 171, 169, 186, 169, 188, 189, 170));
+    EXPECT_THAT(Lines(talk, 1, 8), ElementsAre(168, 171, 169, 186, 169, 188, 189, 170));
     EXPECT_THAT(Phrases(talk.menus[1]), ElementsAre(kQuestions, kGoodbye));
     EXPECT_EQ(GetState(State::WayspinnerNewsTold), 1);
     EXPECT_EQ(GetState(State::TallyHoundNewsTold), 1);

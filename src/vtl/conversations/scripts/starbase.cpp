@@ -31,7 +31,7 @@ enum Phrase : std::uint16_t {
     AdviceLeadIn = 1, ///< And the six after it.
     WelcomeFirst = 8, ///< Eight pairs of greeting, the second half of each after it.
     NothingNew = 24,
-    FarewellFirst = 26, ///< Eight pairs of farewell.
+    FarewellFirst = 26,  ///< Eight pairs of farewell.
     SmallSaleFirst = 42, ///< Seven pairs for each size of sale.
     MediumSaleFirst = 56,
     LargeSaleFirst = 70,
@@ -82,7 +82,7 @@ constexpr std::size_t kReplyTextSize = 80;
 // The bridge at work around her: the console's lamps, the traffic in the port, the screens along the wall.
 constexpr CommAnimation Busy(int first, int count) {
     return {.firstFrame = static_cast<std::uint16_t>(first),
-            .frameCount = static_cast<std::uint16_t>(count),
+            .frameCount = static_cast<std::uint8_t>(count),
             .flags = AnimBit(CommAnimFlag::Circular),
             .frameDelay = 21,
             .restartDelayRandom = 6720};
