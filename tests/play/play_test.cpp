@@ -75,8 +75,10 @@ TEST_F(Play, AGameLoadedAtTheStarbaseVisitsTheOutfitScreenAndLeavesIntoTheSystem
     RunningGame game{config};
     SkipTitle(game);
     Choose(game, MainItem::LoadGame);
-    // The first select loads the slot, any other talks to the commander and comes back to the menu.
-    game.tapUntil({"Return"}, "the starbase", StarbaseMenuShown(0));
+    // A second select would open the starbase's talk: one, once the saved games are up.
+    game.await("the saved games", LoadMenuShown());
+    game.tapOnStill("Return");
+    game.await("the starbase", StarbaseMenuShown(0));
     game.awaitFrames();
     game.tap("Down");
     game.await("the outfit item", StarbaseMenuShown(1));

@@ -30,7 +30,7 @@ inline constexpr StateField CreditLow{411, 418};   ///< The trade credit, low by
 inline constexpr StateField CreditHigh{419, 426};  ///< and high byte.
 inline constexpr StateField ZuvenneAmbush{484};    ///< The Zuvenne ship met at the starbase cannot cloak.
 inline constexpr StateField AllianceFounded{485};  ///< The starbase has joined; ships may retreat from then on.
-inline constexpr StateField StarbaseGreeted{486};  ///< The commander has greeted the flagship on this visit.
+inline constexpr StateField StarbaseGreeted{486};  ///< The flagship was greeted on this visit; cleared when it leaves.
 inline constexpr StateField NexariTriumphant{497}; ///< The game ends with their closing conversation.
 /// Which of four names the player gave the alliance.
 inline constexpr StateField AllianceName{524, 525};
@@ -91,7 +91,6 @@ inline constexpr StateField TizzekCreaturesMet{27};
 inline constexpr StateField TizzekCreaturesAllTaken{28};
 inline constexpr StateField TizzekCasterTaken{29};
 inline constexpr StateField HomeGuardsGone{483};  ///< The guards no longer circle the home planet.
-inline constexpr StateField CommanderMet{486};    ///< The first talk with the commander is over.
 inline constexpr StateField StarbasePowered{487}; ///< The station's reactor burns again.
 inline constexpr StateField FreeLanderGiven{488};
 inline constexpr StateField FreeFuelGiven{489};
@@ -236,6 +235,33 @@ inline constexpr StateField TalkingPetMet{625};
 inline constexpr StateField TizzekVisits{637, 639};
 inline constexpr StateField TizzekHomeVisits{640, 642};
 inline constexpr StateField VelgorBargainQuestion{968, 969}; ///< 1 once the player may ask; 2 once asked.
+// The starbase's talks: what it has told, advised and bought.
+inline constexpr StateField WayspinnerNewsTold{499};
+inline constexpr StateField TalkingPetNewsTold{500};
+inline constexpr StateField BombNewsTold{501};
+inline constexpr StateField SunDeviceNewsTold{502};
+inline constexpr StateField BellOfTermsNewsTold{503};
+inline constexpr StateField VandropeNewsTold{504};
+inline constexpr StateField SpindleNewsTold{505};
+inline constexpr StateField MaidensNewsTold{507};
+inline constexpr StateField TizzekCasterNewsTold{508};
+inline constexpr StateField NaddrinCasterNewsTold{509};
+inline constexpr StateField UmbrithNewsTold{513};
+inline constexpr StateField EggCaseNewsTold{514, 516}; ///< All three at once, whichever case came first.
+inline constexpr StateField VaultKeyNewsTold{517};
+inline constexpr StateField TallyHoundNewsTold{518};
+inline constexpr StateField ProbesNewsTold{519};
+inline constexpr StateField ShieldCoilNewsTold{520};
+inline constexpr StateField WritNewsTold{521};
+inline constexpr StateField QuietBellNewsTold{522};
+inline constexpr StateField HimbaloTalk{745, 747}; ///< Talks with the Himbalo so far.
+/// What the starbase paid for minerals: how many sales of each size it has thanked the captain for, up to 6.
+inline constexpr StateField SmallSales{804, 806};
+inline constexpr StateField MediumSales{807, 809};
+inline constexpr StateField LargeSales{810, 812};
+/// The day the strongbox was reported, in 2155; the starbase's advice comes due by it.
+inline constexpr StateField ReportMonth{845, 848};
+inline constexpr StateField ReportDay{849, 853};
 // Bits that the devices share with the names others gave them.
 inline constexpr StateField TizzekCasterAboard = TizzekCasterReported;
 inline constexpr StateField LunarStrongboxAboard = MoonbaseReported;
@@ -293,6 +319,9 @@ inline constexpr int Home = 451;
 inline constexpr int Velgor = 879;
 inline constexpr int Stronghold = 931;
 } // namespace ResidentGroupRef
+
+/// Where the starbase keeps, as a 32-bit value (ReadState32), one bit for each piece of advice given or moot.
+inline constexpr int kAdviceGivenState = 813;
 
 int GetState(StateField field);
 

@@ -41,13 +41,13 @@ TEST_F(Commander, TheFirstMeetingInTheDarkSendsTheCrewForRadioactives) {
     EXPECT_THAT(Phrases(talk.menus[1]), ElementsAre(62, 63));
     EXPECT_THAT(Phrases(talk.menus[2]), ElementsAre(70, 69));
     EXPECT_THAT(Phrases(talk.menus[3]), ElementsAre(70));
-    EXPECT_EQ(GetState(State::CommanderMet), 1);
+    EXPECT_EQ(GetState(State::StarbaseGreeted), 1);
     EXPECT_EQ(GetState(State::StarbasePowered), 0);
     EXPECT_EQ(GetState(State::BattleFollows), 0);
 }
 
 TEST_F(Commander, ALanderAndFuelAreGivenOnceFreeAndOnlyWhenMissing) {
-    SetState(State::CommanderMet, 1);
+    SetState(State::StarbaseGreeted, 1);
     GameState.flagship.landers = 0;
     GameState.flagship.fuel = 100;
     GameState.flagship.crew = 10;
@@ -72,7 +72,7 @@ TEST_F(Commander, ALanderAndFuelAreGivenOnceFreeAndOnlyWhenMissing) {
 }
 
 TEST_F(Commander, RadioactivesLightTheStationInTheMiddleOfHerSpeech) {
-    SetState(State::CommanderMet, 1);
+    SetState(State::StarbaseGreeted, 1);
     GameState.flagship.minerals[kReactorFuelClass] = 10;
     TalkRecorder talk{55, 67, 64, 74, 75, 77};
     talkAgain();
@@ -96,7 +96,7 @@ TEST_F(Commander, RadioactivesLightTheStationInTheMiddleOfHerSpeech) {
 }
 
 TEST_F(Commander, TheBriefingThenTheReturnNameTheAlliance) {
-    SetState(State::CommanderMet, 1);
+    SetState(State::StarbaseGreeted, 1);
     SetState(State::StarbasePowered, 1);
     SetState(State::MoonbaseTaken, 1);
     TalkRecorder talk{80, 82};
@@ -130,7 +130,7 @@ bool Shows(const Rect& area, Color color) {
 }
 
 TEST_F(Commander, TheScreenShowsHerRepliesAndASummaryOfWhatSheSaid) {
-    SetState(State::CommanderMet, 1);
+    SetState(State::StarbaseGreeted, 1);
     SetState(State::StarbasePowered, 1);
     player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
     constexpr Rect kReplies{{7, 132}, {ScreenWidth - 78, 40}};

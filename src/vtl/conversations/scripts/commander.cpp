@@ -436,9 +436,9 @@ void CommanderGreeting() {
         OfferReply(ReplyReady, CommanderFinal);
         OfferReply(ReplyTired, CommanderFinal);
         OfferReply(ReplyDoubt, CommanderFinal);
-    } else if (GetState(State::CommanderMet) == 0) {
+    } else if (GetState(State::StarbaseGreeted) == 0) {
         UseColorMap(kUnpoweredMap);
-        SetState(State::CommanderMet, 1);
+        SetState(State::StarbaseGreeted, 1);
         SayPhrase(FirstHail);
         JoinPhrases(shared_phrase_buf, {{ReplyHail, GameState.flagship.shipName.data()}, {ReplyHailEnd, nullptr}});
         OfferReply(ReplyHail, CommanderFirstMenu, shared_phrase_buf);

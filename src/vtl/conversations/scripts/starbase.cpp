@@ -1,0 +1,938 @@
+// Halyard Station once the alliance is founded: Commander Aster Vane's news of what the flagship carries, her advice,
+// the purchase of the hold's minerals, three trees of questions and her verdict on whether the flagship is ready for
+// the stronghold.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "graphics/graphics_lock.h"
+#include "support/clock.h"
+#include "support/options.h"
+#include "support/random.h"
+#include "vtl/controls.h"
+#include "vtl/conversations/comm_animation.h"
+#include "vtl/conversations/comm_descriptor.h"
+#include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrases.h"
+#include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
+#include "vtl/status/cargo_display.h"
+#include "vtl/status/flagship_panel.h"
+
+namespace {
+
+enum Phrase : std::uint16_t {
+    AdviceLeadIn = 1, ///< And the six after it.
+    WelcomeFirst = 8, ///< Eight pairs of greeting, the second half of each after it.
+    NothingNew = 24,
+    FarewellFirst = 26,  ///< Eight pairs of farewell.
+    SmallSaleFirst = 42, ///< Seven pairs for each size of sale.
+    MediumSaleFirst = 56,
+    LargeSaleFirst = 70,
+    StrongboxPaid = 84,
+    StrongboxCrew = 85,
+    StrongboxCredit = 86,
+    QuestionsOpen = 87,
+    BackToBusiness = 91,
+    QuestionsAgain = 100,
+    NextAdvice = 144,
+    AdviceFirstPhrase = 145,
+    NewsOpens = 168,
+    NewsBetween = 169,
+    NewsCloses = 170,
+    TallyHoundNews = 188,
+    TallyHoundHowls = 189,
+    VerdictOpens = 194,
+    NotFitToFly = 216,
+    RefitSaysGoodbye = 215,
+
+    ReplySell = 234,
+    ReplyGoodbye = 235,
+    ReplyAdviceAgain = 236,
+    ReplyQuestions = 237,
+    ReplyShipAndCrew = 238,
+    ReplyGalaxy = 239,
+    ReplyStronghold = 240,
+    ReplyBackToBusiness = 241,
+    ReplyBackFromShip = 242,
+    ReplyBackFromStronghold = 243,
+    ReplyCrewMorale = 244,
+    ReplyCrewMoraleEnd = 245,
+    ReplyShipHistory = 246,
+    ReplyShipHistoryEnd = 247,
+    ReplyShipNameFollowUp = 248,
+    ReplyShipName = 249,
+    ReplyBackFromGalaxy = 264,
+    ReplyNews = 293,
+    ReplyReady = 295,
+
+    FlagshipNameLeadIn = 296,
+    SpokenShipName = 297, ///< And the two after it, for the voice that cannot say the name the player chose.
+    CommanderNameLeadIn = 300,
+};
+
+constexpr std::size_t kReplyTextSize = 80;
+
+// The bridge at work around her: the console's lamps, the traffic in the port, the screens along the wall.
+constexpr CommAnimation Busy(int first, int count) {
+    return {.firstFrame = static_cast<std::uint16_t>(first),
+            .frameCount = static_cast<std::uint8_t>(count),
+            .flags = AnimBit(CommAnimFlag::Circular),
+            .frameDelay = 21,
+            .restartDelayRandom = 6720};
+}
+
+constexpr std::array<CommAnimation, 10> kAmbient{{
+    {.firstFrame = 1,
+     .frameCount = 3,
+     .flags = AnimBit(CommAnimFlag::YoYo),
+     .frameDelay = 56,
+     .restartDelayRandom = 6720},
+    {.firstFrame = 10,
+     .frameCount = 30,
+     .flags = AnimBit(CommAnimFlag::Circular),
+     .frameDelay = 21,
+     .restartDelay = 1680},
+    Busy(40, 7),
+    Busy(47, 8),
+    Busy(55, 6),
+    Busy(61, 6),
+    Busy(67, 7),
+    Busy(74, 11),
+    Busy(85, 10),
+    {.firstFrame = 95, .frameCount = 1},
+}};
+constexpr CommAnimation kTalk{.firstFrame = 4,
+                              .frameCount = 6,
+                              .frameDelay = 84,
+                              .frameDelayRandom = 56,
+                              .restartDelay = 98,
+                              .restartDelayRandom = 70};
+
+// For one talk.
+std::uint32_t AdviceGivenNow = 0;
+std::uint8_t TopicDoneA = 0;
+std::uint8_t TopicStepB = 0;
+std::uint8_t TopicDoneC = 0;
+std::uint8_t TopicStepD = 0;
+std::uint8_t AskedMask265 = 0;
+std::uint8_t AskedMask266 = 0;
+std::uint8_t AskedMask261 = 0;
+std::uint8_t AskedMask262 = 0;
+std::uint8_t AskedMask263 = 0;
+std::uint8_t AskedMask256 = 0;
+std::array<char, kReplyTextSize> StarbaseReplyText{};
+
+bool SpeechOff() {
+    return speechVolumeScale.load() == 0.0F;
+}
+
+/// The two halves of a pair, with the commander's name between them when there is no voice to say it.
+void SayPair(int first, bool speechOff) {
+    SayPhrase(first);
+    if (speechOff) {
+        SayPhrase(CommanderNameLeadIn);
+        SayPhrase(kCommanderNamePhrase);
+    }
+    SayPhrase(first + 1);
+}
+
+void SayShipName(int spoken, bool speechOff) {
+    if (speechOff) {
+        SayPhrase(FlagshipNameLeadIn);
+        SayPhrase(kFlagshipNamePhrase);
+    } else {
+        SayPhrase(spoken);
+    }
+}
+
+bool Allied(Race race) {
+    return RaceFleetOp(race, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+}
+
+bool IsSet(StateField field) {
+    return GetState(field) != 0;
+}
+
+constexpr std::array<int, 12> kMonthLength{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+/// Whether the day that many months and days after the report lies before today. Before any report, never.
+bool ReferenceDatePassed(int months, int days) {
+    int month = GetState(State::ReportMonth);
+    if (month < 1 || month > 12)
+        return false;
+    int day = GetState(State::ReportDay) + days;
+    int year = 2155;
+    while (day > kMonthLength[static_cast<std::size_t>(month - 1)]) {
+        day -= kMonthLength[static_cast<std::size_t>(month - 1)];
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    const int h = month + months - 1;
+    const int targetYear = year + h / 12;
+    const int targetMonth = h % 12 + 1;
+    const GameClock& today = GameState.global.clock;
+    if (targetYear != today.year)
+        return targetYear < today.year;
+    if (targetMonth != today.month)
+        return targetMonth < today.month;
+    return day < today.day;
+}
+
+int CrewSold() {
+    return GetState(State::KaprethCrewSoldHigh) << 8 | GetState(State::KaprethCrewSoldLow);
+}
+
+int StarbaseCrewPool() {
+    return GetState(State::StarbaseCrewPoolHigh) << 8 | GetState(State::StarbaseCrewPoolLow);
+}
+
+enum class Advice : std::uint8_t { Skip, Say, Moot };
+
+/// Whether advice item n is due, moot or neither. A moot item is never said: the moot test comes first.
+Advice AdviceFor(int item, bool repeat) {
+    const auto sayIf = [](bool say) { return say ? Advice::Say : Advice::Skip; };
+    const auto mootOr = [&](bool moot, bool say) { return !repeat && moot ? Advice::Moot : sayIf(say); };
+    switch (item) {
+    case 0:
+        return sayIf(Allied(Race::Krellim));
+    case 1:
+        return sayIf(Allied(Race::Himbalo));
+    case 2:
+        return sayIf(Allied(Race::Dabrone));
+    case 3:
+        return sayIf(Allied(Race::Brannoc));
+    case 4:
+        return sayIf(Allied(Race::Yib));
+    case 5:
+        return mootOr(GetState(State::PembrikAttitude) == 2,
+                      IsSet(State::ShieldCoilGiven) &&
+                          (repeat || RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces) != 0));
+    case 6:
+        return sayIf(GetState(State::HimbaloUnrest) == 1);
+    case 7:
+        return mootOr(IsSet(State::TraderMet), ReferenceDatePassed(3, 0));
+    case 8:
+        return mootOr(IsSet(State::TraderMet), ReferenceDatePassed(6, 0));
+    case 9:
+        return mootOr(IsSet(State::PibbetSite), ReferenceDatePassed(0, 7));
+    case 10:
+        return sayIf(IsSet(State::KrellimWithdrawn));
+    case 11:
+        return mootOr(IsSet(State::HimbaloTalk) || ReadState32(ResidentGroupRef::Himbalo) != 0,
+                      ReferenceDatePassed(0, 42));
+    case 12:
+        return sayIf(Allied(Race::Syllox));
+    case 13:
+        return sayIf(Allied(Race::Garnuk));
+    case 14:
+        return sayIf(IsSet(State::WelliboVoyages));
+    case 15:
+        return mootOr(IsSet(State::VaspeenProbesStopped), ReferenceDatePassed(7, 0));
+    case 17:
+        return sayIf(IsSet(State::WelliboFleetLost));
+    case 18:
+        return sayIf(GetState(State::FlagshipRefit) == kRefitUnderWay);
+    case 21:
+        return sayIf(GetState(State::HimbaloUnrest) == 2);
+    case 26:
+        return mootOr(CrewSold() > 100, CrewSold() >= 1 && CrewSold() <= 100);
+    case 27:
+        return mootOr(CrewSold() > 250, CrewSold() >= 101 && CrewSold() <= 250);
+    case 28:
+        return sayIf(StarbaseCrewPool() >= 1000);
+    case 29:
+        return sayIf(CrewSold() > 250);
+    default:
+        return Advice::Skip;
+    }
+}
+
+/// The phrase of each advice item; 0 for the numbers that have none.
+constexpr std::array<std::uint16_t, 32> kAdvicePhrase{145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
+                                                      156, 157, 158, 159, 160, 0,   161, 162, 0,   0,   163,
+                                                      0,   0,   0,   0,   164, 165, 166, 167, 0,   0};
+constexpr int kPembrikShipsItem = 5;
+constexpr int kPembrikShipsGiven = 3;
+
+void StarbaseGiveAdvice(bool repeat) {
+    const std::uint32_t given = ReadState32(kAdviceGivenState);
+    std::uint32_t moot = 0;
+    bool spoken = false;
+    for (int item = 0; item < 32; ++item) {
+        const std::uint32_t bit = 1U << item;
+        const bool candidate = repeat ? (AdviceGivenNow & bit) != 0 : (given & bit) == 0;
+        if (!candidate || kAdvicePhrase[static_cast<std::size_t>(item)] == 0)
+            continue;
+        const Advice advice = AdviceFor(item, repeat);
+        if (advice == Advice::Moot)
+            moot |= bit;
+        if (advice != Advice::Say)
+            continue;
+        if (!repeat && item == kPembrikShipsItem)
+            RaceFleetOp(Race::Pembrik, kPembrikShipsGiven);
+        if (spoken)
+            SayPhrase(NextAdvice);
+        else if (!repeat)
+            SayPhrase(AdviceLeadIn + static_cast<int>((Random_next() & 255) % 7));
+        SayPhrase(kAdvicePhrase[static_cast<std::size_t>(item)]);
+        AdviceGivenNow |= bit;
+        spoken = true;
+    }
+    if (!spoken && IsSet(State::StarbaseGreeted)) {
+        SayPhrase(NothingNew);
+        return;
+    }
+    if (!repeat)
+        WriteState32(kAdviceGivenState, given | moot);
+}
+
+struct NewsEntry {
+    std::uint16_t phrase;
+    StateField condition;
+    int value; ///< What the condition's field holds; 0 for any value but 0.
+    StateField told;
+};
+
+constexpr std::array<NewsEntry, 24> kNews{{
+    {171, State::WayspinnerAboard, 0, State::WayspinnerNewsTold},
+    {172, State::TalkingPetAboard, 0, State::TalkingPetNewsTold},
+    {173, State::BombAboard, 0, State::BombNewsTold},
+    {174, State::SunDeviceAboard, 0, State::SunDeviceNewsTold},
+    {176, State::BellOfTermsAboard, 0, State::BellOfTermsNewsTold},
+    {177, State::VandropeAboard, 0, State::VandropeNewsTold},
+    {178, State::SpindleAboard, 0, State::SpindleNewsTold},
+    {179, State::PeltraneStage, 1, State::PeltraneNewsTold},
+    {180, State::PeltraneStage, 2, State::PeltraneNewsTold},
+    {181, State::PeltraneStage, 3, State::PeltraneNewsTold},
+    {182, State::PeltraneStage, 4, State::PeltraneNewsTold},
+    {175, State::MaidensAboard, 0, State::MaidensNewsTold},
+    {183, State::TizzekCasterAboard, 0, State::TizzekCasterNewsTold},
+    {184, State::NaddrinCasterAboard, 0, State::NaddrinCasterNewsTold},
+    {185, State::UmbrithDeviceAboard, 0, State::UmbrithNewsTold},
+    {186, State::FirstEggCaseAboard, 0, {State::EggCaseNewsTold.first}},
+    {186, State::SecondEggCaseAboard, 0, {State::EggCaseNewsTold.first + 1}},
+    {186, State::ThirdEggCaseAboard, 0, {State::EggCaseNewsTold.first + 2}},
+    {187, State::VaultKeyAboard, 0, State::VaultKeyNewsTold},
+    {TallyHoundNews, State::TallyHoundAboard, 0, State::TallyHoundNewsTold},
+    {190, State::VaspeenProbesStopped, 0, State::ProbesNewsTold},
+    {191, State::ShieldCoilAboard, 0, State::ShieldCoilNewsTold},
+    {192, State::BellmastersWritAboard, 0, State::WritNewsTold},
+    {193, State::QuietBellAboard, 0, State::QuietBellNewsTold},
+}};
+
+bool NewsCounts(const NewsEntry& entry) {
+    const int value = GetState(entry.condition);
+    const bool holds = entry.value == 0 ? value != 0 : value == entry.value;
+    return holds && GetState(entry.told) == 0;
+}
+
+/// Whether there is news; with speak, tells all of it, each item once.
+bool StarbaseReportNews(bool speak) {
+    bool any = false;
+    std::uint16_t queued = 0;
+    std::uint16_t howlAt = 0;
+    for (const NewsEntry& entry : kNews) {
+        if (!NewsCounts(entry))
+            continue;
+        if (!speak)
+            return true;
+        SayPhrase(any ? NewsBetween : NewsOpens);
+        ++queued;
+        any = true;
+        if (entry.told.first >= State::EggCaseNewsTold.first && entry.told.first <= State::EggCaseNewsTold.last)
+            SetState(State::EggCaseNewsTold, 7);
+        else
+            SetState(entry.told, 1);
+        SayPhrase(entry.phrase);
+        ++queued;
+        if (entry.phrase == TallyHoundNews) {
+            howlAt = queued;
+            SayPhrase(TallyHoundHowls);
+            ++queued;
+        }
+    }
+    if (!any)
+        return false;
+    SayPhrase(NewsCloses);
+    if (howlAt != 0) {
+        // The hound speaks for itself down the channel; the commander only listens.
+        TalkUntilPhrase(howlAt);
+        AllowTalkAnimation(false);
+        TalkUntilPhrase(howlAt + 1);
+        AllowTalkAnimation(true);
+    }
+    return true;
+}
+
+void StarbaseMainMenu(std::uint16_t phrase);
+void StarbaseUnloadCargo(std::uint16_t phrase);
+void StarbaseFarewell(std::uint16_t phrase);
+void StarbaseQuestions(std::uint16_t phrase);
+
+void StarbaseGreet() {
+    const bool speechOff = SpeechOff();
+    if (IsSet(State::MoonbaseReported)) {
+        SayPhrase(StrongboxPaid);
+        SayShipName(SpokenShipName + 1, speechOff);
+        SayPhrase(StrongboxCrew);
+        SayPhrase(speechOff ? kFlagshipNamePhrase : SpokenShipName);
+        SayPhrase(StrongboxCredit);
+        {
+            MutexGuard graphics{GraphicsMutex};
+            UpdateFlagshipGauges(0, 0, 2500);
+        }
+        SetState(State::ReportMonth, GameState.global.clock.month);
+        SetState(State::ReportDay, GameState.global.clock.day);
+    } else {
+        if (!IsSet(State::StarbaseGreeted))
+            SayPair(WelcomeFirst + 2 * static_cast<int>(Random_next() & 7), speechOff);
+        StarbaseGiveAdvice(false);
+    }
+    SetState(State::StarbaseGreeted, 1);
+}
+
+void StarbaseMainMenu(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyBackToBusiness:
+        SayPhrase(BackToBusiness);
+        break;
+    case ReplyNews:
+        StarbaseReportNews(true);
+        break;
+    case ReplyAdviceAgain:
+        StarbaseGiveAdvice(true);
+        break;
+    case 0:
+        StarbaseGreet();
+        break;
+    default:
+        break;
+    }
+    if (GameState.flagship.cargoTotal != 0)
+        OfferReply(ReplySell, StarbaseUnloadCargo);
+    if (StarbaseReportNews(false))
+        OfferReply(ReplyNews, StarbaseMainMenu);
+    if (AdviceGivenNow != 0)
+        OfferReply(ReplyAdviceAgain, StarbaseMainMenu);
+    OfferReply(ReplyQuestions, StarbaseQuestions);
+    OfferReply(ReplyGoodbye, StarbaseFarewell);
+}
+
+void StarbaseFarewell(std::uint16_t /*phrase*/) {
+    AdviceGivenNow |= ReadState32(kAdviceGivenState);
+    WriteState32(kAdviceGivenState, AdviceGivenNow);
+    if (GetState(State::FlagshipRefit) >= kRefitUnderWay)
+        SayPhrase(RefitSaysGoodbye);
+    else
+        SayPair(FarewellFirst + 2 * static_cast<int>(Random_next() & 7), SpeechOff());
+}
+
+bool SaleInterrupted() {
+    return AnyKeyPressed() || AbortRequested();
+}
+
+void Credit(std::int32_t units) {
+    MutexGuard graphics{GraphicsMutex};
+    UpdateFlagshipGauges(0, 0, units);
+}
+
+/// Buys the whole hold, one row at a time on the cargo display; a key credits the rest at once.
+void StarbaseUnloadCargo(std::uint16_t /*phrase*/) {
+    FlagshipRecord& flagship = GameState.flagship;
+    std::uint32_t sum = 0;
+    bool animate = true;
+    for (int i = 0; i < kCargoClassRows; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        Ticks t = 0;
+        if (i == 0) {
+            DrawCargoSelection(kWholeCargoDisplay, kWholeCargoDisplay);
+            Thread_Sleep(420);
+            t = Time_Now();
+            DrawCargoSelection(0, 0);
+        } else if (animate) {
+            DrawCargoSelection(i - 1, i);
+            t = Time_Now();
+        }
+        int n = flagship.minerals[row];
+        const int worth = GameState.global.mineralWorth[row];
+        sum += static_cast<std::uint32_t>(n * worth);
+        while (animate && n > 0) {
+            if (SaleInterrupted()) {
+                animate = false;
+                break;
+            }
+            --flagship.minerals[row];
+            --flagship.cargoTotal;
+            Thread_Yield();
+            t = Time_Now();
+            DrawCargoSelection(i, i);
+            DrawCargoFreeSpace(); // Takes the graphics lock itself.
+            Credit(worth);
+            --n;
+        }
+        if (n > 0) {
+            flagship.minerals[row] = 0;
+            flagship.cargoTotal = static_cast<std::uint16_t>(flagship.cargoTotal - n);
+            Credit(static_cast<std::int32_t>(n) * worth);
+        }
+        if (animate)
+            Thread_SleepUntil(t + 210);
+    }
+    Thread_Sleep(420);
+    {
+        MutexGuard graphics{GraphicsMutex};
+        RedrawFlagshipPanel(PanelPart::Gauges);
+    }
+    StateField counter = State::SmallSales;
+    int first = SmallSaleFirst;
+    if (sum >= 2500) {
+        counter = State::LargeSales;
+        first = LargeSaleFirst;
+    } else if (sum >= 1000) {
+        counter = State::MediumSales;
+        first = MediumSaleFirst;
+    }
+    const int v = GetState(counter);
+    SayPair(first + 2 * v, SpeechOff());
+    SetState(counter, v < 6 ? v + 1 : 6);
+    StarbaseMainMenu(ReplySell);
+}
+
+// The question trees. A question's answer is said once it is chosen, and the question is not offered again.
+
+struct Question {
+    std::uint16_t reply;
+    std::uint16_t answer;
+    std::uint8_t bit;
+};
+
+/// Answers the question chosen, if it is one of these, and marks it asked.
+void Answer(std::span<const Question> questions, std::uint16_t phrase, std::uint8_t& asked) {
+    for (const Question& question : questions) {
+        if (question.reply == phrase) {
+            SayPhrase(question.answer);
+            asked = static_cast<std::uint8_t>(asked | 1U << question.bit);
+        }
+    }
+}
+
+void OfferUnasked(std::span<const Question> questions, std::uint8_t asked, ReplyHandler handler) {
+    for (const Question& question : questions) {
+        if ((asked & 1U << question.bit) == 0)
+            OfferReply(question.reply, handler);
+    }
+}
+
+void ClearTopic() {
+    TopicDoneA = TopicStepB = TopicDoneC = TopicStepD = 0;
+}
+
+void StarbaseTopic238(std::uint16_t phrase);
+void StarbaseTopic239(std::uint16_t phrase);
+void StarbaseTopic240(std::uint16_t phrase);
+void StarbaseTopic256(std::uint16_t phrase);
+void StarbaseTopic261(std::uint16_t phrase);
+void StarbaseTopic262(std::uint16_t phrase);
+void StarbaseTopic263(std::uint16_t phrase);
+void StarbaseTopic265(std::uint16_t phrase);
+void StarbaseTopic266(std::uint16_t phrase);
+
+void StarbaseQuestions(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyQuestions:
+        SayPhrase(QuestionsOpen);
+        break;
+    case ReplyBackFromShip:
+        SayPhrase(QuestionsAgain);
+        break;
+    case ReplyBackFromGalaxy:
+        SayPhrase(114);
+        break;
+    case ReplyBackFromStronghold:
+        SayPhrase(101);
+        break;
+    default:
+        break;
+    }
+    OfferReply(ReplyShipAndCrew, StarbaseTopic238);
+    OfferReply(ReplyGalaxy, StarbaseTopic239);
+    OfferReply(ReplyStronghold, StarbaseTopic240);
+    OfferReply(ReplyBackToBusiness, StarbaseMainMenu);
+}
+
+void StarbaseTopic238(std::uint16_t phrase) {
+    const bool speechOff = SpeechOff();
+    switch (phrase) {
+    case ReplyShipAndCrew:
+        SayPhrase(88);
+        ClearTopic();
+        break;
+    case ReplyShipHistory:
+        SayPhrase(93);
+        TopicDoneA = 1;
+        break;
+    case ReplyCrewMorale:
+        SayPhrase(92);
+        TopicDoneC = 1;
+        break;
+    case ReplyShipName:
+        SayPhrase(96);
+        TopicStepB = 1;
+        break;
+    case ReplyShipNameFollowUp:
+        SayPhrase(94);
+        SayShipName(SpokenShipName + 2, speechOff);
+        SayPhrase(95);
+        TopicStepB = 2;
+        break;
+    case 250:
+    case 251:
+    case 252:
+        SayPhrase(97 + (phrase - 250));
+        TopicStepD = static_cast<std::uint8_t>(phrase - 249);
+        break;
+    default:
+        break;
+    }
+    const char* shipName = GameState.flagship.shipName.data();
+    if (TopicDoneA == 0) {
+        JoinPhrases(StarbaseReplyText, {{ReplyShipHistory, shipName}, {ReplyShipHistoryEnd, nullptr}});
+        OfferReply(ReplyShipHistory, StarbaseTopic238, StarbaseReplyText.data());
+    }
+    if (TopicDoneC == 0) {
+        JoinPhrases(shared_phrase_buf, {{ReplyCrewMorale, shipName}, {ReplyCrewMoraleEnd, nullptr}});
+        OfferReply(ReplyCrewMorale, StarbaseTopic238, shared_phrase_buf);
+    }
+    if (TopicStepB == 0)
+        OfferReply(ReplyShipName, StarbaseTopic238);
+    else if (TopicStepB == 1)
+        OfferReply(ReplyShipNameFollowUp, StarbaseTopic238);
+    if (TopicStepD < 3)
+        OfferReply(static_cast<std::uint16_t>(250 + TopicStepD), StarbaseTopic238);
+    OfferReply(ReplyBackFromShip, StarbaseQuestions);
+}
+
+void StarbaseTopic239(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyGalaxy:
+        SayPhrase(89);
+        TopicDoneA = TopicDoneC = TopicStepB = 0;
+        break;
+    case 268:
+        SayPhrase(118);
+        TopicDoneA = 1;
+        break;
+    case 292:
+        SayPhrase(142);
+        TopicDoneC = 1;
+        break;
+    case 287:
+        SayPhrase(137);
+        TopicStepB = 1;
+        break;
+    default:
+        break;
+    }
+    if (TopicDoneA == 0)
+        OfferReply(261, StarbaseTopic261);
+    if (TopicDoneC == 0)
+        OfferReply(262, StarbaseTopic262);
+    if (TopicStepB == 0)
+        OfferReply(263, StarbaseTopic263);
+    OfferReply(ReplyBackFromGalaxy, StarbaseQuestions);
+}
+
+constexpr std::array<Question, 3> kQuestions261{{{275, 125, 0}, {283, 133, 1}, {267, 117, 2}}};
+
+void StarbaseTopic261(std::uint16_t phrase) {
+    if (phrase == 261) {
+        SayPhrase(111);
+        AskedMask261 = 0;
+    }
+    Answer(kQuestions261, phrase, AskedMask261);
+    if ((AskedMask261 & 1U) == 0)
+        OfferReply(265, StarbaseTopic265);
+    if ((AskedMask261 & 2U) == 0)
+        OfferReply(266, StarbaseTopic266);
+    if ((AskedMask261 & 4U) == 0)
+        OfferReply(267, StarbaseTopic261);
+    OfferReply(268, StarbaseTopic239);
+}
+
+constexpr std::array<Question, 6> kQuestions265{
+    {{269, 119, 0}, {270, 120, 1}, {271, 121, 2}, {272, 122, 3}, {273, 123, 4}, {274, 124, 5}}};
+
+void StarbaseTopic265(std::uint16_t phrase) {
+    if (phrase == 265) {
+        SayPhrase(115);
+        AskedMask265 = 0;
+    }
+    Answer(kQuestions265, phrase, AskedMask265);
+    OfferUnasked(kQuestions265, AskedMask265, StarbaseTopic265);
+    OfferReply(275, StarbaseTopic261);
+}
+
+// The last two are offered in this order; each keeps its own answer and bit.
+constexpr std::array<Question, 6> kQuestions266{
+    {{277, 127, 0}, {278, 128, 1}, {279, 129, 2}, {280, 130, 3}, {282, 132, 4}, {281, 131, 5}}};
+
+void StarbaseTopic266(std::uint16_t phrase) {
+    if (phrase == 266) {
+        SayPhrase(116);
+        AskedMask266 = 0;
+    }
+    Answer(kQuestions266, phrase, AskedMask266);
+    OfferUnasked(kQuestions266, AskedMask266, StarbaseTopic266);
+    OfferReply(283, StarbaseTopic261);
+}
+
+constexpr std::array<Question, 4> kQuestions262{{{288, 138, 0}, {289, 139, 1}, {290, 140, 2}, {291, 141, 3}}};
+
+void StarbaseTopic262(std::uint16_t phrase) {
+    if (phrase == 262) {
+        SayPhrase(112);
+        AskedMask262 = 0;
+    }
+    Answer(kQuestions262, phrase, AskedMask262);
+    OfferUnasked(kQuestions262, AskedMask262, StarbaseTopic262);
+    OfferReply(292, StarbaseTopic239);
+}
+
+constexpr std::array<Question, 3> kQuestions263{{{284, 134, 0}, {285, 135, 1}, {286, 136, 2}}};
+
+void StarbaseTopic263(std::uint16_t phrase) {
+    if (phrase == 263) {
+        SayPhrase(113);
+        AskedMask263 = 0;
+    }
+    Answer(kQuestions263, phrase, AskedMask263);
+    OfferUnasked(kQuestions263, AskedMask263, StarbaseTopic263);
+    OfferReply(287, StarbaseTopic239);
+}
+
+constexpr std::array<Question, 4> kQuestions256{{{257, 106, 0}, {258, 107, 1}, {259, 108, 2}, {294, 109, 3}}};
+
+void StarbaseTopic256(std::uint16_t phrase) {
+    if (phrase == 256) {
+        SayPhrase(105);
+        AskedMask256 = 0;
+    }
+    Answer(kQuestions256, phrase, AskedMask256);
+    OfferUnasked(kQuestions256, AskedMask256, StarbaseTopic256);
+    OfferReply(260, StarbaseTopic240);
+}
+
+/// What the flagship has for the fight, counted from its slots, hold and escorts.
+struct Readiness {
+    int drives = 0;
+    int jets = 0;
+    int storage = 0;
+    int power = 0;
+    int guns = 0;
+    int tracking = 0;
+    int defence = 0;
+    int escortWorth = 0;
+    int allies = 0;
+};
+
+Readiness CountReadiness() {
+    const FlagshipRecord& flagship = GameState.flagship;
+    Readiness r;
+    for (const FlagshipModule slot : flagship.driveSlots)
+        r.drives += IsFitted(slot) ? 1 : 0;
+    for (const FlagshipModule slot : flagship.jetSlots)
+        r.jets += IsFitted(slot) ? 1 : 0;
+    for (const FlagshipModule slot : flagship.moduleSlots) {
+        switch (slot) {
+        case FlagshipModule::StorageBay:
+            ++r.storage;
+            break;
+        case FlagshipModule::RechargerModule:
+            r.power += 1;
+            break;
+        case FlagshipModule::GeneratorModule:
+            r.power += 2;
+            break;
+        case FlagshipModule::GunModule1:
+            r.guns += 1;
+            break;
+        case FlagshipModule::GunModule2:
+            r.guns += 2;
+            break;
+        case FlagshipModule::GunModule3:
+            r.guns += 3;
+            break;
+        case FlagshipModule::TrackingModule:
+            ++r.tracking;
+            break;
+        case FlagshipModule::DefenceModule:
+            ++r.defence;
+            break;
+        default:
+            break;
+        }
+    }
+    if (r.tracking > 0 && r.guns > 0)
+        r.guns += 2;
+    r.escortWorth = RaceFleetOp(Race::Pembrik, FleetOp::EscortWorth);
+    for (int race = 0; race < kRaceCount; ++race) {
+        if (race != static_cast<int>(Race::Earthling) && Allied(static_cast<Race>(race)))
+            ++r.allies;
+    }
+    return r;
+}
+
+void AssessFlagshipReadiness() {
+    const FlagshipRecord& flagship = GameState.flagship;
+    const Readiness r = CountReadiness();
+    const int crew = flagship.crew;
+    const auto fuel = flagship.fuel;
+    const int landers = flagship.landers;
+    const bool richEnough = flagship.resourceUnits >= 3000;
+    const bool refit = GetState(State::FlagshipRefit) >= kRefitUnderWay;
+    const bool basic = r.drives > 6 && r.jets > 4 && crew >= 50 && fuel >= 5000 && r.storage > 0 && landers > 0 &&
+                       r.power > 0 && r.guns > 1;
+    const bool full = r.drives == 11 && r.jets == 8 && crew >= 150 && fuel >= 15000 && landers >= 3 && r.power > 3 &&
+                      r.guns > 6 && r.defence > 1;
+
+    SayPhrase(VerdictOpens);
+    if (!basic && !refit) {
+        SayPhrase(NotFitToFly);
+        const std::array<std::pair<bool, int>, 8> shortfalls{{{r.drives < 7, 218},
+                                                              {r.jets < 5, 220},
+                                                              {r.guns < 2, 222},
+                                                              {crew < 50, 224},
+                                                              {fuel < 5000, 226},
+                                                              {r.storage == 0, 228},
+                                                              {landers == 0, 230},
+                                                              {r.power == 0, 231}}};
+        for (const auto& [lacking, phrase] : shortfalls) {
+            if (lacking)
+                SayPhrase(phrase);
+        }
+        SayPhrase(richEnough ? 196 : 195);
+        return;
+    }
+    SayPhrase(full || refit ? 206 : 197);
+    if (refit) {
+        SayPhrase(212);
+        if (r.escortWorth > 19999) {
+            SayPhrase(213);
+            SayPhrase(IsSet(State::TalkingPetAboard) ? 214 : 211);
+        } else {
+            SayPhrase(210);
+        }
+        return;
+    }
+    int last = 198;
+    if (r.allies > 1) {
+        SayPhrase(199);
+        if (r.escortWorth > 5999) {
+            SayPhrase(201);
+            if (full) {
+                last = 203;
+                if (IsSet(State::StrongholdFound)) {
+                    SayPhrase(205);
+                    if (!IsSet(State::BombIntact))
+                        last = 208;
+                    else if (IsSet(State::BombAboard))
+                        last = 209;
+                    else
+                        last = 0;
+                }
+            } else {
+                SayPhrase(217);
+                const std::array<std::pair<bool, int>, 7> shortfalls{{{r.drives < 11, 219},
+                                                                      {r.jets < 8, 221},
+                                                                      {r.guns < 7, 223},
+                                                                      {crew < 150, 225},
+                                                                      {fuel < 15000, 227},
+                                                                      {landers < 3, 229},
+                                                                      {r.power < 4, 232}}};
+                for (const auto& [lacking, phrase] : shortfalls) {
+                    if (lacking)
+                        SayPhrase(phrase);
+                }
+                last = r.defence > 1 ? 0 : 233;
+            }
+        } else {
+            last = richEnough ? 202 : 200;
+        }
+    }
+    SayPhrase(last);
+}
+
+void StarbaseTopic240(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyStronghold:
+        SayPhrase(90);
+        ClearTopic();
+        break;
+    case 253:
+        SayPhrase(102);
+        TopicDoneA = 1;
+        break;
+    case 254:
+        SayPhrase(103);
+        TopicDoneC = 1;
+        break;
+    case 255:
+        SayPhrase(104);
+        TopicStepD = 1;
+        break;
+    case 260:
+        SayPhrase(110);
+        TopicStepD = 2;
+        break;
+    case ReplyReady:
+        AssessFlagshipReadiness();
+        TopicStepB = 1;
+        break;
+    default:
+        break;
+    }
+    if (TopicDoneA == 0)
+        OfferReply(253, StarbaseTopic240);
+    if (TopicDoneC == 0)
+        OfferReply(254, StarbaseTopic240);
+    if (TopicStepB == 0)
+        OfferReply(ReplyReady, StarbaseTopic240);
+    if (TopicStepD == 0)
+        OfferReply(255, StarbaseTopic240);
+    else if (TopicStepD == 1)
+        OfferReply(256, StarbaseTopic256);
+    OfferReply(ReplyBackFromStronghold, StarbaseQuestions);
+}
+
+void StarbaseAfterTalk() {
+    SetState(State::MoonbaseReported, 0);
+    if (GetState(State::FlagshipRefit) == kRefitUnderWay)
+        SetState(State::FlagshipRefit, kRefitDone);
+}
+
+} // namespace
+
+ConversationDescriptor* PrepareStarbaseConversation(ConversationDescriptor& descriptor) {
+    descriptor.greeting = [] { StarbaseMainMenu(0); };
+    descriptor.afterTalk = StarbaseAfterTalk;
+    descriptor.release = [] { return 0; };
+    descriptor.ambientCount = kAmbient.size();
+    std::copy(kAmbient.begin(), kAmbient.end(), descriptor.ambient.begin());
+    descriptor.talk = kTalk;
+    descriptor.textAnchor = {164, 20};
+    descriptor.textWidth = 143;
+    descriptor.altMusicKey = "comm.starbase.music";
+    descriptor.musicFlags |= kPlayAltMusic;
+    AdviceGivenNow = 0;
+    SetState(State::BattleFollows, 0);
+    return &descriptor;
+}

@@ -1,0 +1,367 @@
+#include <gmock/gmock.h>
+
+#include "support/options.h"
+#include "support/utf8.h"
+#include "tests/vtl/fixtures/screen_test.h"
+#include "tests/vtl/fixtures/talk_recorder.h"
+#include "vtl/conversations/conversation.h"
+#include "vtl/conversations/phrases.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
+#include "vtl/state/game_state.h"
+#include "vtl/state/state_bits.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+/// Lines from..from + count of the talk, or all from there on; fewer where the talk was shorter.
+std::vector<int> Lines(const TalkRecorder& talk, std::size_t from, std::size_t count = SIZE_MAX) {
+    const std::vector<int> lines = talk.lines();
+    if (from >= lines.size())
+        return {};
+    return {lines.begin() + static_cast<std::ptrdiff_t>(from),
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), from + count))};
+}
+
+constexpr std::uint16_t kSell = 234;
+constexpr std::uint16_t kGoodbye = 235;
+constexpr std::uint16_t kAdviceAgain = 236;
+constexpr std::uint16_t kQuestions = 237;
+constexpr std::uint16_t kNews = 293;
+
+class Starbase : public ScreenTest {
+protected:
+    Starbase() {
+        InitNewGameState();
+        Utf8_Copy(GameState.flagship.commanderName, "Imre Solvay");
+        Utf8_Copy(GameState.flagship.shipName, "Far Lantern");
+        SetState(State::AllianceFounded, 1);
+        speechVolumeScale = 1.0F;
+        // A quiet galaxy: nothing to advise on unless a test makes it so.
+        SetState(State::StarbaseCrewPoolLow, 0);
+        SetState(State::StarbaseCrewPoolHigh, 0);
+        GameState.global.clock.day = 1;
+        GameState.global.clock.month = 3;
+        GameState.global.clock.year = 2155;
+    }
+    ~Starbase() override {
+        ActivityWord = Activity{};
+        speechVolumeScale = 1.0F;
+    }
+
+    static void visit() {
+        SetState(State::TalkSite, kStarbaseSite);
+        OpenConversation(CONV_COMMANDER);
+    }
+};
+
+TEST_F(Starbase, TheGreetingIsAPairOnceAVisitAndThenOnlyTheNewsThatIsDue) {
+    TalkRecorder talk{kGoodbye};
+    visit();
+    ASSERT_EQ(talk.lines().size(), 4U) << testing::PrintToString(talk.lines());
+    const int first = talk.lines()[0];
+    EXPECT_TRUE(first >= 8 && first <= 22 && first % 2 == 0) << first;
+    EXPECT_EQ(talk.lines()[1], first + 1);
+    const int farewell = talk.lines()[2];
+    EXPECT_TRUE(farewell >= 26 && farewell <= 40 && farewell % 2 == 0) << farewell;
+    EXPECT_EQ(talk.lines()[3], farewell + 1);
+    // An empty hold, no news and no advice: only the questions and the farewell.
+    EXPECT_THAT(Phrases(talk.menus[0]), ElementsAre(kQuestions, kGoodbye));
+    EXPECT_EQ(GetState(State::StarbaseGreeted), 1);
+
+    talk.spoken.clear();
+    talk.choose({kGoodbye});
+    visit();
+    EXPECT_EQ(talk.lines().front(), 24);
+}
+
+TEST_F(Starbase, WithoutSpeechTheCommandersNameStandsBetweenTheHalvesOfEachPair) {
+    speechVolumeScale = 0.0F;
+    TalkRecorder talk{kGoodbye};
+    visit();
+    const std::vector<int> lines = talk.lines();
+    ASSERT_EQ(lines.size(), 6U);
+    EXPECT_THAT(std::vector(lines.begin() + 1, lines.begin() + 3), ElementsAre(300, lines[0] + 1));
+    EXPECT_THAT(std::vector(lines.begin() + 4, lines.end()), ElementsAre(300, lines[3] + 1));
+    EXPECT_EQ(talk.texts()[1], "Captain Imre Solvay");
+    EXPECT_EQ(talk.texts()[4], "Captain Imre Solvay");
+}
+
+TEST_F(Starbase, TheStrongboxIsPaidForAndItsDayStartsTheAdvicesClock) {
+    SetState(State::MoonbaseReported, 1);
+    GameState.flagship.resourceUnits = 100;
+    TalkRecorder talk{kGoodbye};
+    visit();
+    EXPECT_THAT(Lines(talk, 0, 5), ElementsAre(84, 298, 85, 297, 86));
+    EXPECT_EQ(GameState.flagship.resourceUnits, 2600U);
+    EXPECT_EQ(GetState(State::ReportMonth), 3);
+    EXPECT_EQ(GetState(State::ReportDay), 1);
+    EXPECT_EQ(GetState(State::MoonbaseReported), 0);
+
+    // Without speech the flagship's name is shown where the voice says "your ship".
+    speechVolumeScale = 0.0F;
+    SetState(State::MoonbaseReported, 1);
+    talk.spoken.clear();
+    talk.choose({kGoodbye});
+    visit();
+    EXPECT_THAT(Lines(talk, 0, 4), ElementsAre(84, 296, 85, 86));
+    EXPECT_EQ(talk.texts()[1], "The Far Lantern");
+    EXPECT_EQ(talk.texts()[2], "brought back the Concord's last funds.\nTheir new owner: Far Lantern");
+}
+
+struct SaleCase {
+    const char* name;
+    std::size_t mineralClass;
+    std::uint16_t units;
+    std::uint8_t worth;
+    int countBefore;
+    StateField counter;
+    int firstLine;
+};
+
+TEST_F(Starbase, TheHoldIsBoughtForItsWorthAndThankedByTheSizeOfTheSale) {
+    const std::array<SaleCase, 6> cases{{
+        {"just under a thousand", 0, 9, 111, 0, State::SmallSales, 42},
+        {"a thousand", 1, 8, 125, 0, State::MediumSales, 56},
+        {"just under 2,500", 2, 49, 51, 0, State::MediumSales, 56},
+        {"2,500", 3, 10, 250, 0, State::LargeSales, 70},
+        {"a counter at the end repeats its last pair", 0, 1, 1, 6, State::SmallSales, 54},
+        {"a sum past 16 bits", 7, 2700, 25, 0, State::LargeSales, 70},
+    }};
+    for (const SaleCase& sale : cases) {
+        SCOPED_TRACE(sale.name);
+        GameState.flagship.minerals = {};
+        GameState.flagship.minerals[sale.mineralClass] = sale.units;
+        GameState.flagship.cargoTotal = sale.units;
+        GameState.global.mineralWorth[sale.mineralClass] = sale.worth;
+        GameState.flagship.resourceUnits = 0;
+        SetState(State::SmallSales, 0);
+        SetState(State::MediumSales, 0);
+        SetState(State::LargeSales, 0);
+        SetState(sale.counter, sale.countBefore);
+        SetState(State::StarbaseGreeted, 1); // Straight to the menu, with "nothing new".
+        TalkRecorder talk{kSell, kGoodbye};
+        visit();
+        ASSERT_GE(talk.lines().size(), 3U);
+        EXPECT_THAT(Lines(talk, 1, 2), ElementsAre(sale.firstLine, sale.firstLine + 1));
+        EXPECT_EQ(GameState.flagship.resourceUnits, static_cast<std::uint32_t>(sale.units) * sale.worth);
+        EXPECT_EQ(GameState.flagship.minerals[sale.mineralClass], 0);
+        EXPECT_EQ(GameState.flagship.cargoTotal, 0);
+        EXPECT_EQ(GetState(sale.counter), std::min(sale.countBefore + 1, 6));
+        // The hold is empty now, so there is nothing more to sell.
+        EXPECT_THAT(Phrases(talk.menus[0]), ElementsAre(kSell, kQuestions, kGoodbye));
+        EXPECT_THAT(Phrases(talk.menus[1]), ElementsAre(kQuestions, kGoodbye));
+    }
+}
+
+TEST_F(Starbase, PembrikShipsComeOnceWithTheirAdviceAndNeverToAFullEscort) {
+    const int places = RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces);
+    SetState(State::ShieldCoilGiven, 1);
+    TalkRecorder talk{kAdviceAgain, kGoodbye};
+    visit();
+    const std::vector<int> lines = talk.lines();
+    ASSERT_GE(lines.size(), 4U);
+    EXPECT_TRUE(lines[2] >= 1 && lines[2] <= 7) << lines[2];
+    EXPECT_EQ(lines[3], 150);
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces), places - 3);
+    // Asked again, the advice is repeated without its lead-in and without more ships.
+    EXPECT_THAT(Phrases(talk.menus[0]), ElementsAre(kAdviceAgain, kQuestions, kGoodbye));
+    EXPECT_EQ(lines[4], 150);
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces), places - 3);
+    EXPECT_EQ(ReadState32(kAdviceGivenState) & 1U << 5, 1U << 5);
+
+    // Once given at the farewell, it is not given again.
+    SetState(State::StarbaseGreeted, 0);
+    talk.spoken.clear();
+    talk.choose({kGoodbye});
+    visit();
+    EXPECT_EQ(std::ranges::count(talk.lines(), 150), 0);
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces), places - 3);
+}
+
+TEST_F(Starbase, AFullEscortHearsNothingOfThePembrikAndAnOffendedPeopleIsMoot) {
+    const int places = RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces);
+    RaceFleetOp(Race::Yib, kMaxEscorts);
+    ASSERT_EQ(RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces), 0);
+    SetState(State::ShieldCoilGiven, 1);
+    TalkRecorder talk{kGoodbye};
+    visit();
+    EXPECT_EQ(std::ranges::count(talk.lines(), 150), 0);
+    EXPECT_EQ(ReadState32(kAdviceGivenState) & 1U << 5, 0U);
+
+    // Moot wins over due: nothing is said, no ship comes, and the item is put away for good.
+    RaceFleetOp(Race::Yib, FleetOp::RemoveEscorts);
+    SetState(State::PembrikAttitude, 2);
+    SetState(State::StarbaseGreeted, 0);
+    talk.choose({kGoodbye});
+    visit();
+    EXPECT_EQ(std::ranges::count(talk.lines(), 150), 0);
+    EXPECT_EQ(RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces), places);
+    EXPECT_EQ(ReadState32(kAdviceGivenState) & 1U << 5, 1U << 5);
+}
+
+struct DateCase {
+    const char* name;
+    int reportMonth;
+    int reportDay;
+    GameClock today;
+    bool passed;
+};
+
+TEST_F(Starbase, AdviceComesDueOnTheDayAfterItsTimeHasPassed) {
+    // Pibbet's advice is due a week after the report; February always has 28 days.
+    const std::array<DateCase, 5> cases{{
+        {"the day itself", 2, 22, {.day = 1, .month = 3, .year = 2155}, false},
+        {"the day after", 2, 22, {.day = 2, .month = 3, .year = 2155}, true},
+        {"across the year's end", 12, 28, {.day = 4, .month = 1, .year = 2156}, false},
+        {"the day after, across the year's end", 12, 28, {.day = 5, .month = 1, .year = 2156}, true},
+        {"no report yet", 0, 0, {.day = 1, .month = 1, .year = 2160}, false},
+    }};
+    for (const DateCase& date : cases) {
+        SCOPED_TRACE(date.name);
+        WriteState32(kAdviceGivenState, 0);
+        SetState(State::StarbaseGreeted, 0);
+        SetState(State::ReportMonth, date.reportMonth);
+        SetState(State::ReportDay, date.reportDay);
+        // Every other dated item is moot.
+        SetState(State::TraderMet, 1);
+        SetState(State::HimbaloTalk, 1);
+        SetState(State::VaspeenProbesStopped, 1);
+        GameState.global.clock.day = date.today.day;
+        GameState.global.clock.month = date.today.month;
+        GameState.global.clock.year = date.today.year;
+        TalkRecorder talk{kGoodbye};
+        visit();
+        EXPECT_EQ(std::ranges::count(talk.lines(), 154), date.passed ? 1 : 0);
+    }
+}
+
+TEST_F(Starbase, NewsIsToldOnceWithTheHoundsHowlAndTheEggCasesAsOne) {
+    SetState(State::WayspinnerAboard, 1);
+    SetState(State::TallyHoundAboard, 1);
+    SetState(State::SecondEggCaseAboard, 1);
+    SetState(State::StarbaseGreeted, 1);
+    TalkRecorder talk{kNews, kGoodbye};
+    visit();
+    EXPECT_THAT(Phrases(talk.menus[0]), ElementsAre(kNews, kQuestions, kGoodbye));
+    EXPECT_THAT(Lines(talk, 1, 8), ElementsAre(168, 171, 169, 186, 169, 188, 189, 170));
+    EXPECT_THAT(Phrases(talk.menus[1]), ElementsAre(kQuestions, kGoodbye));
+    EXPECT_EQ(GetState(State::WayspinnerNewsTold), 1);
+    EXPECT_EQ(GetState(State::TallyHoundNewsTold), 1);
+    EXPECT_EQ(GetState(State::EggCaseNewsTold), 7);
+    // The empty entries' bits belong to others.
+    EXPECT_EQ(ReadStateBits(510, 512), 0);
+
+    // A second case found later is no news.
+    SetState(State::ThirdEggCaseAboard, 1);
+    talk.choose({kGoodbye});
+    visit();
+    EXPECT_THAT(Phrases(talk.menus.back()), ElementsAre(kQuestions, kGoodbye));
+}
+
+struct VerdictCase {
+    const char* name;
+    void (*fit)();
+    std::vector<int> verdict;
+};
+
+void FitBasicShip() {
+    FlagshipRecord& ship = GameState.flagship;
+    ship.driveSlots.fill(FlagshipModule::EmptyDriveSlot);
+    ship.jetSlots.fill(FlagshipModule::EmptyJetSlot);
+    ship.moduleSlots.fill(FlagshipModule::EmptyModuleSlot);
+    std::fill_n(ship.driveSlots.begin(), 7, FlagshipModule::DriveUnit);
+    std::fill_n(ship.jetSlots.begin(), 5, FlagshipModule::JetUnit);
+    ship.moduleSlots[0] = FlagshipModule::StorageBay;
+    ship.moduleSlots[1] = FlagshipModule::RechargerModule;
+    ship.moduleSlots[2] = FlagshipModule::GunModule2;
+    ship.crew = 50;
+    ship.fuel = 5000;
+    ship.landers = 1;
+}
+
+TEST_F(Starbase, TheVerdictNamesEveryShortfallOfTheFlagship) {
+    const std::vector<VerdictCase> cases{
+        {"an empty flagship",
+         [] {
+             FlagshipRecord& ship = GameState.flagship;
+             ship.driveSlots.fill(FlagshipModule::EmptyDriveSlot);
+             ship.jetSlots.fill(FlagshipModule::EmptyJetSlot);
+             ship.moduleSlots.fill(FlagshipModule::EmptyModuleSlot);
+             ship.crew = 0;
+             ship.fuel = 0;
+             ship.landers = 0;
+             ship.resourceUnits = 2999;
+         },
+         {194, 216, 218, 220, 222, 224, 226, 228, 230, 231, 195}},
+        {"a basic ship without allies", FitBasicShip, {194, 197, 198}},
+        {"a basic ship with allies and a thin escort, and money",
+         [] {
+             FitBasicShip();
+             RaceFleetOp(Race::Yib, FleetOp::Ally);
+             RaceFleetOp(Race::Syllox, FleetOp::Ally);
+             GameState.flagship.resourceUnits = 3000;
+         },
+         {194, 197, 199, 202}},
+        {"the refit under way with a thin escort",
+         [] {
+             FitBasicShip();
+             SetState(State::FlagshipRefit, kRefitUnderWay);
+         },
+         {194, 206, 212, 210}},
+    };
+    for (const VerdictCase& verdict : cases) {
+        SCOPED_TRACE(verdict.name);
+        verdict.fit();
+        SetState(State::StarbaseGreeted, 1);
+        TalkRecorder talk{kQuestions, 240, 295, 243, 241, kGoodbye};
+        visit();
+        const std::vector<int> lines = talk.lines();
+        const auto start = std::ranges::find(lines, 194);
+        ASSERT_GE(lines.end() - start, static_cast<std::ptrdiff_t>(verdict.verdict.size()))
+            << testing::PrintToString(lines);
+        EXPECT_THAT(std::vector(start, start + static_cast<std::ptrdiff_t>(verdict.verdict.size())),
+                    ElementsAreArray(verdict.verdict));
+        // Asked once a visit to the stronghold's topic.
+        EXPECT_THAT(Phrases(talk.menus[3]), ElementsAre(253, 254, 255, 243));
+        RaceFleetOp(Race::Yib, FleetOp::EndAlliance);
+        RaceFleetOp(Race::Syllox, FleetOp::EndAlliance);
+        SetState(State::FlagshipRefit, 0);
+    }
+}
+
+TEST_F(Starbase, TheFarewellDuringTheRefitEndsIt) {
+    SetState(State::FlagshipRefit, kRefitUnderWay);
+    SetState(State::StarbaseGreeted, 1);
+    TalkRecorder talk{kAdviceAgain, kGoodbye};
+    visit();
+    // The refit is the one piece of advice; the farewell speaks of it too.
+    const std::vector<int> lines = talk.lines();
+    ASSERT_EQ(lines.size(), 4U);
+    EXPECT_THAT(std::vector(lines.begin() + 1, lines.end()), ElementsAre(162, 162, 215));
+    EXPECT_EQ(GetState(State::FlagshipRefit), kRefitDone);
+}
+
+TEST_F(Starbase, TheQuestionTreesOfferEachQuestionOnceAndNameTheShip) {
+    TalkRecorder talk{kQuestions, 238, 246, 249, 248, 242, 239, 261, 266, 281, 282, 283, 268, 264, 241, kGoodbye};
+    SetState(State::StarbaseGreeted, 1);
+    visit();
+    ASSERT_EQ(talk.menus.size(), 16U);
+    EXPECT_THAT(Phrases(talk.menus[2]), ElementsAre(246, 244, 249, 250, 242));
+    EXPECT_EQ(talk.menus[2][0].text, "What do you know of the Far Lantern?");
+    EXPECT_EQ(talk.menus[2][1].text, "How is the crew of the Far Lantern holding up?");
+    EXPECT_THAT(Phrases(talk.menus[3]), ElementsAre(244, 249, 250, 242));
+    EXPECT_THAT(Phrases(talk.menus[4]), ElementsAre(244, 248, 250, 242));
+    EXPECT_THAT(Phrases(talk.menus[5]), ElementsAre(244, 250, 242));
+    EXPECT_THAT(Phrases(talk.menus[9]), ElementsAre(277, 278, 279, 280, 282, 281, 283));
+    EXPECT_THAT(Phrases(talk.menus[10]), ElementsAre(277, 278, 279, 280, 282, 283));
+    EXPECT_THAT(Phrases(talk.menus[12]), ElementsAre(265, 267, 268));
+    EXPECT_THAT(Phrases(talk.menus[13]), ElementsAre(262, 263, 264));
+    const std::vector<int> lines = talk.lines();
+    EXPECT_THAT(std::vector(lines.begin() + 1, lines.end() - 2),
+                ElementsAre(87, 88, 93, 96, 94, 299, 95, 100, 89, 111, 116, 131, 132, 133, 118, 114, 91));
+}
+
+} // namespace
