@@ -9,6 +9,7 @@ enum class GameString {
     CargoTitle = 162,
     CargoFreeSpace = 163,
     FirstElementClassName = 164, ///< Eight in a row, by element class.
+    FirstElementName = 172,      ///< One for each element, by its number.
     FirstScanTitle = 305,        ///< Three in a row, by scan type.
     ReportGoesOn = 308,
     FirstPlanetKind = 309, ///< By planet type, for the types that are not gas giants.

@@ -37,7 +37,6 @@ constexpr int kShieldFailurePercent = 95;
 constexpr int kCrewIconsPerRow = 6;
 constexpr int kCrewIconSpacing = 6;
 constexpr Point kFirstCrewIcon{11, 35};
-constexpr GameString kFirstElementName = static_cast<GameString>(172);
 
 void DrawLander(int height) {
     const bool shown = Lander.crewAboard > 0 || Lander.hitFlash > 0 || Lander.explosionCount < 3;
@@ -80,7 +79,7 @@ void DrawPickupLabel(Vec2 step) {
 void ShowPickupLabel(int amount, int elementId, Point at) {
     LanderState& trip = *CurrentLander;
     std::snprintf(trip.labelAmount.data(), trip.labelAmount.size(), "%u", static_cast<unsigned>(amount));
-    const std::string_view name = GameText(kFirstElementName, elementId);
+    const std::string_view name = GameText(GameString::FirstElementName, elementId);
     const std::size_t space = name.find(' ');
     const std::string_view first = name.substr(0, space);
     const std::string_view second = space == std::string_view::npos ? std::string_view{} : name.substr(space + 1);

@@ -2,10 +2,16 @@
 
 #include <functional>
 
+#include "graphics/context.h"
+#include "graphics/font.h"
+#include "graphics/gfx_resources.h"
 #include "support/options.h"
 #include "tests/vtl/planets/lander/lander_fixture.h"
 #include "vtl/controls.h"
+#include "vtl/core_content.h"
+#include "vtl/game_strings.h"
 #include "vtl/input_loop.h"
+#include "vtl/planets/planet_type_table.h"
 #include "vtl/planets/scan/scan_context.h"
 #include "vtl/planets/scan/scan_screen.h"
 #include "vtl/planets/scan/surface_node_objects.h"
@@ -212,3 +218,27 @@ TEST_F(LanderTrip, FromTheScanScreenTheLanderGoesDownAndComesBack) {
 }
 
 } // namespace
+
+TEST_F(LanderTrip, EveryElementNameFitsThePickupLabelOnTwoLines) {
+    const ContextScope screen{ScreenContext};
+    Font* const landerFont = LoadFontResource("font.lander");
+    for (Font* font : {TinyFont, landerFont}) {
+        ASSERT_NE(font, nullptr);
+        Font* const old = Context_SetFont(font);
+        for (int id = 0; id < kElementCount; ++id) {
+            const std::string_view name = GameText(GameString::FirstElementName, id);
+            EXPECT_FALSE(name.empty()) << id;
+            const std::size_t space = name.find(' ');
+            for (const std::string_view line :
+                 {name.substr(0, space),
+                  space == std::string_view::npos ? std::string_view{} : name.substr(space + 1)}) {
+                TextRecord record{{}, line};
+                Rect bounds{};
+                Font_TextRect(record, bounds);
+                EXPECT_LE(bounds.extent.width, 41) << id << " " << line;
+            }
+        }
+        Context_SetFont(old);
+    }
+    Font_Destroy(landerFont);
+}
