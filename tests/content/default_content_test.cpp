@@ -128,7 +128,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
         {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
         {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
-        {"comm.wellibo.dialogue", 182},
+        {"comm.wellibo.dialogue", 182},  {"comm.corrask.dialogue", 75},  {"comm.corrask.rebel.dialogue", 34},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -173,6 +173,10 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
                            90, 104),
                      113, 128),
                134, 148)},
+        {"comm.corrask.dialogue",
+         range({3, 6, 7, 8, 9, 11, 13, 15, 18, 32, 33, 34, 35, 37, 39, 41, 46, 49, 50, 53, 54, 57, 63, 66, 68}, 24,
+               30)},
+        {"comm.corrask.rebel.dialogue", {5, 10, 15, 17, 19, 21, 23, 25, 27, 29, 32}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -213,6 +217,7 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.kapreth.graphics", 48},
         {"comm.zuvenne.graphics", 27},
         {"comm.wellibo.graphics", 14},
+        {"comm.corrask.graphics", 52},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

@@ -14,3 +14,5 @@ ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descripto
 ConversationDescriptor* PrepareKaprethConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareZuvenneConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareWelliboConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareCorraskConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareCorraskRebelConversation(ConversationDescriptor& descriptor);
