@@ -125,10 +125,11 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98}, {"comm.starbase.dialogue", 300}, {"comm.kapreth.dialogue", 105},
-        {"comm.nexari.dialogue", 76},    {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},
-        {"comm.syllox.dialogue", 78},    {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},
-        {"comm.zuvenne.dialogue", 108},
+        {"comm.commander.dialogue", 98},     {"comm.starbase.dialogue", 300}, {"comm.kapreth.dialogue", 105},
+        {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},
+        {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},
+        {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},  {"comm.corrask.dialogue", 75},
+        {"comm.corrask.rebel.dialogue", 34},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -167,6 +168,16 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         {"comm.yib.dialogue", range({2,  4,  14, 19, 24, 26, 28, 30, 32, 34, 44, 46,  48,  49,  50,  52, 54,
                                      56, 58, 60, 62, 64, 70, 73, 87, 93, 96, 99, 102, 105, 107, 109, 110},
                                     75, 82)},
+        {"comm.wellibo.dialogue",
+         range(range(range(range(range({31, 61, 63, 67, 68, 70, 74, 86, 109, 152, 154, 159, 161, 163, 173}, 36, 42), 76,
+                                 84),
+                           90, 104),
+                     113, 128),
+               134, 148)},
+        {"comm.corrask.dialogue",
+         range({3, 6, 7, 8, 9, 11, 13, 15, 18, 32, 33, 34, 35, 37, 39, 41, 46, 49, 50, 53, 54, 57, 63, 66, 68}, 24,
+               30)},
+        {"comm.corrask.rebel.dialogue", {5, 10, 15, 17, 19, 21, 23, 25, 27, 29, 32}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -206,6 +217,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.trevasse_strings", 1},
         {"comm.kapreth.graphics", 48},
         {"comm.zuvenne.graphics", 27},
+        {"comm.wellibo.graphics", 14},
+        {"comm.corrask.graphics", 52},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

@@ -242,6 +242,9 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Kapreth)] = PrepareKaprethConversation;
     written[static_cast<std::size_t>(Speaker::Zuvenne)] = PrepareZuvenneConversation;
     written[static_cast<std::size_t>(Speaker::Starbase)] = PrepareStarbaseConversation;
+    written[static_cast<std::size_t>(Speaker::Wellibo)] = PrepareWelliboConversation;
+    written[static_cast<std::size_t>(Speaker::Corrask)] = PrepareCorraskConversation;
+    written[static_cast<std::size_t>(Speaker::CorraskRebel)] = PrepareCorraskRebelConversation;
     return written;
 }();
 

@@ -294,6 +294,40 @@ inline constexpr StateField ReshpaRecital{974, 978};   ///< The passage of their
 inline constexpr StateField ReshpaAwayTopic{981, 983}; ///< Which question the player raises away from home next.
 inline constexpr StateField ReshpaOutpostDealAsked{1231};
 inline constexpr StateField ReshpaAwayVisits = SunDeviceTalk; ///< Also counts the talks of the sun device.
+// The Wellibo: how they stand with the alliance, their yearly gift of ships and the talk of their Last Tour.
+inline constexpr StateField WelliboSpaceVisits{686, 688}; ///< Also counts the wary and the hostile greetings.
+inline constexpr StateField WelliboHomeVisits{689, 691};
+inline constexpr StateField WelliboGiftMonth{692, 695}; ///< 0 until the first gift of ships.
+inline constexpr StateField WelliboGiftDay{696, 700};
+inline constexpr StateField WelliboGiftYear{701, 705};    ///< Years since 2154.
+inline constexpr StateField WelliboAttitude{1006, 1007};  ///< See kWelliboWary and the values after it.
+inline constexpr StateField WelliboTourAsked{1009, 1010}; ///< Legs of the tour asked about at their home, up to 3.
+inline constexpr StateField WelliboTourOutTold{1011, 1012};
+inline constexpr StateField WelliboTourHomeTold{1013};
+inline constexpr StateField WelliboRecallAsked{1014, 1015};
+inline constexpr StateField WelliboShipsAsked{1016, 1018};
+inline constexpr StateField WelliboTermTalk{1019, 1020};
+inline constexpr StateField WelliboGossip{1021, 1023};
+inline constexpr StateField WelliboTourGreetings{1024, 1026};
+inline constexpr StateField WelliboTourNews{1027, 1030}; ///< A bit for each piece of news told to the touring fleet.
+inline constexpr StateField WelliboSecondHomeGreeting{1032};
+inline constexpr StateField WelliboTermTalkDone{1223};
+// The Corrask and the Unbroken.
+inline constexpr StateField CorraskSpaceVisits{660, 662};
+inline constexpr StateField CorraskRebelVisits{663, 665}; ///< Also counts the Throne's last words of a Garnuk talk.
+inline constexpr StateField CorraskHomeVisits{666, 668};
+inline constexpr StateField CorraskRebelGiftMonth{671, 674}; ///< The next gift of ships is due from this date; 0 none.
+inline constexpr StateField CorraskRebelGiftDay{675, 679};
+inline constexpr StateField CorraskRebelGiftYear{680, 684}; ///< Years since 2155.
+inline constexpr StateField CorraskGarnukAsked{801};        ///< After the revolt, the Unbroken asked about the Wellibo.
+inline constexpr StateField CorraskQuestions{1126, 1128};   ///< Also the Unbroken's answers to the same question.
+inline constexpr StateField CorraskThroneAsked{1129};       ///< At their home, and again after the revolt.
+inline constexpr StateField CorraskWelliboAsked{1130};
+inline constexpr StateField CorraskAllianceAsked{1131};
+inline constexpr StateField CorraskCastesAsked{1132};
+inline constexpr StateField CorraskDecreesAsked{1133};     ///< Also the question of the Throne's end after the revolt.
+inline constexpr StateField CorraskNamesTopic{1134, 1135}; ///< 1 once the names were given, 2 once let pass.
+inline constexpr StateField CorraskThroneTopic{1136, 1137};
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.
@@ -308,6 +342,9 @@ inline constexpr int kRefitDone = 3;
 inline constexpr int kYibWary = 1;    ///< YibAttitude: a talk with them ended in battle.
 inline constexpr int kYibEnemies = 2; ///< For good.
 inline constexpr int kYibAllies = 3;
+inline constexpr int kWelliboWary = 1;    ///< WelliboAttitude: a talk with them ended in battle.
+inline constexpr int kWelliboHostile = 2; ///< For good.
+inline constexpr int kWelliboAllied = 3;
 inline constexpr int kReshpaSecretKnown = 2; ///< EggCaseWorldsKnown: the Reshpa told that their eggs no longer quicken.
 
 /// Where the special systems keep the "DEFGRPINFO" offsets of their fleets, as 32-bit values (ReadState32).

@@ -14,3 +14,6 @@ ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descripto
 ConversationDescriptor* PrepareKaprethConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareZuvenneConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareStarbaseConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareWelliboConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareCorraskConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareCorraskRebelConversation(ConversationDescriptor& descriptor);
