@@ -128,6 +128,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
         {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
         {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
+        {"comm.vaspeen.dialogue", 116},  {"comm.probe.dialogue", 86},    {"comm.velgor.dialogue", 76},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -166,6 +167,12 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         {"comm.yib.dialogue", range({2,  4,  14, 19, 24, 26, 28, 30, 32, 34, 44, 46,  48,  49,  50,  52, 54,
                                      56, 58, 60, 62, 64, 70, 73, 87, 93, 96, 99, 102, 105, 107, 109, 110},
                                     75, 82)},
+        {"comm.vaspeen.dialogue", {6,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28,  30,  32,  34,  36,  38,  40,  42,
+                                   44, 46, 48, 50, 52, 54, 56, 58, 61, 63, 65,  67,  69,  71,  73,  75,  77,  79,
+                                   81, 83, 85, 87, 89, 91, 93, 95, 97, 99, 101, 103, 105, 107, 109, 111, 113, 115}},
+        {"comm.probe.dialogue", range(range(range(range(range({53}, 9, 12), 17, 20), 25, 28), 35, 38), 43, 46)},
+        {"comm.velgor.dialogue", {4,  6,  8,  10, 12, 14, 15, 17, 19, 21, 23, 24, 26, 28, 30, 33,
+                                  35, 37, 42, 44, 46, 48, 56, 58, 60, 62, 64, 66, 68, 70, 72, 74}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -205,6 +212,10 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.trevasse_strings", 1},
         {"comm.kapreth.graphics", 48},
         {"comm.zuvenne.graphics", 27},
+        {"comm.vaspeen.graphics", 75},
+        {"comm.probe.graphics", 51},
+        {"comm.vaspeen.colortable", 5},
+        {"comm.velgor.graphics", 44},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

@@ -13,3 +13,6 @@ ConversationDescriptor* PrepareReshpaConversation(ConversationDescriptor& descri
 ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareKaprethConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareZuvenneConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareVaspeenHomeConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareVaspeenProbeConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareVelgorConversation(ConversationDescriptor& descriptor);
