@@ -169,4 +169,25 @@ TEST_F(VaspeenProbe, OnceTheProbesAreRecalledItLetsTheShipPassAsIfBeaten) {
     EXPECT_EQ(AllMenus(recorder).back(), (std::vector<std::uint16_t>{9, 17, 25, 35, 43}));
 }
 
+TEST_F(VaspeenProbe, TheScreenShowsItsPositionOverThePictureThenTheSampling) {
+    GameState.bits.fill(0);
+    SetState(State::ProbeCourseTalk, 3);
+    ResetLinkPool(GameState.global.encounterQueue);
+    Meet(Race::Vaspeen);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
+    bool subtitled = false;
+    // The red alert, the greeting, then the third reply: where the flagship is.
+    player.wait(1000).tap(SDLK_RETURN).wait(12000).tap(SDLK_DOWN).tap(SDLK_DOWN).tap(SDLK_RETURN).wait(1500).then([&] {
+        subtitled = ScreenShows(kSubtitles, kWhite);
+        KeepScreenPicture("probe_position");
+    });
+    const int before = BattlesFought;
+    OpenConversation(CONV_VASPEEN_PROBE);
+    EXPECT_TRUE(subtitled);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(BattlesFought - before, 1);
+    EXPECT_EQ(GetState(State::VaspeenProbeAnswered), 1);
+}
+
 } // namespace

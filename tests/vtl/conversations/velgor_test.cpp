@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
@@ -244,6 +245,35 @@ TEST_F(Velgor, TheDroneTalksAsTheVelgor) {
     EXPECT_EQ(meet(CONV_VELGOR_DRONE, {}, [] { InSystemOf(ResidentGroupRef::Home); }), 0);
     EXPECT_THAT(recorder.lines(), testing::ElementsAre(50));
     EXPECT_EQ(redAlert, 0);
+}
+
+TEST_F(Velgor, TheScreenFadesInOnTheKeeperOutOfTheDark) {
+    GameState.bits.fill(0);
+    SetState(State::AbductionPending, 1);
+    ResetLinkPool(GameState.global.encounterQueue);
+    Meet(Race::Velgor);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
+    bool subtitled = false;
+    player.wait(7000)
+        .then([&] {
+            subtitled = ScreenShows(kSubtitles, kWhite);
+            KeepScreenPicture("velgor_out_of_the_dark");
+        })
+        .wait(40000)
+        .then([] { KeepScreenPicture("velgor_first_replies"); })
+        .tap(SDLK_DOWN)
+        .tap(SDLK_DOWN)
+        .tap(SDLK_DOWN)
+        .tap(SDLK_DOWN)
+        .tap(SDLK_RETURN)
+        .wait(20000);
+    const int before = BattlesFought;
+    OpenConversation(CONV_VELGOR);
+    EXPECT_TRUE(subtitled);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(BattlesFought - before, 1) << "the last reply, to be let go or fight, was taken";
+    EXPECT_EQ(GetState(State::AbductionPending), 0);
 }
 
 } // namespace
