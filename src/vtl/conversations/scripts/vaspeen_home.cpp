@@ -150,10 +150,17 @@ constexpr std::array<CommAnimation, 13> kAmbient{{
     // The little whirligig model on the desk never stops spinning.
     {.firstFrame = 22, .frameCount = 8, .flags = kCircular, .frameDelay = 56, .restartDelay = 56},
     // Both hands lift the great index book to read from it, which the other gestures of the hands wait for.
-    Gesture(30, 9, kCircular, 1U << 8 | 1U << 9),
+    {.firstFrame = 30,
+     .frameCount = 9,
+     .flags = kCircular,
+     .frameDelay = 56,
+     .frameDelayRandom = 56,
+     .restartDelay = 840,
+     .restartDelayRandom = 2520,
+     .blockMask = 1U << 8 | 1U << 9},
     // A bubble rises in the sample jar.
     Gesture(39, 4, kCircular, 0),
-    // The left hand scratches the crest in thought; the right hand scribbles a note.
+    // The left hand goes up to scratch the cheek in thought; the right hand scribbles a note.
     Gesture(43, 5, kCircular, 1U << 6),
     Gesture(48, 6, kCircular, 1U << 6),
     // The two screens behind scroll their readouts, or together sweep a chart of the probes' spread.
@@ -212,7 +219,9 @@ std::uint16_t MainLineReply() {
     }
     if (step >= kMainLineSteps)
         return 0;
-    return step == 1 ? ReplyWhatYouDo : static_cast<std::uint16_t>(ReplyMainLine + 2 * (step - 2));
+    if (step == 1)
+        return ReplyWhatYouDo;
+    return static_cast<std::uint16_t>(ReplyMainLine + 2 * (step - 2));
 }
 
 /// The Gathering agrees: the recall goes out today, and the probes stop multiplying.
