@@ -129,7 +129,8 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},
         {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},  {"comm.corrask.dialogue", 75},
-        {"comm.corrask.rebel.dialogue", 34},
+        {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},  {"comm.probe.dialogue", 86},
+        {"comm.velgor.dialogue", 76},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -178,6 +179,12 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
          range({3, 6, 7, 8, 9, 11, 13, 15, 18, 32, 33, 34, 35, 37, 39, 41, 46, 49, 50, 53, 54, 57, 63, 66, 68}, 24,
                30)},
         {"comm.corrask.rebel.dialogue", {5, 10, 15, 17, 19, 21, 23, 25, 27, 29, 32}},
+        {"comm.vaspeen.dialogue", {6,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28,  30,  32,  34,  36,  38,  40,  42,
+                                   44, 46, 48, 50, 52, 54, 56, 58, 61, 63, 65,  67,  69,  71,  73,  75,  77,  79,
+                                   81, 83, 85, 87, 89, 91, 93, 95, 97, 99, 101, 103, 105, 107, 109, 111, 113, 115}},
+        {"comm.probe.dialogue", range(range(range(range(range({53}, 9, 12), 17, 20), 25, 28), 35, 38), 43, 46)},
+        {"comm.velgor.dialogue", {4,  6,  8,  10, 12, 14, 15, 17, 19, 21, 23, 24, 26, 28, 30, 33,
+                                  35, 37, 42, 44, 46, 48, 56, 58, 60, 62, 64, 66, 68, 70, 72, 74}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -219,6 +226,10 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.zuvenne.graphics", 27},
         {"comm.wellibo.graphics", 14},
         {"comm.corrask.graphics", 52},
+        {"comm.vaspeen.graphics", 75},
+        {"comm.probe.graphics", 51},
+        {"comm.vaspeen.colortable", 5},
+        {"comm.velgor.graphics", 44},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

@@ -245,6 +245,9 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Wellibo)] = PrepareWelliboConversation;
     written[static_cast<std::size_t>(Speaker::Corrask)] = PrepareCorraskConversation;
     written[static_cast<std::size_t>(Speaker::CorraskRebel)] = PrepareCorraskRebelConversation;
+    written[static_cast<std::size_t>(Speaker::VaspeenHome)] = PrepareVaspeenHomeConversation;
+    written[static_cast<std::size_t>(Speaker::VaspeenProbe)] = PrepareVaspeenProbeConversation;
+    written[static_cast<std::size_t>(Speaker::Velgor)] = PrepareVelgorConversation;
     return written;
 }();
 

@@ -328,6 +328,40 @@ inline constexpr StateField CorraskCastesAsked{1132};
 inline constexpr StateField CorraskDecreesAsked{1133};     ///< Also the question of the Throne's end after the revolt.
 inline constexpr StateField CorraskNamesTopic{1134, 1135}; ///< 1 once the names were given, 2 once let pass.
 inline constexpr StateField CorraskThroneTopic{1136, 1137};
+// The Vaspeen at home: their question trees, and the recall of their probes.
+inline constexpr StateField VaspeenHomeVisits{553, 555};
+inline constexpr StateField VaspeenProbesRecalled{1166}; ///< The Vaspeen have agreed to call their probes home.
+inline constexpr StateField VaspeenProbeTopicOpen{1167}; ///< The Vaspeen have spoken of their probes.
+inline constexpr StateField VaspeenDeathsTold{1168};     ///< The player has told them that their probes kill.
+inline constexpr StateField VaspeenCouncilAsked{1169};   ///< Who could order the recall.
+inline constexpr StateField VaspeenSignalAsked{1170};    ///< How the recall would be sent.
+inline constexpr StateField VaspeenMainLine{1171, 1173}; ///< 0 to 7 steps of their questions to the player.
+inline constexpr StateField VaspeenPeopleAsked{1174};
+inline constexpr StateField VaspeenIndexLine{1175, 1176};      ///< 0 to 3 steps of the talk of their index.
+inline constexpr StateField VaspeenQuestionsTopic{1177, 1178}; ///< 0 not asked, 1 asked, 2 every question asked.
+inline constexpr StateField VaspeenProbeTopicAsked{1179};
+inline constexpr StateField VaspeenProbeAttackTold{1180};
+inline constexpr StateField VaspeenProbeWorkingsLine{1181, 1182}; ///< 0 to 3.
+inline constexpr StateField VaspeenProbeMakersLine{1183, 1184}; ///< 0 to 2 of their makers; 3 once the signal is named.
+inline constexpr StateField VaspeenProbeHarmLine{1185, 1186};   ///< 0 to 3.
+inline constexpr StateField VaspeenVelgorAsked{1187};
+inline constexpr StateField VaspeenNexariAsked{1188};
+inline constexpr StateField VaspeenEarthAsked{1189};
+inline constexpr StateField VaspeenTermLine{1190, 1191};      ///< 0 to 2.
+inline constexpr StateField VaspeenRecallGreeted{1192, 1193}; ///< 1 once they have greeted the player after the recall.
+inline constexpr StateField VaspeenProbeAnswered{586};        ///< A probe has answered a question before it attacked.
+// The Vaspeen probes: a greeting for each meeting, and five lines of questions that go one step a meeting.
+inline constexpr StateField ProbeMeetings{1043, 1045};
+inline constexpr StateField ProbeIdentityTalk{1046, 1047};
+inline constexpr StateField ProbePurposeTalk{1048, 1049};
+inline constexpr StateField ProbeCourseTalk{1050, 1051};
+inline constexpr StateField ProbeSamplingTalk{1052, 1053};
+inline constexpr StateField ProbeNumbersTalk{1054, 1055};
+// The Velgor: the long talk after the TalkingPet gave the ship away, and their talk in space.
+inline constexpr StateField VelgorHeardOut{964};      ///< The captain has been let go once after hearing them out.
+inline constexpr StateField VelgorCustodyTold{965};   ///< They have told what their custody is.
+inline constexpr StateField VelgorRefusals{966, 967}; ///< 0 to 3: how often the captain has refused them in space.
+inline constexpr StateField VelgorPetRemarked{1042};  ///< They have spoken of the TalkingPet's freeing.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

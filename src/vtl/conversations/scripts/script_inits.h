@@ -17,3 +17,6 @@ ConversationDescriptor* PrepareStarbaseConversation(ConversationDescriptor& desc
 ConversationDescriptor* PrepareWelliboConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareCorraskConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareCorraskRebelConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareVaspeenHomeConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareVaspeenProbeConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareVelgorConversation(ConversationDescriptor& descriptor);
