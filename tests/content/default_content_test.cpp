@@ -128,6 +128,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
         {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
         {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
+        {"comm.himbalo.dialogue", 337},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -166,6 +167,9 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         {"comm.yib.dialogue", range({2,  4,  14, 19, 24, 26, 28, 30, 32, 34, 44, 46,  48,  49,  50,  52, 54,
                                      56, 58, 60, 62, 64, 70, 73, 87, 93, 96, 99, 102, 105, 107, 109, 110},
                                     75, 82)},
+        {"comm.himbalo.dialogue", range({17,  26,  35,  44,  59,  66,  79,  86,  91,  96,  101, 108, 119,
+                                         126, 177, 180, 211, 256, 267, 270, 272, 287, 296, 309, 316},
+                                        319, 323)},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -175,6 +179,21 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
             const char* text = StringEntry_Text(StringEntry_AtIndex(first, phrase - 1));
             EXPECT_TRUE(text != nullptr && text[0] != '\0') << key << " reply " << phrase;
         }
+    }
+}
+
+TEST_F(DefaultContent, EveryTableNamesTheAllianceInTheCommandersWords) {
+    constexpr int kNames = 5;
+    const std::pair<const char*, int> tables[] = {{"comm.tabrisk.dialogue", 247}, {"comm.himbalo.dialogue", 319}};
+    Owned<StringTable, StringTable_Destroy> commander{GetStringTableResource("comm.commander.dialogue")};
+    ASSERT_NE(StringTable_First(commander.get()), nullptr);
+    for (const auto& [key, first] : tables) {
+        Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
+        ASSERT_NE(StringTable_First(table.get()), nullptr) << key;
+        for (int i = 0; i < kNames; ++i)
+            EXPECT_STREQ(StringEntry_Text(StringEntry_AtIndex(StringTable_First(table.get()), first - 1 + i)),
+                         StringEntry_Text(StringEntry_AtIndex(StringTable_First(commander.get()), 84 - 1 + i)))
+                << key << " phrase " << first + i;
     }
 }
 
@@ -205,6 +224,7 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.trevasse_strings", 1},
         {"comm.kapreth.graphics", 48},
         {"comm.zuvenne.graphics", 27},
+        {"comm.himbalo.graphics", 31},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

@@ -268,6 +268,14 @@ inline constexpr StateField ReshpaRecital{974, 978};   ///< The passage of their
 inline constexpr StateField ReshpaAwayTopic{981, 983}; ///< Which question the player raises away from home next.
 inline constexpr StateField ReshpaOutpostDealAsked{1231};
 inline constexpr StateField ReshpaAwayVisits = SunDeviceTalk; ///< Also counts the talks of the sun device.
+// The Himbalo: their greetings, what they have told and the ships they promised.
+inline constexpr StateField HimbaloVisionsTold{742, 743};     ///< How far they have told what lies ahead, 0 to 3.
+inline constexpr StateField HimbaloHostile{744};              ///< Insulted: every talk with them fights.
+inline constexpr StateField HimbaloGreetings{745, 747};       ///< Greetings since the alliance or the quarrel, up to 7.
+inline constexpr StateField HimbaloPruningTold{1138, 1141};   ///< Which of their answers on the Pruning was given.
+inline constexpr StateField HimbaloFirstMet = HimbaloSettled; ///< Met once: their star keeps no ship for it.
+/// Their four ships wait at home since the restlessness began, until given; 2 once the Himbalo have left.
+inline constexpr StateField HimbaloShipsDue = HimbaloUnrest;
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.
