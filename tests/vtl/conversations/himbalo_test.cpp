@@ -538,30 +538,73 @@ TEST_F(Himbalo, InTheEndingTheyOnlySayFarewell) {
     EXPECT_EQ(GetState(State::BattleFollows), 0);
 }
 
-/// Plays each line's page callback as the speech track would, and the cue it leaves as the screen would: where the
-/// subtitle of each line stands.
-std::vector<int> SubtitleSides(const TalkRecorder& talk) {
-    std::vector<int> sides;
+/// How a voice stands on the screen.
+struct Turn {
+    int textX;
+    bool entry; ///< The transition runs into talking,
+    bool exit;  ///< after running the other voice back to rest.
+    std::uint16_t talkFrame;
+    bool blinkRests; ///< The Second Voice's blink stops while it talks.
+    friend bool operator==(const Turn&, const Turn&) = default;
+};
+
+Turn Standing() {
+    const ConversationDescriptor& talk = ActiveConversation;
+    return {talk.textAnchor.x, talk.transition.has(CommAnimFlag::OneShot), talk.transition.has(CommAnimFlag::Back),
+            talk.talk.firstFrame, talk.ambient[1].has(CommAnimFlag::RestsForTalk)};
+}
+
+/// Plays each line's page callback as the speech track would, and the cue it leaves as the screen would, each from a
+/// transition at rest: how the screen stands after each line begins.
+std::vector<Turn> TurnsOfTheLines(const TalkRecorder& talk) {
+    std::vector<Turn> turns;
     for (const TalkRecorder::Line& line : talk.spoken) {
         EXPECT_NE(line.callback, nullptr) << "line " << line.phrase << " switches its speaker";
         if (line.callback == nullptr)
             continue;
+        ActiveConversation.transition.clear(CommAnimFlag::OneShot);
+        ActiveConversation.transition.clear(CommAnimFlag::Back);
         line.callback();
         RunPostedCommCue();
-        sides.push_back(ActiveConversation.textAnchor.x);
+        turns.push_back(Standing());
         EXPECT_EQ(ActiveConversation.textFg, kWhite);
     }
-    return sides;
+    return turns;
 }
 
 TEST_F(Himbalo, TheTwoVoicesTakeTurnsLineByLine) {
     MakeAllies();
     SetState(State::HimbaloFirstMet, 1);
     SetState(State::HimbaloGreetings, 3);
+    // Every turn's speech begins with the First Voice turning to speak, whoever spoke last.
+    static std::vector<Turn> atPlay;
+    atPlay.clear();
+    static CommIo watching;
+    static bool (*play)(std::uint16_t) = nullptr;
+    watching = CurrentCommIo();
+    play = watching.play;
+    watching.play = [](std::uint16_t page) {
+        atPlay.push_back(Standing());
+        // As a switch in the middle of the speech would leave it.
+        ActiveConversation.transition.set(CommAnimFlag::Back);
+        return play(page);
+    };
+    SetCommIo(&watching);
     talk(kAway, {267, 270, 177});
     ASSERT_THAT(recorder.lines(), testing::ElementsAre(163, 164, 268, 269, 271, 178, 179));
-    EXPECT_THAT(SubtitleSides(recorder), testing::ElementsAre(61, 181, 61, 181, 61, 61, 181));
+    constexpr Turn kFirstTurns{61, true, false, 18, false};
+    EXPECT_THAT(atPlay, testing::Each(kFirstTurns));
+    EXPECT_EQ(atPlay.size(), 4U);
+
+    constexpr Turn kFirst{61, true, true, 18, false};
+    constexpr Turn kSecond{181, true, true, 29, true};
+    constexpr Turn kSameVoice{61, false, false, 18, false};
+    // The talk ended on the First Voice, so the replay of its first line changes nothing.
+    EXPECT_THAT(TurnsOfTheLines(recorder),
+                testing::ElementsAre(kSameVoice, kSecond, kFirst, kSecond, kFirst, kSameVoice, kSecond));
     EXPECT_EQ(ActiveConversation.textWidth, 119);
+    EXPECT_EQ(ActiveConversation.talk.frameCount, 2) << "the Second Voice's mouth";
+
     // The subtitle is hidden, black on black, until a voice first speaks.
     const ConversationDescriptor* fresh = PrepareHimbaloConversation(SpeakerTemplate(Speaker::Himbalo));
     EXPECT_EQ(fresh->textFg, kBlack);

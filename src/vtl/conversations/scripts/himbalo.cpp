@@ -176,9 +176,12 @@ Speaker speaking = Speaker::Reset;
 void TurnTo(Speaker speaker, const Voice& voice) {
     if (speaking == speaker)
         return;
+    // The first voice of a talk only turns to speak; every later switch turns the other voice away first.
     CommAnimation& transition = ActiveConversation.transition;
     transition.set(CommAnimFlag::OneShot);
-    if (speaking != Speaker::Reset)
+    if (speaking == Speaker::Reset)
+        transition.clear(CommAnimFlag::Back);
+    else
         transition.set(CommAnimFlag::Back);
     transition.firstFrame = voice.transitionFrame;
     ActiveConversation.talk.firstFrame = voice.talkFrame;
