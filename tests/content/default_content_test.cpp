@@ -130,7 +130,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},  {"comm.corrask.dialogue", 75},
         {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},  {"comm.probe.dialogue", 86},
-        {"comm.velgor.dialogue", 76},
+        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -185,6 +185,9 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         {"comm.probe.dialogue", range(range(range(range(range({53}, 9, 12), 17, 20), 25, 28), 35, 38), 43, 46)},
         {"comm.velgor.dialogue", {4,  6,  8,  10, 12, 14, 15, 17, 19, 21, 23, 24, 26, 28, 30, 33,
                                   35, 37, 42, 44, 46, 48, 56, 58, 60, 62, 64, 66, 68, 70, 72, 74}},
+        {"comm.himbalo.dialogue", range({17,  26,  35,  44,  59,  66,  79,  86,  91,  96,  101, 108, 119,
+                                         126, 177, 180, 211, 256, 267, 270, 272, 287, 296, 309, 316},
+                                        319, 323)},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -194,6 +197,21 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
             const char* text = StringEntry_Text(StringEntry_AtIndex(first, phrase - 1));
             EXPECT_TRUE(text != nullptr && text[0] != '\0') << key << " reply " << phrase;
         }
+    }
+}
+
+TEST_F(DefaultContent, EveryTableNamesTheAllianceInTheCommandersWords) {
+    constexpr int kNames = 5;
+    const std::pair<const char*, int> tables[] = {{"comm.tabrisk.dialogue", 247}, {"comm.himbalo.dialogue", 319}};
+    Owned<StringTable, StringTable_Destroy> commander{GetStringTableResource("comm.commander.dialogue")};
+    ASSERT_NE(StringTable_First(commander.get()), nullptr);
+    for (const auto& [key, first] : tables) {
+        Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
+        ASSERT_NE(StringTable_First(table.get()), nullptr) << key;
+        for (int i = 0; i < kNames; ++i)
+            EXPECT_STREQ(StringEntry_Text(StringEntry_AtIndex(StringTable_First(table.get()), first - 1 + i)),
+                         StringEntry_Text(StringEntry_AtIndex(StringTable_First(commander.get()), 84 - 1 + i)))
+                << key << " phrase " << first + i;
     }
 }
 
@@ -230,6 +248,7 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.probe.graphics", 51},
         {"comm.vaspeen.colortable", 5},
         {"comm.velgor.graphics", 44},
+        {"comm.himbalo.graphics", 31},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

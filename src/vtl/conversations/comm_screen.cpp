@@ -19,6 +19,7 @@
 #include "support/options.h"
 #include "support/utf8.h"
 #include "vtl/conversations/comm_animation.h"
+#include "vtl/conversations/comm_cue.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/comm_scope.h"
@@ -367,6 +368,7 @@ void RunCommScreen() {
     ReplyList list{.inputFunc = CommInputFrame};
     CommScreen = CommScreenState{};
     CommScreen.list = &list;
+    ForgetCommCue();
     LoadedTables tables = LoadConversationContent();
     ClearSubtitle();
     Font* previousFont = SetUpScreen();

@@ -4,9 +4,11 @@
 #include "support/options.h"
 #include "vtl/controls.h"
 #include "vtl/conversations/comm_animation.h"
+#include "vtl/conversations/comm_cue.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_scope.h"
 #include "vtl/conversations/comm_screen_state.h"
+#include "vtl/conversations/comm_text.h"
 #include "vtl/input_loop.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
@@ -72,6 +74,16 @@ void FollowSubtitle() {
     subtitle.changed = true;
 }
 
+/// What a page callback asked to change as its page began: the subtitle is drawn anew where and as the change wants.
+void RunPageCue() {
+    MutexGuard graphics{GraphicsMutex};
+    if (!RunPostedCommCue())
+        return;
+    ForgetSubtitleLayer();
+    CommScreen.subtitle.text.baseline = ActiveConversation.textAnchor;
+    CommScreen.subtitle.changed = true;
+}
+
 void Seek(const SeekKeys& keys, TalkState& state) {
     const bool pageMode = opt_smoothscroll == PresentationStyle::Pc;
     if (keys.forward) {
@@ -105,6 +117,7 @@ bool TalkFrame(TalkState& state) {
         state.finished = true;
         return false;
     }
+    RunPageCue();
     const SeekKeys keys = ReadSeekKeys();
     if (keys.forward || keys.back || state.rewind) {
         Seek(keys, state);
@@ -146,6 +159,8 @@ bool PlayAlienTalk(std::uint16_t page) {
     }
     SetMenuClickSounds({}, {});
     RunInputLoop(state, PendingInput::Keep);
+    // The last page may have begun after the last frame: its change still holds for the picture at rest.
+    RunPageCue();
     ClearSubtitle();
 
     if (state.finished)

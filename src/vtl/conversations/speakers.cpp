@@ -248,6 +248,7 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::VaspeenHome)] = PrepareVaspeenHomeConversation;
     written[static_cast<std::size_t>(Speaker::VaspeenProbe)] = PrepareVaspeenProbeConversation;
     written[static_cast<std::size_t>(Speaker::Velgor)] = PrepareVelgorConversation;
+    written[static_cast<std::size_t>(Speaker::Himbalo)] = PrepareHimbaloConversation;
     return written;
 }();
 

@@ -254,7 +254,6 @@ inline constexpr StateField ProbesNewsTold{519};
 inline constexpr StateField ShieldCoilNewsTold{520};
 inline constexpr StateField WritNewsTold{521};
 inline constexpr StateField QuietBellNewsTold{522};
-inline constexpr StateField HimbaloTalk{745, 747}; ///< Talks with the Himbalo so far.
 /// What the starbase paid for minerals: how many sales of each size it has thanked the captain for, up to 6.
 inline constexpr StateField SmallSales{804, 806};
 inline constexpr StateField MediumSales{807, 809};
@@ -362,6 +361,14 @@ inline constexpr StateField VelgorHeardOut{964};      ///< The captain has been 
 inline constexpr StateField VelgorCustodyTold{965};   ///< They have told what their custody is.
 inline constexpr StateField VelgorRefusals{966, 967}; ///< 0 to 3: how often the captain has refused them in space.
 inline constexpr StateField VelgorPetRemarked{1042};  ///< They have spoken of the TalkingPet's freeing.
+// The Himbalo: their greetings, what they have told and the ships they promised.
+inline constexpr StateField HimbaloVisionsTold{742, 743};     ///< How far they have told what lies ahead, 0 to 3.
+inline constexpr StateField HimbaloHostile{744};              ///< Insulted: every talk with them fights.
+inline constexpr StateField HimbaloGreetings{745, 747};       ///< Greetings since the alliance or the quarrel, up to 7.
+inline constexpr StateField HimbaloPruningTold{1138, 1141};   ///< Which of their answers on the Pruning was given.
+inline constexpr StateField HimbaloFirstMet = HimbaloSettled; ///< Met once: their star keeps no ship for it.
+/// Their four ships wait at home since the restlessness began, until given; 2 once the Himbalo have left.
+inline constexpr StateField HimbaloShipsDue = HimbaloUnrest;
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -227,7 +227,7 @@ TEST_F(Starbase, AdviceComesDueOnTheDayAfterItsTimeHasPassed) {
         SetState(State::ReportDay, date.reportDay);
         // Every other dated item is moot.
         SetState(State::TraderMet, 1);
-        SetState(State::HimbaloTalk, 1);
+        SetState(State::HimbaloGreetings, 1);
         SetState(State::VaspeenProbesStopped, 1);
         GameState.global.clock.day = date.today.day;
         GameState.global.clock.month = date.today.month;

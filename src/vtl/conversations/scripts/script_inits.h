@@ -20,3 +20,4 @@ ConversationDescriptor* PrepareCorraskRebelConversation(ConversationDescriptor& 
 ConversationDescriptor* PrepareVaspeenHomeConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareVaspeenProbeConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareVelgorConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareHimbaloConversation(ConversationDescriptor& descriptor);

@@ -227,7 +227,7 @@ Advice AdviceFor(int item, bool repeat) {
     case 10:
         return sayIf(IsSet(State::KrellimWithdrawn));
     case 11:
-        return mootOr(IsSet(State::HimbaloTalk) || ReadState32(ResidentGroupRef::Himbalo) != 0,
+        return mootOr(IsSet(State::HimbaloGreetings) || ReadState32(ResidentGroupRef::Himbalo) != 0,
                       ReferenceDatePassed(0, 42));
     case 12:
         return sayIf(Allied(Race::Syllox));
