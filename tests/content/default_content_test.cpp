@@ -128,6 +128,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
         {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
         {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
+        {"comm.dabrone.dialogue", 97},   {"comm.brannoc.dialogue", 117},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -166,6 +167,10 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         {"comm.yib.dialogue", range({2,  4,  14, 19, 24, 26, 28, 30, 32, 34, 44, 46,  48,  49,  50,  52, 54,
                                      56, 58, 60, 62, 64, 70, 73, 87, 93, 96, 99, 102, 105, 107, 109, 110},
                                     75, 82)},
+        {"comm.dabrone.dialogue", {11, 14, 17, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48,
+                                   57, 60, 62, 64, 67, 69, 71, 72, 76, 79, 82, 88, 90}},
+        {"comm.brannoc.dialogue", {15, 17, 19, 21, 23, 25, 27, 30, 32, 36, 40, 42, 44, 46, 48, 50, 52, 54, 56,
+                                   58, 62, 72, 75, 77, 79, 82, 84, 86, 88, 92, 95, 97, 99, 112}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
