@@ -269,17 +269,17 @@ inline constexpr StateField ReshpaAwayTopic{981, 983}; ///< Which question the p
 inline constexpr StateField ReshpaOutpostDealAsked{1231};
 inline constexpr StateField ReshpaAwayVisits = SunDeviceTalk; ///< Also counts the talks of the sun device.
 // The Dabrone and the Brannoc: their talks before the alliance, and after it by the March.
-inline constexpr StateField DabroneSpaceVisits = DabroneCampaignTalk; ///< Away from home, before and after the alliance.
+inline constexpr StateField DabroneSpaceVisits = DabroneCampaignTalk; ///< Away, before and after the alliance.
 inline constexpr StateField DabroneHomeVisits{712, 714};
-inline constexpr StateField DabroneParted{1142};   ///< They gave the frame to a careless captain and speak no more.
-inline constexpr StateField DabroneNameTalk{1147, 1149}; ///< 0 to 5: how far the captain has named the alliance.
+inline constexpr StateField DabroneParted{1142}; ///< They gave the frame to a careless captain and speak no more.
+inline constexpr StateField DabroneNameTalk{1147, 1149};   ///< 0 to 5: how far the captain has named the alliance.
 inline constexpr StateField DabroneVoicesTalk{1150, 1151}; ///< 0 to 2: how far they told of the Peltrane's voices.
 /// Before the alliance 0 to 2, the way to the frame; after it the bits of DabroneMood.
 inline constexpr StateField DabroneFrameTalk = DabroneMood;
 inline constexpr StateField BrannocSpaceVisits = BrannocCampaignTalk; ///< Away, before and after the alliance.
 inline constexpr StateField BrannocHomeVisits{606, 608};
 inline constexpr StateField BrannocMoonVisits = KaprethOutpostTalk; ///< Their guards at the bomb moon share it.
-inline constexpr StateField BrannocParted{1152}; ///< The captain broke with them; they greet once and fight.
+inline constexpr StateField BrannocParted{1152};         ///< The captain broke with them; they greet once and fight.
 inline constexpr StateField BrannocNameTalk{1156, 1158}; ///< 0 to 4: how far the captain has put the case.
 inline constexpr StateField BrannocHarvestTalk{1159, 1160};
 inline constexpr StateField BrannocPriceTold{1161}; ///< They named the price of the bomb.

@@ -99,7 +99,7 @@ enum Phrase : std::uint16_t {
     BombAfterTheMarch = 96,
     ReplyTheDabrone = 97,
     ReplyHomeFarewell = 99,
-    AlliedHome = 101,   ///< And the three after it, one a visit.
+    AlliedHome = 101,    ///< And the three after it, one a visit.
     MarchGreeting = 105, ///< And the one after it.
     BusyGreeting = 107,  ///< And the one after it.
     LateGreeting = 109,  ///< And the one after it.
@@ -151,11 +151,7 @@ constexpr std::array<CommAnimation, 16> kAmbient{{
     // The brow lowers into a frown, and rests while the elder speaks; never while the eyes turn.
     Ambient(11, 2, CommAnimFlag::YoYo | CommAnimFlag::RestsForTalk, 112, 8400, 1U << 1),
     // The brazier burns without pause.
-    {.firstFrame = 13,
-     .frameCount = 5,
-     .flags = AnimBit(CommAnimFlag::Circular),
-     .frameDelay = 70,
-     .restartDelay = 70},
+    {.firstFrame = 13, .frameCount = 5, .flags = AnimBit(CommAnimFlag::Circular), .frameDelay = 70, .restartDelay = 70},
     // The four oath knots on their cords turn in the draught.
     Ambient(18, 2, kRandom, 112, 8400),
     Ambient(20, 2, kRandom, 112, 8400),
@@ -336,7 +332,7 @@ void OfferMainSlot(int slot) {
         return;
     case 2: {
         constexpr std::array<std::uint16_t, 3> kDabroneLine{ReplyWhoAreTheDabrone, ReplyWhereAreTheDabrone,
-                                                             ReplyCouldYouForgive};
+                                                            ReplyCouldYouForgive};
         const int step = GetState(State::BrannocDabroneTalk);
         if (step < static_cast<int>(kDabroneLine.size()))
             OfferReply(kDabroneLine[static_cast<std::size_t>(step)], BrannocMainMenu);
@@ -584,7 +580,8 @@ void GreetAsStrangers() {
         return BrannocSpecialPlaceMenu(0);
     }
     if (AtHome())
-        SayByVisitCounter(State::BrannocHomeVisits, {HomeGreeting, HomeGreeting + 1, HomeGreeting + 2, HomeGreeting + 3});
+        SayByVisitCounter(State::BrannocHomeVisits,
+                          {HomeGreeting, HomeGreeting + 1, HomeGreeting + 2, HomeGreeting + 3});
     else
         SayFirstOrAgain(State::BrannocSpaceVisits, SpaceFirst, SpaceAgain);
     BrannocMainMenu(0);

@@ -59,9 +59,9 @@ enum Phrase : std::uint16_t {
     ReplyFarewell = 48,
     Farewell = 49,
     HowManyCameHome = 50,
-    MarchGreeting = 51,  ///< And the one after it.
-    BusyGreeting = 53,   ///< And the one after it.
-    LateGreeting = 55,   ///< And the one after it.
+    MarchGreeting = 51, ///< And the one after it.
+    BusyGreeting = 53,  ///< And the one after it.
+    LateGreeting = 55,  ///< And the one after it.
     ReplyWasItWorth = 57,
     WorthItFirst = 58,
     WorthItAgain = 59,
