@@ -141,14 +141,14 @@ constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::ui
             .blockMask = blockMask};
 }
 
-// A Brannoc elder in the oath hall: the heavy lids and brow, the eyes that turn to the captain, the brazier, the
-// knots of the oath cords, the slow breath, the harvest lamps and the banner of the harrow.
+// A Brannoc elder in the oath hall: the heavy lids and brow, the tines of the head, the brazier, the knots of the
+// oath cords, the slow breath, the lamps of the oath board and the banner of the harrow.
 constexpr std::array<CommAnimation, 16> kAmbient{{
     // The heavy lids lower and rise.
     Ambient(4, 3, kYoYo, 56, 840),
-    // The eyes turn aside and back; never while the brow is lowered.
+    // The tines of the head flex outward and back; never while the brow is lowered, which they overhang.
     Ambient(7, 4, kYoYo, 56, 8400, 1U << 2),
-    // The brow lowers into a frown, and rests while the elder speaks; never while the eyes turn.
+    // The brow lowers into a frown, and rests while the elder speaks; never while the tines flex.
     Ambient(11, 2, CommAnimFlag::YoYo | CommAnimFlag::RestsForTalk, 112, 8400, 1U << 1),
     // The brazier burns without pause.
     {.firstFrame = 13, .frameCount = 5, .flags = AnimBit(CommAnimFlag::Circular), .frameDelay = 70, .restartDelay = 70},
@@ -157,9 +157,9 @@ constexpr std::array<CommAnimation, 16> kAmbient{{
     Ambient(20, 2, kRandom, 112, 8400),
     Ambient(22, 3, kRandom, 112, 8400),
     Ambient(25, 2, kRandom, 112, 8400),
-    // The great chest rises with a slow breath.
+    // A slow breath lifts the clasp of the robe.
     Ambient(27, 3, kYoYo, 112, 8400),
-    // The six harvest lamps on the oath board flicker.
+    // The six lamps of the oath board, one for each oath sworn, flicker.
     Ambient(30, 2, kRandom, 112, 8400),
     Ambient(32, 2, kRandom, 112, 8400),
     Ambient(34, 2, kRandom, 112, 8400),
