@@ -434,6 +434,7 @@ TEST_F(Brannoc, TheScreenShowsTheirFirstWordsLowInThePicture) {
             KeepScreenPicture("brannoc_greeting");
         })
         .wait(20000)
+        .then([] { KeepScreenPicture("brannoc_replies"); })
         .tap(SDLK_DOWN)
         .tap(SDLK_DOWN)
         .tap(SDLK_DOWN)

@@ -353,6 +353,7 @@ TEST_F(Dabrone, TheScreenShowsTheirFirstWordsInTheirBox) {
             KeepScreenPicture("dabrone_greeting");
         })
         .wait(20000)
+        .then([] { KeepScreenPicture("dabrone_replies"); })
         .tap(SDLK_DOWN)
         .tap(SDLK_DOWN)
         .tap(SDLK_RETURN);
