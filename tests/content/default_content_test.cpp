@@ -210,6 +210,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.trevasse_strings", 1},
         {"comm.kapreth.graphics", 48},
         {"comm.zuvenne.graphics", 27},
+        {"comm.dabrone.graphics", 42},
+        {"comm.brannoc.graphics", 45},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},
