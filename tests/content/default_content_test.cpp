@@ -130,7 +130,8 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},  {"comm.corrask.dialogue", 75},
         {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},  {"comm.probe.dialogue", 86},
-        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},
+        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},  {"comm.dabrone.dialogue", 97},
+        {"comm.brannoc.dialogue", 117},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -188,6 +189,10 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         {"comm.himbalo.dialogue", range({17,  26,  35,  44,  59,  66,  79,  86,  91,  96,  101, 108, 119,
                                          126, 177, 180, 211, 256, 267, 270, 272, 287, 296, 309, 316},
                                         319, 323)},
+        {"comm.dabrone.dialogue", {11, 14, 17, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44,
+                                   46, 48, 57, 60, 62, 64, 67, 69, 71, 72, 76, 79, 82, 88, 90}},
+        {"comm.brannoc.dialogue", {15, 17, 19, 21, 23, 25, 27, 30, 32, 36, 40, 42, 44, 46, 48, 50, 52,
+                                   54, 56, 58, 62, 72, 75, 77, 79, 82, 84, 86, 88, 92, 95, 97, 99, 112}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -249,6 +254,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.vaspeen.colortable", 5},
         {"comm.velgor.graphics", 44},
         {"comm.himbalo.graphics", 31},
+        {"comm.dabrone.graphics", 42},
+        {"comm.brannoc.graphics", 45},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

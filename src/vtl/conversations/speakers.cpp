@@ -249,6 +249,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::VaspeenProbe)] = PrepareVaspeenProbeConversation;
     written[static_cast<std::size_t>(Speaker::Velgor)] = PrepareVelgorConversation;
     written[static_cast<std::size_t>(Speaker::Himbalo)] = PrepareHimbaloConversation;
+    written[static_cast<std::size_t>(Speaker::Dabrone)] = PrepareDabroneConversation;
+    written[static_cast<std::size_t>(Speaker::Brannoc)] = PrepareBrannocConversation;
     return written;
 }();
 

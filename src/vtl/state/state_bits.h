@@ -369,6 +369,26 @@ inline constexpr StateField HimbaloPruningTold{1138, 1141};   ///< Which of thei
 inline constexpr StateField HimbaloFirstMet = HimbaloSettled; ///< Met once: their star keeps no ship for it.
 /// Their four ships wait at home since the restlessness began, until given; 2 once the Himbalo have left.
 inline constexpr StateField HimbaloShipsDue = HimbaloUnrest;
+// The Dabrone and the Brannoc: their talks before the alliance, and after it by the March.
+inline constexpr StateField DabroneSpaceVisits = DabroneCampaignTalk; ///< Away, before and after the alliance.
+inline constexpr StateField DabroneHomeVisits{712, 714};
+inline constexpr StateField DabroneParted{1142}; ///< They gave the frame to a careless captain and speak no more.
+inline constexpr StateField DabroneNameTalk{1147, 1149};   ///< 0 to 5: how far the captain has named the alliance.
+inline constexpr StateField DabroneVoicesTalk{1150, 1151}; ///< 0 to 2: how far they told of the Peltrane's voices.
+/// Before the alliance 0 to 2, the way to the frame; after it the bits of DabroneMood.
+inline constexpr StateField DabroneFrameTalk = DabroneMood;
+inline constexpr StateField BrannocSpaceVisits = BrannocCampaignTalk; ///< Away, before and after the alliance.
+inline constexpr StateField BrannocHomeVisits{606, 608};
+inline constexpr StateField BrannocMoonVisits = KaprethOutpostTalk; ///< Their guards at the bomb moon share it.
+inline constexpr StateField BrannocParted{1152};         ///< The captain broke with them; they greet once and fight.
+inline constexpr StateField BrannocNameTalk{1156, 1158}; ///< 0 to 4: how far the captain has put the case.
+inline constexpr StateField BrannocHarvestTalk{1159, 1160};
+inline constexpr StateField BrannocPriceTold{1161}; ///< They named the price of the bomb.
+inline constexpr StateField BrannocGuardTalk{1162, 1163};
+inline constexpr StateField BrannocBombTalk{1164, 1165};
+inline constexpr StateField BrannocPeltraneAtTheMoon{1230}; ///< The Peltrane was shown at the bomb moon.
+/// Before the alliance 0 to 3, the talk of the bomb and the Dabrone; after it the bits of BrannocMood.
+inline constexpr StateField BrannocDabroneTalk = BrannocMood;
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -21,3 +21,5 @@ ConversationDescriptor* PrepareVaspeenHomeConversation(ConversationDescriptor& d
 ConversationDescriptor* PrepareVaspeenProbeConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareVelgorConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareHimbaloConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareDabroneConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareBrannocConversation(ConversationDescriptor& descriptor);
