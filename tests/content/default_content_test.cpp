@@ -128,6 +128,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
         {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
         {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
+        {"comm.safeones.dialogue", 145}, {"comm.krellim.dialogue", 134},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -166,6 +167,14 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         {"comm.yib.dialogue", range({2,  4,  14, 19, 24, 26, 28, 30, 32, 34, 44, 46,  48,  49,  50,  52, 54,
                                      56, 58, 60, 62, 64, 70, 73, 87, 93, 96, 99, 102, 105, 107, 109, 110},
                                     75, 82)},
+        {"comm.safeones.dialogue",
+         range(range(range(range(range({14, 31, 34, 36, 38, 41, 43, 45, 47,  61,  63,  67,  69, 71,
+                                        84, 86, 89, 91, 92, 94, 95, 99, 102, 103, 106, 138, 144},
+                                       1, 11),
+                                 20, 28),
+                           49, 54),
+                     73, 81),
+               114, 133)},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -184,6 +193,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.nexari.graphics", 42},
         {"comm.syllox.graphics", 85},
         {"comm.pembrik.graphics", 163},
+        {"comm.safeones.graphics", 59},
+        {"comm.krellim.graphics", 44},
         {"graphics.newgame", 6},
         {"graphics.activity", 10},
         {"graphics.status", 6},
@@ -282,7 +293,8 @@ TEST_F(DefaultContent, EveryShipLoadsForBattle) {
             EXPECT_EQ(Frame_Count(ship->shipFrames.large), kFacings);
             EXPECT_GE(Frame_Count(ship->captainFrame), 15);
             EXPECT_EQ(ship->captainFrame->size, (Extent{55, 30}));
-            EXPECT_EQ(StringEntry_TableCount(ship->info.strings), 21);
+            // The Krellim's texts end with the name of their exile, Pibbet, whom no new ship draws.
+            EXPECT_EQ(StringEntry_TableCount(ship->info.strings), shipId == ShipId::Krellim ? 22 : 21);
             EXPECT_GE(StringEntry_TableCount(ship->sounds), 2);
             EXPECT_EQ(ship->info.icons->size, (Extent{16, 16}));
             EXPECT_EQ(ship->info.skirvaneIcon->size, (Extent{32, 32}));
