@@ -175,6 +175,10 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
                            49, 54),
                      73, 81),
                114, 133)},
+        {"comm.krellim.dialogue", range(range({2,  4,  6,  7,  8,  10, 12, 13, 15, 18, 20, 22, 24, 27,
+                                               38, 41, 43, 45, 47, 48, 50, 52, 54, 56, 59, 61, 68, 69},
+                                              29, 37),
+                                        80, 132)},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};

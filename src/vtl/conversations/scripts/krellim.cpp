@@ -183,7 +183,7 @@ int Attitude() {
     return GetState(State::KrellimAttitude);
 }
 
-bool Set(StateField field) {
+bool IsSet(StateField field) {
     return GetState(field) != 0;
 }
 
@@ -397,9 +397,9 @@ void KrellimMainMenu(std::uint16_t phrase) {
         OfferReply(ReplyReadOurOmen, KrellimMainMenu);
     else if (omen == 1)
         OfferReply(ReplyWhatElse, KrellimMainMenu);
-    if (!Set(State::KrellimWaysTold))
+    if (!IsSet(State::KrellimWaysTold))
         OfferReply(ReplyTellOfTheKrellim, KrellimTopic92);
-    if (Set(State::KrellimHomeAsked))
+    if (IsSet(State::KrellimHomeAsked))
         OfferReply(ReplyShowUsTheWay, KrellimFinalReply);
     else
         OfferReply(ReplyWhereIsYourWorld, KrellimTopic94);
@@ -478,7 +478,7 @@ void KrellimGreeting() {
             OfferReply(reply, KrellimFinalReply);
     } else if (RaceFleetOp(Race::Krellim, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied)) {
         KrellimAlliedMenu(0);
-    } else if (Set(State::SafeOnesFriends)) {
+    } else if (IsSet(State::SafeOnesFriends)) {
         KrellimGrantedMenu(0);
     } else {
         KrellimMainMenu(0);

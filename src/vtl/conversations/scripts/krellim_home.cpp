@@ -202,13 +202,13 @@ int Attitude() {
     return GetState(State::KrellimAttitude);
 }
 
-bool Set(StateField field) {
+bool IsSet(StateField field) {
     return GetState(field) != 0;
 }
 
 /// The way by Pibbet's name was walked by the player, not only heard of from the Tabrisk.
 bool PathWalked() {
-    return Set(State::KrellimPathOpen) &&
+    return IsSet(State::KrellimPathOpen) &&
            (GetState(State::PibbetSite) != 0 || GetState(State::KrellimSecondCounter) != kPibbetsStoryTold);
 }
 
@@ -298,7 +298,7 @@ void KrellimHomeFinalReply(std::uint16_t phrase) {
     case ReplyNameTheTask:
     case ReplyItIsDone:
         SayPhrase(phrase == ReplyNameTheTask ? TheTask : WeWillLook);
-        if (Set(State::VespersAllTaken))
+        if (IsSet(State::VespersAllTaken))
             JoinTheFlagship();
         else
             SetState(State::SafeOnesOmenTask, phrase == ReplyNameTheTask ? kVespersPromised : kVespersClaimed);
@@ -328,7 +328,7 @@ void KrellimHomeFirstMenu(std::uint16_t phrase) {
         SayPhrase(WhoWeAre);
         DisablePhrase(ReplyWhoAreTheSafeOnes);
     }
-    if (GetState(State::PibbetSite) != 0 || Set(State::KrellimPathOpen)) {
+    if (GetState(State::PibbetSite) != 0 || IsSet(State::KrellimPathOpen)) {
         OfferReply(ReplyPibbetsName, KrellimHomePathMenu);
         OfferIfEnabled(ReplyWhoAreTheSafeOnes, KrellimHomeFirstMenu);
         return;
@@ -454,7 +454,7 @@ void KrellimHomeOfferMenu(std::uint16_t phrase) {
     case 0:
         SayPhrase(OfferGreeting);
         DisablePhrase(ReplyWhatDoYouOffer);
-        if (Set(State::SafeOnesShipsAsked))
+        if (IsSet(State::SafeOnesShipsAsked))
             DisablePhrase(ReplyComeWithUsNow);
         break;
     case ReplyWhyNoVisitors:
@@ -482,7 +482,7 @@ void KrellimHomeOfferMenu(std::uint16_t phrase) {
     }
     if (PhraseEnabled(ReplyWhatDoYouOffer)) {
         OfferReply(ReplyWhatDoYouOffer, KrellimHomeOfferMenu);
-    } else if (Set(State::VespersAllTaken)) {
+    } else if (IsSet(State::VespersAllTaken)) {
         OfferReply(ReplyYourSkyIsEmpty, KrellimHomeFinalReply);
     } else if (PhraseEnabled(ReplyComeWithUsNow)) {
         OfferReply(ReplyThinkOnIt, KrellimHomeFinalReply);
@@ -492,7 +492,7 @@ void KrellimHomeOfferMenu(std::uint16_t phrase) {
         OfferReply(ReplyDeclineTheOffer, KrellimHomeFinalReply);
         OfferReply(ReplyAcceptFriendship, KrellimHomeFinalReply);
     }
-    if (PhraseEnabled(ReplyWhyKeepYourShips) && !Set(State::SafeOnesOfferHeard))
+    if (PhraseEnabled(ReplyWhyKeepYourShips) && !IsSet(State::SafeOnesOfferHeard))
         OfferReply(ReplyWhyKeepYourShips, KrellimHomeOfferMenu);
     OfferIfEnabled(ReplyWhyNoVisitors, KrellimHomeOfferMenu);
 }
@@ -518,10 +518,10 @@ void KrellimHomeRequestMenu(std::uint16_t phrase) {
     } else {
         OfferReply(ReplyNameTheTask, KrellimHomeFinalReply);
     }
-    if (Set(State::VespersAllTaken))
+    if (IsSet(State::VespersAllTaken))
         return;
     OfferIfEnabled(ReplyAfterTheOmen, KrellimHomeRequestMenu);
-    if (Set(State::VesperTaken))
+    if (IsSet(State::VesperTaken))
         OfferIfEnabled(ReplyVespersTaken, KrellimHomeRequestMenu);
     OfferReply(ReplyTaskFarewell, KrellimHomeFinalReply);
 }
@@ -623,11 +623,11 @@ void KrellimHomeGreeting() {
     } else if (RaceFleetOp(Race::Krellim, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied)) {
         ShowColorMapFirst(kOpenMood);
         KrellimHomeAlliedMenu(0);
-    } else if (Set(State::SafeOnesJoining)) {
+    } else if (IsSet(State::SafeOnesJoining)) {
         ShowColorMapFirst(kOpenMood);
         KrellimHomeJoinMenu(0);
-    } else if (!Set(State::SafeOnesFriends)) {
-        if (Set(State::SafeOnesOfferHeard)) {
+    } else if (!IsSet(State::SafeOnesFriends)) {
+        if (IsSet(State::SafeOnesOfferHeard)) {
             ShowColorMapFirst(kOpenMood);
             KrellimHomeOfferMenu(0);
         } else if (PathWalked()) {
