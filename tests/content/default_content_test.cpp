@@ -131,7 +131,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},  {"comm.corrask.dialogue", 75},
         {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},  {"comm.probe.dialogue", 86},
         {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},  {"comm.dabrone.dialogue", 97},
-        {"comm.brannoc.dialogue", 117},
+        {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145}, {"comm.krellim.dialogue", 134},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -193,6 +193,18 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
                                    46, 48, 57, 60, 62, 64, 67, 69, 71, 72, 76, 79, 82, 88, 90}},
         {"comm.brannoc.dialogue", {15, 17, 19, 21, 23, 25, 27, 30, 32, 36, 40, 42, 44, 46, 48, 50, 52,
                                    54, 56, 58, 62, 72, 75, 77, 79, 82, 84, 86, 88, 92, 95, 97, 99, 112}},
+        {"comm.safeones.dialogue",
+         range(range(range(range(range({14, 31, 34, 36, 38, 41, 43, 45, 47,  61,  63,  67,  69, 71,
+                                        84, 86, 89, 91, 92, 94, 95, 99, 102, 103, 106, 138, 144},
+                                       1, 11),
+                                 20, 28),
+                           49, 54),
+                     73, 81),
+               114, 133)},
+        {"comm.krellim.dialogue", range(range({2,  4,  6,  7,  8,  10, 12, 13, 15, 18, 20, 22, 24, 27,
+                                               38, 41, 43, 45, 47, 48, 50, 52, 54, 56, 59, 61, 68, 69},
+                                              29, 37),
+                                        80, 132)},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -226,6 +238,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.nexari.graphics", 42},
         {"comm.syllox.graphics", 85},
         {"comm.pembrik.graphics", 163},
+        {"comm.safeones.graphics", 59},
+        {"comm.krellim.graphics", 44},
         {"graphics.newgame", 6},
         {"graphics.activity", 10},
         {"graphics.status", 6},
@@ -333,7 +347,8 @@ TEST_F(DefaultContent, EveryShipLoadsForBattle) {
             EXPECT_EQ(Frame_Count(ship->shipFrames.large), kFacings);
             EXPECT_GE(Frame_Count(ship->captainFrame), 15);
             EXPECT_EQ(ship->captainFrame->size, (Extent{55, 30}));
-            EXPECT_EQ(StringEntry_TableCount(ship->info.strings), 21);
+            // The Krellim's texts end with the name of their exile, Pibbet, whom no new ship draws.
+            EXPECT_EQ(StringEntry_TableCount(ship->info.strings), shipId == ShipId::Krellim ? 22 : 21);
             EXPECT_GE(StringEntry_TableCount(ship->sounds), 2);
             EXPECT_EQ(ship->info.icons->size, (Extent{16, 16}));
             EXPECT_EQ(ship->info.skirvaneIcon->size, (Extent{32, 32}));

@@ -123,14 +123,14 @@ std::array<ConversationDescriptor, kSpeakerCount> templates{{
      .colormapKey = "comm.probe.colortable",
      .musicKey = "comm.probe.music",
      .phrasesKey = "comm.probe.dialogue"},
-    {.graphicsKey = "comm.krellim.graphics",
+    {.graphicsKey = "comm.safeones.graphics",
      .fontKey = "comm.krellim.font",
      .textFg = kWhite,
      .textBg = kBlack,
      .textValign = SubtitleRise::None,
-     .colormapKey = "comm.krellim.colortable",
+     .colormapKey = "comm.safeones.colortable",
      .musicKey = "comm.krellim.music",
-     .phrasesKey = "comm.krellim.dialogue"},
+     .phrasesKey = "comm.safeones.dialogue"},
     {.graphicsKey = "comm.krellim.graphics",
      .fontKey = "comm.krellim.font",
      .textFg = kWhite,
@@ -251,6 +251,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Himbalo)] = PrepareHimbaloConversation;
     written[static_cast<std::size_t>(Speaker::Dabrone)] = PrepareDabroneConversation;
     written[static_cast<std::size_t>(Speaker::Brannoc)] = PrepareBrannocConversation;
+    written[static_cast<std::size_t>(Speaker::KrellimHome)] = PrepareKrellimHomeConversation;
+    written[static_cast<std::size_t>(Speaker::Krellim)] = PrepareKrellimConversation;
     return written;
 }();
 

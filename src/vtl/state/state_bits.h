@@ -389,6 +389,21 @@ inline constexpr StateField BrannocBombTalk{1164, 1165};
 inline constexpr StateField BrannocPeltraneAtTheMoon{1230}; ///< The Peltrane was shown at the bomb moon.
 /// Before the alliance 0 to 3, the talk of the bomb and the Dabrone; after it the bits of BrannocMood.
 inline constexpr StateField BrannocDabroneTalk = BrannocMood;
+// The Krellim, at their home world the Safe Ones, and the exile Pibbet.
+inline constexpr StateField KrellimGreetings{18, 20};
+inline constexpr StateField KrellimAttitude{30, 31};    ///< See kKrellimWary and the values after it.
+inline constexpr StateField SafeOnesFriends{32};        ///< The Safe Ones have named the alliance their friends.
+inline constexpr StateField SafeOnesOmenTask{33, 34};   ///< See kVespersPromised.
+inline constexpr StateField SafeOnesJoining{35};        ///< The omen is complete: their ships go with the flagship.
+inline constexpr StateField SafeOnesTermTalk{919, 921}; ///< How far they have told of the Term, 0 to 5.
+inline constexpr StateField SafeOnesOfferHeard{1197};
+inline constexpr StateField SafeOnesShipsAsked{1198};
+inline constexpr StateField KrellimOmenTalk{1232,
+                                            1233};  ///< 0 to 2: how far a Krellim ship has read the flagship's omen.
+inline constexpr StateField KrellimWaysTold{1234};  ///< A Krellim ship has answered every question of their ways.
+inline constexpr StateField KrellimHomeAsked{1235}; ///< The player asked a Krellim ship the way to their world.
+inline constexpr StateField VesperTaken = TizzekCreaturesMet; ///< A vesper was taken from the Safe Ones' world.
+inline constexpr StateField VespersAllTaken = TizzekCreaturesAllTaken; ///< The last of them.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.
@@ -406,6 +421,15 @@ inline constexpr int kYibAllies = 3;
 inline constexpr int kWelliboWary = 1;    ///< WelliboAttitude: a talk with them ended in battle.
 inline constexpr int kWelliboHostile = 2; ///< For good.
 inline constexpr int kWelliboAllied = 3;
+inline constexpr int kKrellimWary = 1; ///< KrellimAttitude: a talk with them ended in battle.
+inline constexpr int kKrellimHostile = 2;
+inline constexpr int kKrellimAtPeace = 3; ///< The Safe Ones hold no grudge; shared with the ships met elsewhere.
+inline constexpr int kPibbetHailing = 1;  ///< PibbetSite: the lander got away from his den, and he hails the flagship.
+inline constexpr int kPibbetMet = 2;
+inline constexpr int kPibbetSettled = 3;    ///< The Safe Ones have ended his exile.
+inline constexpr int kPibbetsStoryTold = 7; ///< KrellimSecondCounter: the Tabrisk told that Pibbet's story opens a way.
+inline constexpr int kVespersPromised = 1;  ///< SafeOnesOmenTask: the player took on the omen.
+inline constexpr int kVespersClaimed = 2;   ///< SafeOnesOmenTask: the player said it was done.
 inline constexpr int kReshpaSecretKnown = 2; ///< EggCaseWorldsKnown: the Reshpa told that their eggs no longer quicken.
 
 /// Where the special systems keep the "DEFGRPINFO" offsets of their fleets, as 32-bit values (ReadState32).

@@ -23,3 +23,5 @@ ConversationDescriptor* PrepareVelgorConversation(ConversationDescriptor& descri
 ConversationDescriptor* PrepareHimbaloConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareDabroneConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareBrannocConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareKrellimHomeConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareKrellimConversation(ConversationDescriptor& descriptor);
