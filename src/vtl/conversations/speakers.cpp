@@ -241,6 +241,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Yib)] = PrepareYibConversation;
     written[static_cast<std::size_t>(Speaker::Kapreth)] = PrepareKaprethConversation;
     written[static_cast<std::size_t>(Speaker::Zuvenne)] = PrepareZuvenneConversation;
+    written[static_cast<std::size_t>(Speaker::Olvasti)] = PrepareOlvastiConversation;
+    written[static_cast<std::size_t>(Speaker::TalkingPet)] = PrepareTalkingPetConversation;
     return written;
 }();
 
