@@ -322,3 +322,49 @@ TEST_F(Olvasti, TheScreenShowsTheirFirstGreetingOverThePicture) {
 }
 
 } // namespace
+
+namespace {
+
+/// How many pixels of the area are clearly blue: the Olvasti sea, in their colours as a stranger sees them.
+int BluePixels(const Rect& area) {
+    int count = 0;
+    for (const Color& pixel : ScreenPixels(area))
+        count += pixel.b > pixel.r + 40 && pixel.b > pixel.g + 10 ? 1 : 0;
+    return count;
+}
+
+TEST_F(Olvasti, TheScreenTurnsToTheGreyOfTheirSkyAndBack) {
+    SetCommIo(nullptr); // the real screen, its keys and its sounds
+    SetState(State::EggCaseShown, 1);
+    SetState(State::VaultArchiveRead, 1);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kTheirWorld{{40, 60}, {50, 50}};
+    int blueBefore = 0;
+    int blueUnderTheirSky = 0;
+    int blueAfter = 0;
+    player.wait(1500)
+        .then([&] { blueBefore = BluePixels(kTheirWorld); })
+        .wait(25000)
+        .tap(SDLK_RETURN)
+        .wait(9000)
+        .then([&] {
+            blueUnderTheirSky = BluePixels(kTheirWorld);
+            KeepScreenPicture("olvasti_their_sky");
+        })
+        .wait(12000)
+        .tap(SDLK_DOWN, 3)
+        .tap(SDLK_RETURN)
+        .wait(9000)
+        .then([&] {
+            blueAfter = BluePixels(kTheirWorld);
+            KeepScreenPicture("olvasti_sky_given_back");
+        })
+        .wait(20000);
+    OpenConversation(CONV_OLVASTI);
+    EXPECT_GT(blueBefore, 500);
+    EXPECT_LT(blueUnderTheirSky, blueBefore / 10);
+    EXPECT_GT(blueAfter, blueBefore / 2);
+    EXPECT_EQ(GetState(State::OlvastiSkyShown), 1);
+}
+
+} // namespace

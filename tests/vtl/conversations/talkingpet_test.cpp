@@ -367,3 +367,48 @@ TEST_F(TalkingPet, TheScreenShowsItsFirstGreetingOverThePicture) {
 }
 
 } // namespace
+
+namespace {
+
+/// How many pixels of the area are of its pink fur, as it lets itself be seen.
+int PinkPixels(const Rect& area) {
+    int count = 0;
+    for (const Color& pixel : ScreenPixels(area))
+        count += pixel.r > 180 && pixel.r > pixel.g + 30 && pixel.b > pixel.g ? 1 : 0;
+    return count;
+}
+
+TEST_F(TalkingPet, TheScreenRunsItsTrueColoursOnceAndGivesItsOwnBack) {
+    SetCommIo(nullptr); // the real screen, its keys and its sounds
+    SetState(State::TalkingPetAboard, 1);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kItsFur{{100, 60}, {60, 40}};
+    int pinkBefore = 0;
+    int leastPink = 1 << 20;
+    int pinkAfter = 0;
+    const auto sample = [&] { leastPink = std::min(leastPink, PinkPixels(kItsFur)); };
+    player.wait(6000)
+        .then([&] { pinkBefore = PinkPixels(kItsFur); })
+        .tap(SDLK_DOWN, 2)
+        .tap(SDLK_RETURN)
+        .wait(15000)
+        .tap(SDLK_RETURN)
+        .wait(12000)
+        .tap(SDLK_RETURN)
+        .wait(1800);
+    for (int i = 0; i < 12; ++i)
+        player.then(sample).wait(200);
+    player.then([] { KeepScreenPicture("talkingpet_true_colours"); })
+        .wait(6000)
+        .then([&] { pinkAfter = PinkPixels(kItsFur); })
+        .tap(SDLK_RETURN)
+        .wait(12000)
+        .tap(SDLK_RETURN)
+        .wait(12000);
+    OpenConversation(CONV_TALKINGPET);
+    EXPECT_GT(pinkBefore, 300);
+    EXPECT_LT(leastPink, pinkBefore / 4);
+    EXPECT_GT(pinkAfter, pinkBefore * 3 / 4);
+}
+
+} // namespace
