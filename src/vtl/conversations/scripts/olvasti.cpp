@@ -436,13 +436,15 @@ std::uint16_t LineReply(int line) {
 /// Answers a question of one of the three lines and moves the line on; gives the slot to offer first.
 int AnswerLine(std::uint16_t phrase, int firstSlot) {
     for (std::size_t line = 0; line < kLines.size(); ++line) {
-        const int step = (phrase - kLines[line].firstReply) / 2;
-        if (phrase < kLines[line].firstReply || step >= kLineSteps || (phrase - kLines[line].firstReply) % 2 != 0)
+        const int offset = phrase - kLines[line].firstReply;
+        if (offset < 0 || offset >= 2 * kLineSteps || offset % 2 != 0)
             continue;
+        const int step = offset / 2;
         SayPhrase(phrase + 1);
         SetState(kLines[line].steps, step + 1);
         if (phrase == ReplyReshpaQuestion + 4)
             SetState(State::ReshpaEggsTold, 1);
+        // A line with a step left comes first in the next menu.
         return step + 1 < kLineSteps ? static_cast<int>(line) + 1 : firstSlot;
     }
     return firstSlot;
