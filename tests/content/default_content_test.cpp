@@ -125,13 +125,14 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98},     {"comm.starbase.dialogue", 300}, {"comm.kapreth.dialogue", 105},
-        {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},
-        {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},
-        {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},  {"comm.corrask.dialogue", 75},
-        {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},  {"comm.probe.dialogue", 86},
-        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},  {"comm.dabrone.dialogue", 97},
-        {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145}, {"comm.krellim.dialogue", 134},
+        {"comm.commander.dialogue", 98},     {"comm.starbase.dialogue", 300},   {"comm.kapreth.dialogue", 105},
+        {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 109},
+        {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},    {"comm.yib.dialogue", 116},
+        {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},    {"comm.corrask.dialogue", 75},
+        {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},
+        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},    {"comm.dabrone.dialogue", 97},
+        {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145},   {"comm.krellim.dialogue", 134},
+        {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -205,6 +206,12 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
                                                38, 41, 43, 45, 47, 48, 50, 52, 54, 56, 59, 61, 68, 69},
                                               29, 37),
                                         80, 132)},
+        {"comm.talkingpet.dialogue", {2,  4,  6,  8,  10, 11, 13, 15, 24, 26, 28, 30, 32, 34,  36,  38,  40,  42, 43,
+                                      44, 46, 72, 74, 76, 78, 80, 89, 91, 93, 95, 97, 99, 101, 103, 105, 107, 109}},
+        {"comm.olvasti.dialogue",
+         {5,  7,  9,  10, 11, 15,  18,  20,  22,  24,  26,  28,  30,  32,  34,  36,  38,  40,
+          42, 44, 46, 48, 50, 52,  54,  57,  59,  61,  64,  65,  66,  71,  73,  79,  81,  83,
+          88, 92, 95, 97, 99, 102, 104, 106, 109, 111, 113, 115, 117, 119, 121, 123, 125, 127}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -270,6 +277,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.himbalo.graphics", 31},
         {"comm.dabrone.graphics", 42},
         {"comm.brannoc.graphics", 45},
+        {"comm.olvasti.graphics", 51},
+        {"comm.talkingpet.graphics", 54},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

@@ -253,6 +253,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Brannoc)] = PrepareBrannocConversation;
     written[static_cast<std::size_t>(Speaker::KrellimHome)] = PrepareKrellimHomeConversation;
     written[static_cast<std::size_t>(Speaker::Krellim)] = PrepareKrellimConversation;
+    written[static_cast<std::size_t>(Speaker::Olvasti)] = PrepareOlvastiConversation;
+    written[static_cast<std::size_t>(Speaker::TalkingPet)] = PrepareTalkingPetConversation;
     return written;
 }();
 

@@ -404,6 +404,23 @@ inline constexpr StateField KrellimWaysTold{1234};  ///< A Krellim ship has answ
 inline constexpr StateField KrellimHomeAsked{1235}; ///< The player asked a Krellim ship the way to their world.
 inline constexpr StateField VesperTaken = TizzekCreaturesMet; ///< A vesper was taken from the Safe Ones' world.
 inline constexpr StateField VespersAllTaken = TizzekCreaturesAllTaken; ///< The last of them.
+// The Olvasti: the egg case shown, the vault key given, their questions and the sight of life under their shield.
+inline constexpr StateField OlvastiStageGreetings = VaultKeyTalk; ///< Greetings since the present stage began, 0 to 3.
+inline constexpr StateField OlvastiProofAsked{510};               ///< They have said what would prove the Reshpa dying.
+inline constexpr StateField OlvastiShowingTheirSky{511};          ///< Their colours are those of life under the shield.
+inline constexpr StateField VaultKeyGiven{541};
+inline constexpr StateField OlvastiSkyShown{802};            ///< They have shown their sky and taken it back.
+inline constexpr StateField OlvastiAlliedQuestion{985, 986}; ///< How often the allies have been asked of the galaxy.
+inline constexpr StateField EggCaseShown{988};               ///< The Olvasti have seen a cold Reshpa egg case.
+inline constexpr StateField OlvastiMemoryTalk{1224, 1225};   ///< Steps of their three lines of questions, 0 to 3.
+inline constexpr StateField OlvastiReshpaTalk{1226, 1227};
+inline constexpr StateField OlvastiShieldTalk{1228, 1229};
+// The TalkingPet: its meetings with and without the Tizzek about it, and after the freeing.
+inline constexpr StateField TalkingPetShipTalks{621, 623};   ///< Meetings among the Tizzek ships, 0 to 4.
+inline constexpr StateField TalkingPetTizzekAsked{989, 991}; ///< How often the freed Pet has told of the Tizzek, to 7.
+inline constexpr StateField TalkingPetVelgorAsked{992, 994}; ///< How often it has told of its old masters, to 7.
+inline constexpr StateField TalkingPetBondKnown{995};        ///< Read: the captain has heard of the bond that holds it.
+inline constexpr StateField TalkingPetBondSpoken{996}; ///< It has told of what holds it, until it says that it is gone.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -25,3 +25,5 @@ ConversationDescriptor* PrepareDabroneConversation(ConversationDescriptor& descr
 ConversationDescriptor* PrepareBrannocConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareKrellimHomeConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareKrellimConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareOlvastiConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareTalkingPetConversation(ConversationDescriptor& descriptor);

@@ -11,6 +11,7 @@
 #include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/clock/event_queue.h"
@@ -537,7 +538,7 @@ void VaspeenHomeFarewell(std::uint16_t /*phrase*/) {
 
 void VaspeenHomeGreeting() {
     if (!Has(State::VaspeenProbesRecalled) || GetState(State::VaspeenRecallGreeted) != 0) {
-        SayCountedLine(State::VaspeenHomeVisits, Greeting, kGreetings);
+        SayByCounter(State::VaspeenHomeVisits, Greeting, kGreetings);
     } else {
         SayPhrase(RecallGreeting);
         SetState(State::VaspeenRecallGreeted, 1);

@@ -13,6 +13,7 @@
 #include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 
@@ -164,7 +165,7 @@ void VaspeenProbeMenu(std::uint16_t phrase) {
 }
 
 void VaspeenProbeGreeting() {
-    SayCountedLine(State::ProbeMeetings, Greeting, kGreetings);
+    SayByCounter(State::ProbeMeetings, Greeting, kGreetings);
     VaspeenProbeMenu(0);
 }
 

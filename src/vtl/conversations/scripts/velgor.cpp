@@ -12,6 +12,7 @@
 #include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/flagship_record.h"
 #include "vtl/state/game_state.h"
@@ -299,7 +300,7 @@ void GreetInSpace() {
         }
         return;
     }
-    SayCountedLine(State::VelgorHuntTalk, Greeting, kGreetings);
+    SayByCounter(State::VelgorHuntTalk, Greeting, kGreetings);
     VelgorMainMenu(0);
 }
 
