@@ -126,8 +126,9 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
         {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
-        {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
-        {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
+        {"comm.emrokai.dialogue", 154},  {"comm.jeel.dialogue", 102},    {"comm.pembrik.dialogue", 97},
+        {"comm.reshpa.dialogue", 109},   {"comm.syllox.dialogue", 78},   {"comm.tabrisk.dialogue", 282},
+        {"comm.yib.dialogue", 116},      {"comm.zuvenne.dialogue", 108},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -159,6 +160,11 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         return phrases;
     };
     const std::pair<const char*, std::vector<int>> replies[] = {
+        {"comm.emrokai.dialogue",
+         {9,  10, 15, 17, 19, 21,  23,  33,  35,  37,  39,  41,  43,  45,  47,  49,  51,  53,  55, 57,
+          59, 88, 90, 92, 94, 100, 102, 104, 107, 109, 118, 123, 125, 127, 129, 135, 137, 139, 140}},
+        {"comm.jeel.dialogue", {7,  9,  11, 13, 15, 17, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 50, 51, 52, 53,
+                                55, 57, 59, 61, 64, 66, 68, 70, 72, 74, 76, 78, 80, 82, 84, 89, 91, 93, 95, 97}},
         {"comm.pembrik.dialogue", {2,  4,  6,  16, 17, 22, 24, 26, 28, 30, 34, 39, 41, 43, 45, 47, 49, 51,
                                    53, 55, 57, 59, 61, 63, 64, 68, 70, 72, 74, 76, 78, 80, 83, 91, 93, 95}},
         {"comm.reshpa.dialogue",
@@ -205,6 +211,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.trevasse_strings", 1},
         {"comm.kapreth.graphics", 48},
         {"comm.zuvenne.graphics", 27},
+        {"comm.emrokai.graphics", 56},
+        {"comm.jeel.graphics", 103},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

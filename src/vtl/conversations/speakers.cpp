@@ -241,6 +241,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Yib)] = PrepareYibConversation;
     written[static_cast<std::size_t>(Speaker::Kapreth)] = PrepareKaprethConversation;
     written[static_cast<std::size_t>(Speaker::Zuvenne)] = PrepareZuvenneConversation;
+    written[static_cast<std::size_t>(Speaker::Emrokai)] = PrepareEmrokaiConversation;
+    written[static_cast<std::size_t>(Speaker::Jeel)] = PrepareJeelConversation;
     return written;
 }();
 

@@ -13,3 +13,5 @@ ConversationDescriptor* PrepareReshpaConversation(ConversationDescriptor& descri
 ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareKaprethConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareZuvenneConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareEmrokaiConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareJeelConversation(ConversationDescriptor& descriptor);
