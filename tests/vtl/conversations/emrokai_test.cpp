@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/display.h"
 #include "resources/resource_index.h"
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
@@ -363,6 +365,37 @@ TEST_F(Emrokai, LongPhrasesAreJoinedWholeAroundTheCaptainsName) {
     for (const std::string& line : recorder.texts())
         EXPECT_EQ(line, longText);
     EXPECT_EQ(GetState(State::EmrokaiHail), 3);
+}
+
+// With VANTREL_PICTURES naming a folder, the comm screen is also written there as PNG files.
+TEST_F(Emrokai, TheScreenShowsAnAllysGreetingOverTheCockpitAndThenTheReplies) {
+    SetState(State::EmrokaiAllied, 1);
+    SetState(State::EmrokaiHail, 1);
+    Meet(Race::Emrokai);
+    SetState(State::TalkSite, kSpace);
+    SetCommIo(nullptr);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
+    constexpr Rect kReplies{{7, 132}, {ScreenWidth - 78, 40}};
+    bool subtitleShown = false;
+    bool repliesShown = false;
+    player.wait(1200)
+        .then([&] {
+            subtitleShown = ScreenShows(kSubtitles, kWhite);
+            KeepScreenPicture("emrokai_greeting");
+        })
+        .wait(12000)
+        .then([&] {
+            repliesShown = ScreenShows(kReplies, Color{214, 214, 214}) && ScreenShows(kReplies, Color{0, 165, 165});
+            KeepScreenPicture("emrokai_replies");
+        })
+        .tap(SDLK_DOWN, 2)
+        .tap(SDLK_RETURN);
+    OpenConversation(CONV_EMROKAI);
+    EXPECT_TRUE(subtitleShown);
+    EXPECT_TRUE(repliesShown);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(GetState(State::EmrokaiRaceTalk), 1) << "parted with their farewell";
 }
 
 TEST_F(Emrokai, InTheParadeTheyCallOutAndNeverFight) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "graphics/color_map.h"
+#include "graphics/display.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
@@ -228,6 +230,39 @@ TEST_F(Jeel, TheOfficeChangesColourOnlyOnceTheCaseIsSaidToBeClosed) {
     EXPECT_FALSE(fadingAtPlay[fadingAtPlay.size() - 2]);
     EXPECT_TRUE(fadingAtPlay.back());
     CMap_FinishAll();
+}
+
+// With VANTREL_PICTURES naming a folder, the comm screen is also written there as PNG files.
+TEST_F(Jeel, TheScreenShowsTheirLinesInTheNarrowBoxBesideTheBailiff) {
+    Meet(Race::Jeel);
+    SetState(State::TalkSite, kGuardSite);
+    SetCommIo(nullptr);
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    // The box stands over the wall of the record, right of the bailiff at its desk.
+    constexpr Rect kBox{{7 + 125, 10}, {112, 40}};
+    constexpr Rect kBailiff{{7, 10}, {118, 40}};
+    bool subtitleShown = false;
+    bool bailiffClear = false;
+    bool repliesShown = false;
+    player.wait(1200)
+        .then([&] {
+            subtitleShown = ScreenShows(kBox, kWhite);
+            bailiffClear = !ScreenShows(kBailiff, kWhite);
+            KeepScreenPicture("jeel_greeting");
+        })
+        .wait(12000)
+        .then([&] {
+            repliesShown = ScreenShows({{7, 132}, {ScreenWidth - 78, 40}}, Color{214, 214, 214});
+            KeepScreenPicture("jeel_replies");
+        })
+        .tap(SDLK_DOWN, 3)
+        .tap(SDLK_RETURN);
+    OpenConversation(CONV_JEEL);
+    EXPECT_TRUE(subtitleShown);
+    EXPECT_TRUE(bailiffClear);
+    EXPECT_TRUE(repliesShown);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(GetState(State::BattleFollows), 0) << "left the impound site in peace";
 }
 
 TEST_F(Jeel, InTheParadeTheyCloseTheirRecordOfTheVelgorInPeace) {
