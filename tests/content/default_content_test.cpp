@@ -132,7 +132,8 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},
         {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},    {"comm.dabrone.dialogue", 97},
         {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145},   {"comm.krellim.dialogue", 134},
-        {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113},
+        {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 154},
+        {"comm.jeel.dialogue", 102},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -164,6 +165,11 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
         return phrases;
     };
     const std::pair<const char*, std::vector<int>> replies[] = {
+        {"comm.emrokai.dialogue",
+         {9,  10, 15, 17, 19, 21,  23,  33,  35,  37,  39,  41,  43,  45,  47,  49,  51,  53,  55, 57,
+          59, 88, 90, 92, 94, 100, 102, 104, 107, 109, 118, 123, 125, 127, 129, 135, 137, 139, 140}},
+        {"comm.jeel.dialogue", {7,  9,  11, 13, 15, 17, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 50, 51, 52, 53,
+                                55, 57, 59, 61, 64, 66, 68, 70, 72, 74, 76, 78, 80, 82, 84, 89, 91, 93, 95, 97}},
         {"comm.pembrik.dialogue", {2,  4,  6,  16, 17, 22, 24, 26, 28, 30, 34, 39, 41, 43, 45, 47, 49, 51,
                                    53, 55, 57, 59, 61, 63, 64, 68, 70, 72, 74, 76, 78, 80, 83, 91, 93, 95}},
         {"comm.reshpa.dialogue",
@@ -279,6 +285,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"comm.brannoc.graphics", 45},
         {"comm.olvasti.graphics", 51},
         {"comm.talkingpet.graphics", 54},
+        {"comm.emrokai.graphics", 56},
+        {"comm.jeel.graphics", 103},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},
         {"ship.nexari.graphics.buzzsaw.large", 8},

@@ -255,6 +255,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Krellim)] = PrepareKrellimConversation;
     written[static_cast<std::size_t>(Speaker::Olvasti)] = PrepareOlvastiConversation;
     written[static_cast<std::size_t>(Speaker::TalkingPet)] = PrepareTalkingPetConversation;
+    written[static_cast<std::size_t>(Speaker::Emrokai)] = PrepareEmrokaiConversation;
+    written[static_cast<std::size_t>(Speaker::Jeel)] = PrepareJeelConversation;
     return written;
 }();
 

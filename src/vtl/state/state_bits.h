@@ -421,6 +421,35 @@ inline constexpr StateField TalkingPetTizzekAsked{989, 991}; ///< How often the 
 inline constexpr StateField TalkingPetVelgorAsked{992, 994}; ///< How often it has told of its old masters, to 7.
 inline constexpr StateField TalkingPetBondKnown{995};        ///< Read: the captain has heard of the bond that holds it.
 inline constexpr StateField TalkingPetBondSpoken{996}; ///< It has told of what holds it, until it says that it is gone.
+// The Emrokai: the ships the player has burned, the choices made when allying, and how far each talk has gone.
+inline constexpr StateField EmrokaiAllied = EmrokaiLossesUncounted; ///< From their offer at twenty-five on.
+inline constexpr StateField EmrokaiGreetings = EmrokaiWarTalk;      ///< Begun anew by the alliance and by the war.
+inline constexpr StateField EmrokaiHomeGreetings{718, 720};
+inline constexpr StateField EmrokaiCourseOpen = KaprethWarBegun; ///< Allies may walk the course; the Vandrope is open.
+inline constexpr StateField EmrokaiHail{725, 726};               ///< 0 none, or one of three hails chosen when allying.
+inline constexpr StateField EmrokaiGreetingStyle{1062, 1063};    ///< Which of four sets of greetings allies hear.
+inline constexpr StateField EmrokaiPaint{1064, 1066};            ///< Low two bits the paint chosen; 4: asked about it.
+inline constexpr StateField EmrokaiLoreTalk{1067, 1068};         ///< Shared by the questions before and after allying.
+inline constexpr StateField EmrokaiTallyRemarks{1069, 1070};     ///< 1 once eight burned ships, 2 once sixteen.
+inline constexpr StateField EmrokaiBurnGreeted{1071};
+inline constexpr StateField EmrokaiRaceTalk{1072, 1074}; ///< Steps towards the Burn; after allying, the farewells.
+inline constexpr StateField EmrokaiSlowTaunted{1075};
+inline constexpr StateField EmrokaiTrophyAsked{1076};
+inline constexpr StateField EmrokaiBurnEndAsked{1077};
+inline constexpr StateField EmrokaiChallenged{1078};
+// The Jeel: the ladder of their questions, and their case at the meeting place.
+inline constexpr StateField JeelSpaceGreetings{592, 594};
+inline constexpr StateField JeelHomeGreetings{595, 597};
+inline constexpr StateField JeelPlaceGreetings{598, 600};
+inline constexpr StateField JeelHoundClaimed{602}; ///< They have said what would close their case.
+inline constexpr StateField JeelCaseLine{1106, 1107};
+inline constexpr StateField JeelGoodsLine{1108, 1109};
+inline constexpr StateField JeelClaimLine{1110, 1111}; ///< 2 after the player contested the claim and was fought.
+inline constexpr StateField JeelRecordTalk{1112, 1113};
+inline constexpr StateField JeelLadder{1114, 1117}; ///< 0 to 14: the steps of their formal questions.
+inline constexpr StateField JeelSuperiorCalls{1118, 1119};
+inline constexpr StateField JeelAppealTalk{1120, 1121};
+inline constexpr StateField JeelFarewellTalk{1122, 1123};
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -27,3 +27,5 @@ ConversationDescriptor* PrepareKrellimHomeConversation(ConversationDescriptor& d
 ConversationDescriptor* PrepareKrellimConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareOlvastiConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareTalkingPetConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareEmrokaiConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareJeelConversation(ConversationDescriptor& descriptor);
