@@ -241,6 +241,7 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Yib)] = PrepareYibConversation;
     written[static_cast<std::size_t>(Speaker::Kapreth)] = PrepareKaprethConversation;
     written[static_cast<std::size_t>(Speaker::Zuvenne)] = PrepareZuvenneConversation;
+    written[static_cast<std::size_t>(Speaker::Garnuk)] = PrepareGarnukConversation;
     return written;
 }();
 

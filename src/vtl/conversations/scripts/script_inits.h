@@ -13,3 +13,4 @@ ConversationDescriptor* PrepareReshpaConversation(ConversationDescriptor& descri
 ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareKaprethConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareZuvenneConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareGarnukConversation(ConversationDescriptor& descriptor);
