@@ -128,7 +128,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.commander.dialogue", 98}, {"comm.kapreth.dialogue", 105}, {"comm.nexari.dialogue", 76},
         {"comm.pembrik.dialogue", 97},   {"comm.reshpa.dialogue", 109},  {"comm.syllox.dialogue", 78},
         {"comm.tabrisk.dialogue", 282},  {"comm.yib.dialogue", 116},     {"comm.zuvenne.dialogue", 108},
-        {"comm.garnuk.dialogue", 95},
+        {"comm.garnuk.dialogue", 95},    {"comm.tizzek.dialogue", 87},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -169,6 +169,8 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
                                     75, 82)},
         {"comm.garnuk.dialogue", {20, 22, 24, 26, 28, 31, 33, 38, 40, 42, 44, 48, 49, 54, 55, 56, 58,
                                   60, 62, 64, 66, 67, 68, 70, 71, 72, 74, 78, 81, 83, 85, 87, 92}},
+        {"comm.tizzek.dialogue", {28, 29, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56,
+                                  58, 60, 62, 64, 66, 68, 70, 72, 76, 78, 80, 82, 84, 85, 86}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -208,6 +210,7 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.trevasse_strings", 1},
         {"comm.kapreth.graphics", 48},
         {"comm.garnuk.graphics", 69},
+        {"comm.tizzek.graphics", 50},
         {"comm.zuvenne.graphics", 27},
         {"ship.pembrik.graphics.warp.large", 3},
         {"ship.quelvin.graphics.blazer.large", 16},

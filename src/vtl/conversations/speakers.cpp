@@ -242,6 +242,7 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::Kapreth)] = PrepareKaprethConversation;
     written[static_cast<std::size_t>(Speaker::Zuvenne)] = PrepareZuvenneConversation;
     written[static_cast<std::size_t>(Speaker::Garnuk)] = PrepareGarnukConversation;
+    written[static_cast<std::size_t>(Speaker::Tizzek)] = PrepareTizzekConversation;
     return written;
 }();
 

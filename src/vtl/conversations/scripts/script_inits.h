@@ -14,3 +14,4 @@ ConversationDescriptor* PrepareYibConversation(ConversationDescriptor& descripto
 ConversationDescriptor* PrepareKaprethConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareZuvenneConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareGarnukConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareTizzekConversation(ConversationDescriptor& descriptor);
