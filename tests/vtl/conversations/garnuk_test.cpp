@@ -8,6 +8,7 @@
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
+#include "tests/vtl/fixtures/scripted_player.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
@@ -212,6 +213,30 @@ TEST_F(Garnuk, InTheEndingTheyCheerFromTheParadeWithoutAFight) {
     EXPECT_EQ(talk.lines(), std::vector<int>{95});
     EXPECT_TRUE(talk.menus.empty());
     EXPECT_EQ(GetState(State::BattleFollows), 0);
+}
+
+/// Keeps a picture of the screen every few seconds of the player's clock, as the pages of a line go by.
+void KeepPictures(ScriptedPlayer& player, const std::string& name, int count, std::uint32_t every) {
+    for (int i = 0; i < count; ++i)
+        player.wait(every).then([=] { KeepScreenPicture(name + "_" + std::to_string(i)); });
+}
+
+TEST_F(Garnuk, TheScreenShowsTheSeethesWordsAndTheChainOfRepliesInTheirBoxes) {
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
+    bool subtitled = false;
+    player.wait(2000).then([&] { subtitled = ScreenShows(kSubtitles, kWhite); });
+    KeepPictures(player, "garnuk_greeting", 5, 2500);
+    // The respectful reply is the second; the Seethe's answer runs to four pages before the introduction is offered.
+    player.tap(SDLK_DOWN).tap(SDLK_RETURN);
+    KeepPictures(player, "garnuk_respect", 8, 3000);
+    player.tap(SDLK_RETURN).wait(30000).tap(SDLK_RETURN);
+    KeepPictures(player, "garnuk_maidens", 8, 3000);
+    player.tap(SDLK_DOWN).tap(SDLK_RETURN).wait(10000);
+    EXPECT_FALSE(meet({{State::GarnukRespectTalk, 2}, {State::AllianceName, 1}}));
+    EXPECT_TRUE(subtitled);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(GetState(State::GarnukRespectTalk), 3) << "the chain began";
 }
 
 // Long texts in the dialogue or the alliance's name are cut to the reply buffers, at a character.

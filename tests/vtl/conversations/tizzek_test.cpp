@@ -5,6 +5,7 @@
 
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
@@ -252,6 +253,28 @@ TEST_F(Tizzek, TheFourShipsJoinAsFarAsBerthsAllowAndThePaidDebtHoldsEitherWay) {
         EXPECT_EQ(GetState(State::TizzekDebtPaid), 1) << c.free;
         EXPECT_FALSE(redAlert) << "freed, they meet the captain without a red alert";
     }
+}
+
+TEST_F(Tizzek, TheScreenShowsTheirShriekingInItsBoxThenTheFight) {
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
+    bool subtitled = false;
+    // After the red alert: the greeting, the question about the Pet, and the question that fights.
+    player.wait(1000).tap(SDLK_RETURN).wait(2500).then([&] { subtitled = ScreenShows(kSubtitles, kWhite); });
+    for (int i = 0; i < 4; ++i)
+        player.wait(2500).then([i] { KeepScreenPicture("tizzek_greeting_" + std::to_string(i)); });
+    player.tap(SDLK_DOWN).tap(SDLK_RETURN);
+    for (int i = 0; i < 4; ++i)
+        player.wait(2500).then([i] { KeepScreenPicture("tizzek_pet_" + std::to_string(i)); });
+    player.tap(SDLK_RETURN).wait(8000);
+    GameState.bits.fill(0);
+    ResetLinkPool(GameState.global.encounterQueue);
+    Meet(Race::Tizzek);
+    const int before = BattlesFought;
+    OpenConversation(CONV_TIZZEK);
+    EXPECT_TRUE(subtitled);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(BattlesFought - before, 1);
 }
 
 } // namespace
