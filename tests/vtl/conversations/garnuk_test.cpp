@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/graphics_lock.h"
 #include "resources/string_table.h"
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
@@ -16,6 +17,7 @@
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/speakers.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/clock/game_event.h"
 
 namespace {
@@ -42,9 +44,9 @@ Dates AllianceEvents() {
     return dates;
 }
 
-class Garnuk : public EncounterTest {
+class GarnukTalk : public EncounterTest {
 protected:
-    ~Garnuk() override { SetCommIo(nullptr); }
+    ~GarnukTalk() override { SetCommIo(nullptr); }
 
     /// A meeting with the Seethe's ship in the state given; true when a battle followed the talk.
     bool meet(const Fields& state) {
@@ -65,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(Garnuk, EveryQuestionFightsUntilRespectOpensTheChainToTheAlliance) {
+TEST_F(GarnukTalk, EveryQuestionFightsUntilRespectOpensTheChainToTheAlliance) {
     const struct {
         const char* meeting;
         Fields state;
@@ -185,7 +187,27 @@ TEST_F(Garnuk, EveryQuestionFightsUntilRespectOpensTheChainToTheAlliance) {
     }
 }
 
-TEST_F(Garnuk, RepliesNameTheRulerByTheTitleOfTheDay) {
+TEST_F(GarnukTalk, TwoMonthsAfterTheAllianceIsSwornTheyAreAlliesAndCrewCostsLess) {
+    TalkRecorder talk{58, 66, 70};
+    meet({{State::GarnukRespectTalk, 3}, {State::MaidensAboard, 1}});
+    const int price = GameState.global.crewPrice;
+    const auto allied = [] {
+        return RaceFleetOp(Race::Garnuk, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+    };
+    const auto passDays = [](int days) {
+        const MutexGuard graphics{GraphicsMutex};
+        SkipCalendarDays(static_cast<std::uint16_t>(days));
+    };
+    // From 17 February to 17 April 2155.
+    passDays(58);
+    EXPECT_FALSE(allied());
+    EXPECT_EQ(GameState.global.crewPrice, price);
+    passDays(1);
+    EXPECT_TRUE(allied());
+    EXPECT_EQ(GameState.global.crewPrice, price - 2);
+}
+
+TEST_F(GarnukTalk, RepliesNameTheRulerByTheTitleOfTheDay) {
     const struct {
         int regent;
         const char* title;
@@ -206,7 +228,7 @@ TEST_F(Garnuk, RepliesNameTheRulerByTheTitleOfTheDay) {
     }
 }
 
-TEST_F(Garnuk, InTheEndingTheyCheerFromTheParadeWithoutAFight) {
+TEST_F(GarnukTalk, InTheEndingTheyCheerFromTheParadeWithoutAFight) {
     ActivityWord = Activity{ActivityCode::GameWon};
     TalkRecorder talk{};
     EXPECT_FALSE(meet({{State::GarnukRespectTalk, 3}}));
@@ -221,7 +243,7 @@ void KeepPictures(ScriptedPlayer& player, const std::string& name, int count, st
         player.wait(every).then([=] { KeepScreenPicture(name + "_" + std::to_string(i)); });
 }
 
-TEST_F(Garnuk, TheScreenShowsTheSeethesWordsAndTheChainOfRepliesInTheirBoxes) {
+TEST_F(GarnukTalk, TheScreenShowsTheSeethesWordsAndTheChainOfRepliesInTheirBoxes) {
     player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
     constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
     bool subtitled = false;
@@ -272,7 +294,7 @@ std::string Repeated(const char* text, int count) {
     return result;
 }
 
-TEST_F(Garnuk, LongRepliesAndAllianceNamesAreCutAtACharacterToTheirBuffers) {
+TEST_F(GarnukTalk, LongRepliesAndAllianceNamesAreCutAtACharacterToTheirBuffers) {
     const ConversationInit real = SubstituteConversationInit(Speaker::Garnuk, PrepareLongGarnuk);
     {
         TalkRecorder later{74};

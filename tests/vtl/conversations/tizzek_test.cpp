@@ -24,9 +24,9 @@ int TizzekEscorts() {
     return count;
 }
 
-class Tizzek : public EncounterTest {
+class TizzekTalk : public EncounterTest {
 protected:
-    ~Tizzek() override { SetCommIo(nullptr); }
+    ~TizzekTalk() override { SetCommIo(nullptr); }
 
     /// A meeting with a Tizzek ship in the state given, at home or away; a red alert, when the init calls one, is
     /// answered by talking. True when a battle followed the talk.
@@ -52,7 +52,7 @@ protected:
     bool redAlert = false;
 };
 
-TEST_F(Tizzek, EachSituationGreetsAsksAndEndsAsTheScriptSays) {
+TEST_F(TizzekTalk, EachSituationGreetsAsksAndEndsAsTheScriptSays) {
     const Fields kAskedFor{{State::TalkingPetAskedFor, 1}};
     const Fields kKnownAskedFor{{State::TalkingPetAskedFor, 1}, {State::TizzekMetUnasked, 1}};
     const struct {
@@ -222,7 +222,7 @@ TEST_F(Tizzek, EachSituationGreetsAsksAndEndsAsTheScriptSays) {
     }
 }
 
-TEST_F(Tizzek, TheirLifeDataIsGivenOnceATalkAndStopsAtTheRecordsLargestCount) {
+TEST_F(TizzekTalk, TheirLifeDataIsGivenOnceATalkAndStopsAtTheRecordsLargestCount) {
     const struct {
         std::uint16_t before;
         std::uint16_t reply;
@@ -238,7 +238,7 @@ TEST_F(Tizzek, TheirLifeDataIsGivenOnceATalkAndStopsAtTheRecordsLargestCount) {
     }
 }
 
-TEST_F(Tizzek, TheFourShipsJoinAsFarAsBerthsAllowAndThePaidDebtHoldsEitherWay) {
+TEST_F(TizzekTalk, TheFourShipsJoinAsFarAsBerthsAllowAndThePaidDebtHoldsEitherWay) {
     const struct {
         int free;
         int added;
@@ -255,7 +255,7 @@ TEST_F(Tizzek, TheFourShipsJoinAsFarAsBerthsAllowAndThePaidDebtHoldsEitherWay) {
     }
 }
 
-TEST_F(Tizzek, TheScreenShowsTheirShriekingInItsBoxThenTheFight) {
+TEST_F(TizzekTalk, TheScreenShowsTheirShriekingInItsBoxThenTheFight) {
     player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
     constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
     bool subtitled = false;
