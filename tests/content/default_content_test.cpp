@@ -133,7 +133,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},    {"comm.dabrone.dialogue", 97},
         {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145},   {"comm.krellim.dialogue", 134},
         {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 154},
-        {"comm.jeel.dialogue", 102},
+        {"comm.jeel.dialogue", 102},         {"comm.garnuk.dialogue", 95},      {"comm.tizzek.dialogue", 87},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -218,6 +218,10 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
          {5,  7,  9,  10, 11, 15,  18,  20,  22,  24,  26,  28,  30,  32,  34,  36,  38,  40,
           42, 44, 46, 48, 50, 52,  54,  57,  59,  61,  64,  65,  66,  71,  73,  79,  81,  83,
           88, 92, 95, 97, 99, 102, 104, 106, 109, 111, 113, 115, 117, 119, 121, 123, 125, 127}},
+        {"comm.garnuk.dialogue", {20, 22, 24, 26, 28, 31, 33, 38, 40, 42, 44, 48, 49, 54, 55, 56, 58,
+                                  60, 62, 64, 66, 67, 68, 70, 71, 72, 74, 78, 81, 83, 85, 87, 92}},
+        {"comm.tizzek.dialogue", {28, 29, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56,
+                                  58, 60, 62, 64, 66, 68, 70, 72, 76, 78, 80, 82, 84, 85, 86}},
     };
     for (const auto& [key, phrases] : replies) {
         Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(key)};
@@ -273,6 +277,8 @@ TEST_F(DefaultContent, WhatTheCodeReadsByPositionHasItsLength) {
         {"text.zarnith", static_cast<int>(GameString::NetComputerAgainstRemote) + 1},
         {"text.trevasse_strings", 1},
         {"comm.kapreth.graphics", 48},
+        {"comm.garnuk.graphics", 69},
+        {"comm.tizzek.graphics", 50},
         {"comm.zuvenne.graphics", 27},
         {"comm.wellibo.graphics", 14},
         {"comm.corrask.graphics", 52},

@@ -257,6 +257,8 @@ std::array<ConversationInit, kSpeakerCount> inits = [] {
     written[static_cast<std::size_t>(Speaker::TalkingPet)] = PrepareTalkingPetConversation;
     written[static_cast<std::size_t>(Speaker::Emrokai)] = PrepareEmrokaiConversation;
     written[static_cast<std::size_t>(Speaker::Jeel)] = PrepareJeelConversation;
+    written[static_cast<std::size_t>(Speaker::Garnuk)] = PrepareGarnukConversation;
+    written[static_cast<std::size_t>(Speaker::Tizzek)] = PrepareTizzekConversation;
     return written;
 }();
 

@@ -450,6 +450,16 @@ inline constexpr StateField JeelLadder{1114, 1117}; ///< 0 to 14: the steps of t
 inline constexpr StateField JeelSuperiorCalls{1118, 1119};
 inline constexpr StateField JeelAppealTalk{1120, 1121};
 inline constexpr StateField JeelFarewellTalk{1122, 1123};
+// The Garnuk: their three lines of questions, and the chain of replies that leads to the alliance.
+inline constexpr StateField GarnukPeopleTalk{3, 4};      ///< Questions about their people, 0 to 3.
+inline constexpr StateField GarnukRespectTalk{5, 7};     ///< 3 once the chain of replies to the alliance has begun.
+inline constexpr StateField GarnukSeetheTalk{8, 9};      ///< Questions about their ruler, 0 to 3.
+inline constexpr StateField GarnukFarewells{1124, 1125}; ///< Rude farewells, each answered by a fight.
+// The Tizzek: what the talks before and after the freeing have settled.
+inline constexpr StateField TizzekMetUnasked{643}; ///< Met while the player had not yet asked for the Pet.
+inline constexpr StateField TizzekDebtPaid{1056};  ///< They gave four ships; every talk since fights.
+inline constexpr StateField TizzekObedienceAsked{1057};
+inline constexpr StateField TizzekGiverAsked{1058, 1059}; ///< 1 once asked who gave them the Pet.
 } // namespace State
 
 /// TalkSite read with GetState; GetSignedState reads it as -1.

@@ -29,3 +29,5 @@ ConversationDescriptor* PrepareOlvastiConversation(ConversationDescriptor& descr
 ConversationDescriptor* PrepareTalkingPetConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareEmrokaiConversation(ConversationDescriptor& descriptor);
 ConversationDescriptor* PrepareJeelConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareGarnukConversation(ConversationDescriptor& descriptor);
+ConversationDescriptor* PrepareTizzekConversation(ConversationDescriptor& descriptor);
