@@ -11,6 +11,7 @@
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
@@ -214,16 +215,6 @@ bool AtThePost() {
 
 bool AtAnOutpost() {
     return (Site() & kGuardSite) != 0;
-}
-
-/// Says the phrase of the counter's value and counts on, up to the last phrase, which it then says each time. A
-/// counter that another list has taken further says the last phrase and is left as it is.
-void SayByCounter(StateField counter, std::initializer_list<std::uint16_t> phrases) {
-    const int last = static_cast<int>(phrases.size()) - 1;
-    const int value = std::min(GetState(counter), last);
-    SayPhrase(phrases.begin()[value]);
-    if (value < last)
-        SetState(counter, value + 1);
 }
 
 int CountModules(std::initializer_list<FlagshipModule> kinds) {

@@ -9,6 +9,7 @@
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
@@ -180,13 +181,6 @@ int Attitude() {
     return GetState(State::PembrikAttitude);
 }
 
-/// Says the line of a counter's value and moves the counter on, up to its last line.
-void SayByCounter(StateField counter, std::uint16_t first, int last) {
-    const int value = std::min(GetState(counter), last);
-    SayPhrase(first + value);
-    SetState(counter, std::min(value + 1, last));
-}
-
 /// Raises a field of the story to a step, never back.
 void RaiseTo(StateField field, int step) {
     if (GetState(field) < step)
@@ -206,7 +200,7 @@ void PembrikHyperspaceMenu(std::uint16_t phrase) {
         break;
     case ReplyHome:
     case ReplyHomeAgain:
-        SayByCounter(State::PembrikDoorTalk, DoorAnswer, 3);
+        SayByCounter(State::PembrikDoorTalk, DoorAnswer, 4);
         DisablePhrase(ReplyHomeAgain);
         break;
     case ReplyShields:
@@ -450,7 +444,7 @@ void PembrikGreeting() {
     }
     switch (Attitude()) {
     case Offended:
-        SayByCounter(State::PembrikHyperspaceVisits, OffendedGreeting, 3);
+        SayByCounter(State::PembrikHyperspaceVisits, OffendedGreeting, 4);
         SetState(State::BattleFollows, 0);
         return;
     case Angry:
@@ -466,14 +460,14 @@ void PembrikGreeting() {
         break;
     }
     if (!home) {
-        SayByCounter(State::PembrikHyperspaceVisits, HyperspaceGreeting, 3);
+        SayByCounter(State::PembrikHyperspaceVisits, HyperspaceGreeting, 4);
         return PembrikHyperspaceMenu(0);
     }
     if (GetState(State::ShieldCoilGiven) == 0 && GetState(State::ShieldCoilWanted) != 0) {
         SayPhrase(CoilGreeting);
         SetState(State::PembrikCoilGreeted, 1);
     } else {
-        SayByCounter(State::PembrikQuasispaceVisits, HomeGreeting, 3);
+        SayByCounter(State::PembrikQuasispaceVisits, HomeGreeting, 4);
     }
     PembrikQuasispaceMenu(0);
 }

@@ -12,6 +12,7 @@
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
@@ -180,15 +181,6 @@ bool AtHome() {
 
 bool AtTheGuardSite() {
     return (GetState(State::TalkSite) & kGuardSite) != 0;
-}
-
-/// Says the line of a list that the counter points to, and moves the counter on to the list's last line. A counter
-/// that another list has taken further says the last line and stays.
-void SayByCounter(StateField counter, std::uint16_t first, int count) {
-    const int value = GetState(counter);
-    SayPhrase(first + std::min(value, count - 1));
-    if (value < count - 1)
-        SetState(counter, value + 1);
 }
 
 void UseColorMap(int entry) {

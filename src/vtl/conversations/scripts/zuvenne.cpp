@@ -10,6 +10,7 @@
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/clock/event_queue.h"
@@ -124,15 +125,6 @@ void ZuvenneShrineMenu(std::uint16_t phrase);
 
 bool InTheEnding() {
     return ActivityWord.code() == ActivityCode::GameWon;
-}
-
-/// Says the phrase of the counter's value and counts on, up to the last phrase, which it then says each time.
-void SayByCounter(StateField counter, std::initializer_list<std::uint16_t> phrases) {
-    const int last = static_cast<int>(phrases.size()) - 1;
-    const int value = std::min(GetState(counter), last);
-    SayPhrase(phrases.begin()[value]);
-    if (value < last)
-        SetState(counter, value + 1);
 }
 
 void ZuvenneThreatMenu(std::uint16_t /*phrase*/) {
