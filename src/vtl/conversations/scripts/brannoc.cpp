@@ -580,8 +580,7 @@ void GreetAsStrangers() {
         return BrannocSpecialPlaceMenu(0);
     }
     if (AtHome())
-        SayByCounter(State::BrannocHomeVisits,
-                          {HomeGreeting, HomeGreeting + 1, HomeGreeting + 2, HomeGreeting + 3});
+        SayByCounter(State::BrannocHomeVisits, {HomeGreeting, HomeGreeting + 1, HomeGreeting + 2, HomeGreeting + 3});
     else
         SayFirstOrAgain(State::BrannocSpaceVisits, SpaceFirst, SpaceAgain);
     BrannocMainMenu(0);
