@@ -47,6 +47,20 @@ struct CommAnimation {
     void clear(CommAnimFlag flag) { flags = static_cast<std::uint8_t>(flags & ~AnimBit(flag)); }
 };
 
+/// An animation written as one line of a table: frames, flags, the delay between frames and before each new cycle.
+constexpr CommAnimation Animation(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
+                                  std::uint16_t delayRandom, std::uint16_t restart, std::uint16_t restartRandom,
+                                  std::uint32_t blockMask = 0) {
+    return {.firstFrame = first,
+            .frameCount = count,
+            .flags = flags,
+            .frameDelay = delay,
+            .frameDelayRandom = delayRandom,
+            .restartDelay = restart,
+            .restartDelayRandom = restartRandom,
+            .blockMask = blockMask};
+}
+
 inline constexpr int kMaxAmbientAnimations = 20;
 
 /// A row of a number's spoken form: the quotient by `divisor`, less `subtrahend`, says a digit phrase (or, without

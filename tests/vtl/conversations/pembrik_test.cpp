@@ -12,6 +12,7 @@
 #include "support/clock.h"
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
+#include "tests/vtl/fixtures/red_alert_answered.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
@@ -84,12 +85,18 @@ protected:
             CloneRaceShip(Race::Pembrik, GameState.global.encounterQueue);
         for (const Field& f : c.before)
             SetState(f.field, f.value);
-        if (c.alert == RedAlert::Talk)
-            player.wait(1500).tap(SDLK_RETURN);
-        else if (c.alert == RedAlert::Attack)
-            player.wait(1500).tap(SDLK_DOWN).tap(SDLK_RETURN);
         for (const std::uint16_t reply : c.replies)
             talk.choices.push_back(reply);
+        if (c.alert != RedAlert::Attack) {
+            // Talking is answered before the red-alert screen shows, whose first showing in a process may come too
+            // late for a scripted key.
+            const RedAlertAnswered answered{Speaker::Pembrik};
+            OpenConversation(CONV_PEMBRIK);
+            EXPECT_EQ(answered.alerted(), c.alert == RedAlert::Talk)
+                << "the red alert comes exactly when a battle is preset";
+            return;
+        }
+        player.wait(1500).tap(SDLK_DOWN).tap(SDLK_RETURN);
         // The red-alert screen runs a task, which the game thread serves.
         PlayOnGameThread([] { OpenConversation(CONV_PEMBRIK); });
         // An attack ends the screen as the key goes down; it comes up while the player looks on.

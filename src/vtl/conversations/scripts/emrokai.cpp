@@ -145,36 +145,23 @@ constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
 constexpr std::uint8_t kYoYo = AnimBit(CommAnimFlag::YoYo);
 constexpr std::uint8_t kRestsForTalk = AnimBit(CommAnimFlag::RestsForTalk);
 
-constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
-                                std::uint16_t delayRandom, std::uint16_t restart, std::uint16_t restartRandom,
-                                std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = restart,
-            .restartDelayRandom = restartRandom,
-            .blockMask = blockMask};
-}
-
 constexpr std::array<CommAnimation, 8> kAmbient{{
     // The eyes dart behind the goggles, as if reading a course.
-    Ambient(8, 4, kRandom, 56, 56, 56, 56, 1U << 4),
+    Animation(8, 4, kRandom, 56, 56, 56, 56, 1U << 4),
     // The lap lamps on the dash run down the line.
-    Ambient(12, 9, kCircular, 42, 0, 840, 2520, 0),
+    Animation(12, 9, kCircular, 42, 0, 840, 2520, 0),
     // The exhaust behind the seat flares and gutters.
-    Ambient(21, 6, kRandom, 42, 0, 840, 2520, 0),
+    Animation(21, 6, kRandom, 42, 0, 840, 2520, 0),
     // A blink behind the goggles.
-    Ambient(27, 3, kYoYo, 42, 0, 840, 2520, 1U << 4),
+    Animation(27, 3, kYoYo, 42, 0, 840, 2520, 1U << 4),
     // A glove wipes the soot from the goggles; never while the racer talks.
-    Ambient(30, 12, kCircular | kRestsForTalk, 70, 0, 840, 840, (1U << 0) | (1U << 3) | (1U << 5)),
+    Animation(30, 12, kCircular | kRestsForTalk, 70, 0, 840, 840, (1U << 0) | (1U << 3) | (1U << 5)),
     // The hand opens the throttle and eases it back.
-    Ambient(42, 5, kYoYo, 84, 28, 840, 2520, (1U << 4) | (1U << 6)),
+    Animation(42, 5, kYoYo, 84, 28, 840, 2520, (1U << 4) | (1U << 6)),
     // The heat gauge by the throttle climbs and falls.
-    Ambient(47, 5, kYoYo, 84, 28, 840, 2520, 1U << 5),
+    Animation(47, 5, kYoYo, 84, 28, 840, 2520, 1U << 5),
     // Sparks stream past the canopy.
-    Ambient(52, 4, kRandom, 42, 0, 42, 0, 0),
+    Animation(52, 4, kRandom, 42, 0, 42, 0, 0),
 }};
 
 constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 7, .frameDelay = 56, .restartDelay = 70};

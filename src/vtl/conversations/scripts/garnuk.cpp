@@ -103,42 +103,29 @@ constexpr int kLastFarewell = 3;
 constexpr std::size_t kReplyTextSize = 80;
 constexpr std::size_t kAllianceNameSize = 256;
 
-constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
-                                std::uint16_t delayRandom, std::uint16_t restart, std::uint16_t restartRandom,
-                                std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = restart,
-            .restartDelayRandom = restartRandom,
-            .blockMask = blockMask};
-}
-
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
 constexpr std::uint8_t kYoYo = AnimBit(CommAnimFlag::YoYo);
 constexpr std::uint8_t kRandom = AnimBit(CommAnimFlag::Random);
 
 constexpr std::array<CommAnimation, 11> kAmbient{{
     // Steam rises from the spout of the Seethe's kettle-throne without a pause.
-    Ambient(5, 15, kCircular, 28, 0, 28, 0),
+    Animation(5, 15, kCircular, 28, 0, 28, 0),
     // The two pressure gauges of the chamber twitch.
-    Ambient(20, 3, kRandom, 84, 0, 420, 1260),
-    Ambient(23, 3, kRandom, 84, 0, 420, 1260),
+    Animation(20, 3, kRandom, 84, 0, 420, 1260),
+    Animation(23, 3, kRandom, 84, 0, 420, 1260),
     // The Seethe blinks its bulging eyes, and puffs out its cheeks.
-    Ambient(26, 3, kYoYo, 28, 0, 840, 2520),
-    Ambient(29, 4, kYoYo, 56, 0, 840, 2520),
+    Animation(26, 3, kYoYo, 28, 0, 840, 2520),
+    Animation(29, 4, kYoYo, 56, 0, 840, 2520),
     // Bubbles climb the glass pipe behind the throne.
-    Ambient(33, 6, kCircular, 42, 28, 42, 28),
+    Animation(33, 6, kCircular, 42, 28, 42, 28),
     // The courtier on the left cranks the bellows, the one on the right pulls the whistle chain; never both at once.
-    Ambient(39, 7, kCircular, 42, 28, 42, 28, 1U << 7),
-    Ambient(46, 6, kCircular, 42, 28, 42, 28, 1U << 6),
+    Animation(39, 7, kCircular, 42, 28, 42, 28, 1U << 7),
+    Animation(46, 6, kCircular, 42, 28, 42, 28, 1U << 6),
     // The great valve wheel over the door turns.
-    Ambient(52, 4, kCircular, 42, 28, 42, 28),
+    Animation(52, 4, kCircular, 42, 28, 42, 28),
     // The pressure lamps of the floor run one way, and then the other.
-    Ambient(56, 7, kCircular, 42, 28, 42, 28, 1U << 10),
-    Ambient(63, 6, kCircular, 42, 28, 42, 28, 1U << 9),
+    Animation(56, 7, kCircular, 42, 28, 42, 28, 1U << 10),
+    Animation(63, 6, kCircular, 42, 28, 42, 28, 1U << 9),
 }};
 constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 4, .frameDelay = 42, .restartDelay = 56};
 

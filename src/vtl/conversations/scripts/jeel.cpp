@@ -93,51 +93,38 @@ constexpr std::uint8_t kRandom = AnimBit(CommAnimFlag::Random);
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
 constexpr std::uint8_t kYoYo = AnimBit(CommAnimFlag::YoYo);
 
-constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
-                                std::uint16_t delayRandom, std::uint16_t restart, std::uint16_t restartRandom,
-                                std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = restart,
-            .restartDelayRandom = restartRandom,
-            .blockMask = blockMask};
-}
-
 constexpr std::array<CommAnimation, 17> kAmbient{{
     // The feelers twitch, taking note of everything.
-    Ambient(12, 3, kRandom, 28, 28, 28, 28),
+    Animation(12, 3, kRandom, 28, 28, 28, 28),
     // The five tally-eyes on the crown look over the flagship, item by item.
-    Ambient(15, 5, kRandom, 28, 28, 28, 28),
+    Animation(15, 5, kRandom, 28, 28, 28, 28),
     // The record tape feeds out of the wall without end.
-    Ambient(20, 14, kCircular, 28, 0, 28, 0),
+    Animation(20, 14, kCircular, 28, 0, 28, 0),
     // The index drum turns.
-    Ambient(34, 7, kCircular, 28, 28, 28, 28),
+    Animation(34, 7, kCircular, 28, 28, 28, 28),
     // The writing hand enters everything said in the ledger.
-    Ambient(41, 6, kRandom, 28, 28, 28, 28),
+    Animation(41, 6, kRandom, 28, 28, 28, 28),
     // The chronometer's balance wheel swings.
-    Ambient(47, 11, kCircular, 28, 28, 28, 28),
+    Animation(47, 11, kCircular, 28, 28, 28, 28),
     // The four case lamps on the drawer wall.
-    Ambient(58, 3, kRandom, 28, 28, 28, 28),
-    Ambient(61, 4, kRandom, 28, 28, 28, 28),
-    Ambient(65, 4, kRandom, 28, 28, 28, 28),
-    Ambient(69, 2, kRandom, 28, 28, 28, 28),
+    Animation(58, 3, kRandom, 28, 28, 28, 28),
+    Animation(61, 4, kRandom, 28, 28, 28, 28),
+    Animation(65, 4, kRandom, 28, 28, 28, 28),
+    Animation(69, 2, kRandom, 28, 28, 28, 28),
     // A blink of the great eyes.
-    Ambient(71, 3, kYoYo, 42, 0, 840, 2520),
+    Animation(71, 3, kYoYo, 42, 0, 840, 2520),
     // The left hand taps its stylus on the desk.
-    Ambient(74, 6, kYoYo, 56, 56, 56, 56),
+    Animation(74, 6, kYoYo, 56, 56, 56, 56),
     // The third arm lifts the seal over the ink pad and stamps; the pad's lid waits for it, and it for the lid.
-    Ambient(80, 5, kYoYo, 56, 56, 56, 56, 1U << 14),
+    Animation(80, 5, kYoYo, 56, 56, 56, 56, 1U << 14),
     // The chain of office sways.
-    Ambient(85, 5, kYoYo, 56, 56, 56, 56),
+    Animation(85, 5, kYoYo, 56, 56, 56, 56),
     // The ink pad's lid opens and shuts.
-    Ambient(90, 5, kYoYo, 56, 56, 56, 56, 1U << 12),
+    Animation(90, 5, kYoYo, 56, 56, 56, 56, 1U << 12),
     // Now and then a drawer of the wall slides out and back.
-    Ambient(95, 4, kYoYo, 56, 56, 4200, 4200),
+    Animation(95, 4, kYoYo, 56, 56, 4200, 4200),
     // Now and then a records drone crosses the window.
-    Ambient(99, 4, kYoYo, 56, 56, 4200, 4200),
+    Animation(99, 4, kYoYo, 56, 56, 4200, 4200),
 }};
 
 constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 11, .frameDelay = 56, .restartDelay = 70};

@@ -139,32 +139,19 @@ constexpr std::uint8_t kRefusals = 2;
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
 constexpr std::uint8_t kYoYo = AnimBit(CommAnimFlag::YoYo);
 
-constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
-                                std::uint16_t delayRandom, std::uint16_t restart, std::uint16_t restartRandom,
-                                std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = restart,
-            .restartDelayRandom = restartRandom,
-            .blockMask = blockMask};
-}
-
 constexpr std::array<CommAnimation, 8> kAmbient{{
     // The eye on the flagship looks about; while it does, the stars in the rear screen beside it stand still.
-    Ambient(1, 6, kCircular, 42, 0, 0, 840, 0x2),
-    Ambient(7, 9, kCircular, 42, 0, 42, 0, 0x1),
+    Animation(1, 6, kCircular, 42, 0, 0, 840, 0x2),
+    Animation(7, 9, kCircular, 42, 0, 42, 0, 0x1),
     // The eye on the hatch blinks, and now and then swivels round to the flagship; one at a time.
-    Ambient(16, 4, kCircular, 84, 56, 84, 56, 0x10),
+    Animation(16, 4, kCircular, 84, 56, 84, 56, 0x10),
     // The tail's tip twitches, and sometimes the tail uncurls: one at a time.
-    Ambient(20, 4, kYoYo, 56, 56, 56, 56, 0x20),
-    Ambient(24, 5, kYoYo, 56, 0, 840, 2520, 0x4),
-    Ambient(34, 4, kYoYo, 56, 0, 840, 2520, 0x8),
+    Animation(20, 4, kYoYo, 56, 56, 56, 56, 0x20),
+    Animation(24, 5, kYoYo, 56, 0, 840, 2520, 0x4),
+    Animation(34, 4, kYoYo, 56, 0, 840, 2520, 0x8),
     // The exit sign over the hatch glows, and the crest stripe lights.
-    Ambient(38, 3, kYoYo, 56, 0, 840, 2520, 0),
-    Ambient(41, 3, kYoYo, 56, 0, 840, 2520, 0),
+    Animation(38, 3, kYoYo, 56, 0, 840, 2520, 0),
+    Animation(41, 3, kYoYo, 56, 0, 840, 2520, 0),
 }};
 
 void KrellimFinalReply(std::uint16_t phrase);

@@ -151,40 +151,27 @@ constexpr EventDate kWithdrawalDelay{.months = 6};
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
 constexpr std::uint8_t kYoYo = AnimBit(CommAnimFlag::YoYo);
 
-constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
-                                std::uint16_t delayRandom, std::uint16_t restart, std::uint16_t restartRandom,
-                                std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = restart,
-            .restartDelayRandom = restartRandom,
-            .blockMask = blockMask};
-}
-
 constexpr std::array<CommAnimation, 14> kAmbient{{
     // The three elders blink, each in its own time.
-    Ambient(1, 3, kCircular, 42, 0, 840, 2520, 0),
-    Ambient(4, 5, kCircular, 42, 0, 840, 2520, 0),
-    Ambient(9, 4, kCircular, 42, 0, 840, 2520, 0xC00),
+    Animation(1, 3, kCircular, 42, 0, 840, 2520, 0),
+    Animation(4, 5, kCircular, 42, 0, 840, 2520, 0),
+    Animation(9, 4, kCircular, 42, 0, 840, 2520, 0xC00),
     // In the high window the vespers wheel, one comes down to the sill, and the light swells: one at a time.
-    Ambient(13, 6, kCircular, 42, 0, 42, 0, 0x30),
-    Ambient(19, 3, kYoYo, 42, 0, 840, 2520, 0x28),
-    Ambient(22, 4, kYoYo, 84, 28, 84, 28, 0x418),
+    Animation(13, 6, kCircular, 42, 0, 42, 0, 0x30),
+    Animation(19, 3, kYoYo, 42, 0, 840, 2520, 0x28),
+    Animation(22, 4, kYoYo, 84, 28, 84, 28, 0x418),
     // The right elder lifts its crest, and seldom the left.
-    Ambient(26, 3, kYoYo, 84, 28, 8400, 2520, 0x400),
-    Ambient(29, 3, kYoYo, 84, 28, 8400, 2520, 0),
+    Animation(26, 3, kYoYo, 84, 28, 8400, 2520, 0x400),
+    Animation(29, 3, kYoYo, 84, 28, 8400, 2520, 0),
     // A high flame runs round the ring of omen lamps, and the front lamp flares.
-    Ambient(32, 7, kCircular, 42, 0, 42, 0, 0x600),
-    Ambient(39, 3, kYoYo, 42, 0, 840, 2520, 0x500),
+    Animation(32, 7, kCircular, 42, 0, 42, 0, 0x600),
+    Animation(39, 3, kYoYo, 42, 0, 840, 2520, 0x500),
     // The middle elder spreads its hands over the lamps, while the others keep still; the right elder raises a hand.
-    Ambient(42, 4, kYoYo, 84, 28, 28, 0, 0xB64),
-    Ambient(46, 4, kYoYo, 84, 28, 84, 28, 0x404),
+    Animation(42, 4, kYoYo, 84, 28, 28, 0, 0xB64),
+    Animation(46, 4, kYoYo, 84, 28, 84, 28, 0x404),
     // A seam of light runs along the shield-hoop that they mean to close over their world, and the hoop flares.
-    Ambient(50, 6, kCircular, 42, 0, 42, 0, 0x2000),
-    Ambient(56, 3, kYoYo, 42, 0, 840, 2520, 0x1000),
+    Animation(50, 6, kCircular, 42, 0, 42, 0, 0x2000),
+    Animation(56, 3, kYoYo, 42, 0, 840, 2520, 0x1000),
 }};
 
 void KrellimHomeFinalReply(std::uint16_t phrase);

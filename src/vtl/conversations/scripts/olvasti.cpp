@@ -157,47 +157,34 @@ constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
 constexpr std::uint8_t kYoYo = AnimBit(CommAnimFlag::YoYo);
 constexpr std::uint8_t kRests = AnimBit(CommAnimFlag::RestsForTalk);
 
-constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
-                                std::uint16_t delayRandom, std::uint16_t restart, std::uint16_t restartRandom,
-                                std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = restart,
-            .restartDelayRandom = restartRandom,
-            .blockMask = blockMask};
-}
-
 // An Olvasti at the window of the moon station, its world under the shield behind it.
 constexpr std::array<CommAnimation, 15> kAmbient{{
     // The five memory beads on their threads glow, each as it is remembered.
-    Ambient(5, 2, kRandom, 56, 56, 840, 2520),
-    Ambient(7, 2, kRandom, 56, 56, 840, 2520),
-    Ambient(9, 2, kRandom, 56, 56, 840, 2520),
-    Ambient(11, 2, kRandom, 56, 56, 840, 2520),
-    Ambient(13, 2, kRandom, 56, 56, 840, 2520),
+    Animation(5, 2, kRandom, 56, 56, 840, 2520),
+    Animation(7, 2, kRandom, 56, 56, 840, 2520),
+    Animation(9, 2, kRandom, 56, 56, 840, 2520),
+    Animation(11, 2, kRandom, 56, 56, 840, 2520),
+    Animation(13, 2, kRandom, 56, 56, 840, 2520),
     // A quick blink, never while the eyes are closing slowly.
-    Ambient(15, 2, kRandom, 56, 56, 840, 2520, 0x1000),
+    Animation(15, 2, kRandom, 56, 56, 840, 2520, 0x1000),
     // The lamp of the station flickers.
-    Ambient(17, 2, kRandom, 56, 56, 840, 2520),
+    Animation(17, 2, kRandom, 56, 56, 840, 2520),
     // The frills at the side of the head lift, unless the head is tilted.
-    Ambient(19, 2, kRandom, 56, 56, 840, 2520, 0x2000),
+    Animation(19, 2, kRandom, 56, 56, 840, 2520, 0x2000),
     // The shield shimmers over the world in the window.
-    Ambient(21, 6, kRandom, 56, 56, 840, 2520),
+    Animation(21, 6, kRandom, 56, 56, 840, 2520),
     // The long hands fold, unless one is raised.
-    Ambient(27, 4, kYoYo, 56, 56, 8400, 2520, 0x4000),
+    Animation(27, 4, kYoYo, 56, 56, 8400, 2520, 0x4000),
     // The world's sea turns slowly beneath the shield.
-    Ambient(31, 6, kCircular, 56, 56, 840, 2520),
+    Animation(31, 6, kCircular, 56, 56, 840, 2520),
     // The gills breathe.
-    Ambient(37, 4, kRandom, 56, 56, 56, 56),
+    Animation(37, 4, kRandom, 56, 56, 56, 56),
     // The eyes close slowly, remembering, and open.
-    Ambient(41, 3, kYoYo, 84, 56, 8400, 2520, 0x20),
+    Animation(41, 3, kYoYo, 84, 56, 8400, 2520, 0x20),
     // The head tilts as it listens; it rests while it speaks.
-    Ambient(44, 4, kYoYo | kRests, 140, 0, 2520, 840, 0x4080),
+    Animation(44, 4, kYoYo | kRests, 140, 0, 2520, 840, 0x4080),
     // One hand rises, as if to touch the window; it rests while it speaks.
-    Ambient(48, 3, kYoYo | kRests, 112, 56, 8400, 840, 0x2200),
+    Animation(48, 3, kYoYo | kRests, 112, 56, 8400, 840, 0x2200),
 }};
 constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 4, .frameDelay = 56, .restartDelay = 70};
 
