@@ -41,7 +41,8 @@ extern Flags<GfxFlag> GfxFlags;
 extern int VideoWidth;
 extern int VideoHeight;
 
-/// Starts SDL's video subsystem, or ends the process.
+/// Starts SDL's video subsystem on the X display, or on the driver that SDL_VIDEODRIVER names, or ends the process.
+/// Call it while there is one thread.
 void PGX_StartSDL();
 
 /// Opens the window and creates the screens and the draw queue, or ends the process. Returns 0.

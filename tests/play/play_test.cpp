@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "tests/play/fixtures/short_match.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/support/fixtures/loopback.h"
@@ -98,6 +100,39 @@ TEST_F(Play, AGameLoadedAtTheStarbaseVisitsTheOutfitScreenAndLeavesIntoTheSystem
     game.closeWindow();
     ExpectOrderlyEnd(game);
     EXPECT_THAT(game.log(), HasSubstr("loading music/outfit"));
+}
+
+TEST_F(Play, ClosingTheWindowOnTheSavedGamesTheStarbaseOrItsTalkEndsInOrder) {
+    PrepareDockedGame(reference, config);
+    const auto toTheSavedGames = [](RunningGame& game) {
+        SkipTitle(game);
+        Choose(game, MainItem::LoadGame);
+        game.await("the saved games", LoadMenuShown());
+    };
+    const auto toTheStarbase = [&](RunningGame& game) {
+        toTheSavedGames(game);
+        game.tapOnStill("Return");
+        game.await("the starbase", StarbaseMenuShown(0));
+        game.awaitFrames();
+    };
+    const auto toItsTalk = [&](RunningGame& game) {
+        toTheStarbase(game);
+        game.tap("Return");
+        game.await("the talk", [](const Picture& now) { return !StarbaseMenuShown(0)(now); });
+        game.awaitFrames();
+        EXPECT_THAT(game.log(), HasSubstr("conversations/commander"));
+    };
+    const struct {
+        const char* screen;
+        std::function<void(RunningGame&)> reach;
+    } stops[] = {{"the saved games", toTheSavedGames}, {"the starbase", toTheStarbase}, {"its talk", toItsTalk}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.screen);
+        RunningGame game{config};
+        stop.reach(game);
+        game.closeWindow();
+        ExpectOrderlyEnd(game);
+    }
 }
 
 TEST_F(Play, ASettingTakesEffectAndIsFoundAgainAfterARestart) {

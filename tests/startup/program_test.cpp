@@ -15,9 +15,9 @@ constexpr const char* kFatalBox = "Vantrel encountered a fatal error.";
 /// Runs the real program in an empty directory, without a display or a sound card.
 class Program : public testing::Test {
 protected:
-    /// Returns the exit status, or -1 after a crash.
-    int Run(const std::string& arguments) {
-        const std::string command = "cd '" + host.path() + "' && SDL_VIDEODRIVER=dummy exec '" VANTREL_EXECUTABLE +
+    /// Returns the exit status, or -1 after a crash. `environment` is what env(1) is told before the program.
+    int Run(const std::string& arguments, const std::string& environment = "SDL_VIDEODRIVER=dummy") {
+        const std::string command = "cd '" + host.path() + "' && exec env " + environment + " '" VANTREL_EXECUTABLE +
                                     "' --configdir=config --sound=none " + arguments + " >out 2>err";
         const int result = std::system(command.c_str());
         out = host.read("out");
@@ -60,6 +60,15 @@ TEST_F(Program, ALogFileThatCannotBeOpenedLosesNoLog) {
     EXPECT_EQ(Run("--logfile=missing/log --contentdir=nowhere"), 1);
     EXPECT_THAT(err, HasSubstr("Could not open log file 'missing/log'"));
     EXPECT_THAT(err, HasSubstr("Using config dir"));
+}
+
+TEST_F(Program, WithoutADisplayItSaysSoAndFails) {
+    // Nor does it turn to drawing in a terminal, whose library would end the process without a word.
+    EXPECT_EQ(Run("", "-u DISPLAY -u SDL_VIDEODRIVER -u TERM"), 1);
+    EXPECT_THAT(err, HasSubstr("Could not initialize SDL: "));
+    EXPECT_THAT(err, HasSubstr(kFatalBox));
+    EXPECT_THAT(out + err, Not(HasSubstr("terminal")));
+    EXPECT_THAT(err, Not(HasSubstr("Sanitizer")));
 }
 
 TEST_F(Program, MissingCoreContentShutsDownInOrderAndFails) {

@@ -15,6 +15,7 @@
 #include "graphics/sdl/plotters.h"
 #include "graphics/sdl/scalers/scalers.h"
 #include "graphics/sdl/screens.h"
+#include "platform/environment.h"
 #include "support/log.h"
 #include "support/process_exit.h"
 #include "support/quit_request.h"
@@ -97,6 +98,9 @@ void PGX_StartSDL() {
     const SDL_version& running = *SDL_Linked_Version();
     LogPrint(LogLevel::Info, "Using SDL version %d.%d.%d (compiled with %d.%d.%d)", running.major, running.minor,
              running.patch, SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+    // Left to choose, SDL falls back from a display that cannot be opened to drawing in the terminal, whose library
+    // ends the process without a word when it finds no terminal. A driver named in the environment is kept.
+    SetEnvVar("SDL_VIDEODRIVER", "x11", false);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) != 0)
         LogFatal("Could not initialize SDL: %s.", SDL_GetError());
 }
