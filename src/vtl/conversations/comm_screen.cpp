@@ -442,3 +442,11 @@ void SetCommTransition(int kind, int ticks) {
     CommScreen.transitionKind = kind;
     CommScreen.transitionTicks = ticks;
 }
+
+Rect CommPictureRect() {
+    return CommScreen.picture;
+}
+
+void PlaceCommPicture(int top) {
+    CommScreen.picture = {{(ScreenWidth - kPictureWidth) / 2, top}, {kPictureWidth, 0}};
+}
