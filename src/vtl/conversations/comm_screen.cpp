@@ -366,7 +366,14 @@ void StepCommPicture(bool seeking) {
 
 void RunCommScreen() {
     ReplyList list{.inputFunc = CommInputFrame};
+    // What the caller chose for this talk outlives the fresh state: the way in, and at the ending the picture's place.
+    const int transitionKind = CommScreen.transitionKind;
+    const int transitionTicks = CommScreen.transitionTicks;
+    const Rect picture = CommScreen.picture;
     CommScreen = CommScreenState{};
+    CommScreen.transitionKind = transitionKind;
+    CommScreen.transitionTicks = transitionTicks;
+    CommScreen.picture = picture;
     CommScreen.list = &list;
     ForgetCommCue();
     LoadedTables tables = LoadConversationContent();
