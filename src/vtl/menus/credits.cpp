@@ -46,18 +46,23 @@ struct CreditsState {
 /// The run that the frame hook serves.
 CreditsState* activeCredits = nullptr;
 
+/// Draws the part of the picture that lies within the strip of the screen.
 void ComposeStrip(const CreditsState& state, const Rect& strip) {
     if (strip.extent.width <= 0 || strip.extent.height <= 0)
         return;
+    // The clip rect's corner becomes the origin, so the screen's corner lies the other way.
+    const Point screenCorner{-strip.corner.x, -strip.corner.y};
     Context_SetClipRect(&strip);
     ClearToColor(kBlack);
-    Draw_Stamp({{}, state.background});
-    state.scroller.draw();
+    Draw_Stamp({screenCorner, state.background});
+    state.scroller.draw(screenCorner);
 }
 
 /// Draws the background and the text; during the parade, around the comm picture and not over it.
 void ComposeCredits(const CreditsState& state) {
     DrawBatch batch;
+    Rect clip;
+    const bool clipped = Context_GetClipRect(clip);
     const Rect hole = state.commWindow ? CommPictureRect() : Rect{};
     if (hole.extent.height <= 0) {
         ComposeStrip(state, kWholeScreen);
@@ -71,7 +76,7 @@ void ComposeCredits(const CreditsState& state) {
         ComposeStrip(state, {{0, top}, {left, hole.extent.height}});
         ComposeStrip(state, {{right, top}, {ScreenWidth - right, hole.extent.height}});
     }
-    Context_SetClipRect(nullptr);
+    Context_SetClipRect(clipped ? &clip : nullptr);
 }
 
 /// A frame hook, so that the text moves on during any input loop.
