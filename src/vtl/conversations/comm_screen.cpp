@@ -366,7 +366,14 @@ void StepCommPicture(bool seeking) {
 
 void RunCommScreen() {
     ReplyList list{.inputFunc = CommInputFrame};
+    // What the caller chose for this talk outlives the fresh state: the way in, and at the ending the picture's place.
+    const int transitionKind = CommScreen.transitionKind;
+    const int transitionTicks = CommScreen.transitionTicks;
+    const Rect picture = CommScreen.picture;
     CommScreen = CommScreenState{};
+    CommScreen.transitionKind = transitionKind;
+    CommScreen.transitionTicks = transitionTicks;
+    CommScreen.picture = picture;
     CommScreen.list = &list;
     ForgetCommCue();
     LoadedTables tables = LoadConversationContent();
@@ -441,4 +448,12 @@ void TalkUntilPhrase(std::uint16_t page) {
 void SetCommTransition(int kind, int ticks) {
     CommScreen.transitionKind = kind;
     CommScreen.transitionTicks = ticks;
+}
+
+Rect CommPictureRect() {
+    return CommScreen.picture;
+}
+
+void PlaceCommPicture(int top) {
+    CommScreen.picture = {{(ScreenWidth - kPictureWidth) / 2, top}, {kPictureWidth, 0}};
 }

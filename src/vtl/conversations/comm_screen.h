@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "graphics/geometry.h"
+
 // The comm screen: the alien's animated picture with its speech as subtitles, the conversation's music, and below the
 // picture up to eight replies for the player. A talk is a loop of turns: the script queues lines and offers replies,
 // the screen plays the lines, the player picks a reply, and its handler queues the next. The turn that offers no
@@ -30,3 +32,9 @@ void TalkUntilPhrase(std::uint16_t page);
 /// How the screen is revealed when first drawn: 0 a cross-fade over the space window, 1 over the picture, 2 over the
 /// whole screen, 3 a fade from the screen's present level to normal over `ticks`; any other at once. Used once.
 void SetCommTransition(int kind, int ticks);
+
+/// Where the alien's picture stands on the screen. While the game is won the comm screen shows nothing else, and a
+/// talk keeps the place given here; its height is known once the talk has set its screen up.
+Rect CommPictureRect();
+/// Centres the picture across the screen with its top edge at that height.
+void PlaceCommPicture(int top);

@@ -1,11 +1,17 @@
 #include "vtl/menus/credits.h"
 
+#include <array>
 #include <optional>
 
+#include "graphics/display.h"
 #include "graphics/draw_queue.h"
 #include "graphics/drawing.h"
 #include "graphics/gfx_resources.h"
 #include "resources/string_table.h"
+#include "support/options.h"
+#include "vtl/conversations/comm_scope.h"
+#include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/conversation.h"
 #include "vtl/core_content.h"
 #include "vtl/input_loop.h"
 #include "vtl/menus/credits_scroller.h"
@@ -17,6 +23,14 @@ namespace {
 
 constexpr Ticks kInputTicks = kTicksPerSecond / 36;
 constexpr Ticks kLingerTicks = 5 * kTicksPerSecond;
+constexpr int kCommPictureTop = 5;
+/// A cross-fade over the comm picture alone, as each old friend or foe comes on.
+constexpr int kParadeTransition = 1;
+
+/// Those who say their last words over the credits, in turn.
+constexpr std::array kParade{CONV_HIMBALO, CONV_TALKINGPET, CONV_YIB,    CONV_BRANNOC, CONV_EMROKAI,
+                             CONV_DABRONE, CONV_OLVASTI,    CONV_GARNUK, CONV_WELLIBO, CONV_CORRASK,
+                             CONV_KAPRETH, CONV_VELGOR,     CONV_JEEL,   CONV_NEXARI,  CONV_PEMBRIK};
 
 struct CreditsState {
     bool (*inputFunc)(CreditsState&);
@@ -26,16 +40,43 @@ struct CreditsState {
     bool keysMayEnd = occasion == CreditsOccasion::Idle;
     Ticks nextStepTime = 0;
     std::optional<Ticks> endTime{};
+    bool commWindow = false; ///< The parade's talks show through the text.
 };
 
 /// The run that the frame hook serves.
 CreditsState* activeCredits = nullptr;
 
+/// Draws the part of the picture that lies within the strip of the screen.
+void ComposeStrip(const CreditsState& state, const Rect& strip) {
+    if (strip.extent.width <= 0 || strip.extent.height <= 0)
+        return;
+    // The clip rect's corner becomes the origin, so the screen's corner lies the other way.
+    const Point screenCorner{-strip.corner.x, -strip.corner.y};
+    Context_SetClipRect(&strip);
+    ClearToColor(kBlack);
+    Draw_Stamp({screenCorner, state.background});
+    state.scroller.draw(screenCorner);
+}
+
+/// Draws the background and the text; during the parade, around the comm picture and not over it.
 void ComposeCredits(const CreditsState& state) {
     DrawBatch batch;
-    ClearToColor(kBlack);
-    Draw_Stamp({{}, state.background});
-    state.scroller.draw();
+    Rect clip;
+    const bool clipped = Context_GetClipRect(clip);
+    const Rect hole = state.commWindow ? CommPictureRect() : Rect{};
+    if (hole.extent.height <= 0) {
+        ComposeStrip(state, kWholeScreen);
+    } else {
+        const int left = hole.corner.x;
+        const int top = hole.corner.y;
+        const int right = left + hole.extent.width;
+        const int bottom = top + hole.extent.height;
+        ComposeStrip(state, {{0, 0}, {ScreenWidth, top}});
+        ComposeStrip(state, {{0, bottom}, {ScreenWidth, ScreenHeight - bottom}});
+        ComposeStrip(state, {{0, top}, {left, hole.extent.height}});
+        ComposeStrip(state, {{right, top}, {ScreenWidth - right, hole.extent.height}});
+    }
+    Context_SetClipRect(clipped ? &clip : nullptr);
 }
 
 /// A frame hook, so that the text moves on during any input loop.
@@ -84,7 +125,13 @@ void ScrollCredits(CreditsState& state, MusicRef music) {
     activeCredits = &state;
     CreditsScrollStep();
     CMap_FadeScreen(FadeKind::ToNormal, kScreenFadeTicks);
+    PlaceCommPicture(kCommPictureTop);
     SetFrameHook(CreditsScrollStep);
+    if (state.occasion == CreditsOccasion::GameWon) {
+        state.commWindow = true;
+        RunCreditsParade();
+        state.commWindow = false;
+    }
     if (!AbortRequested()) {
         StartGameMusic(music, true, kBackgroundPriority);
         SetMenuClickSounds({}, {});
@@ -112,4 +159,22 @@ void RunCredits(CreditsOccasion occasion) {
     CMap_FinishAll();
     HaltGameMusic();
     FadeMusic(kNormalMusicVolume, 0);
+}
+
+void RunCreditsParade() {
+    const bool subtitles = opt_subtitles;
+    const int scopeHidden = CommScopeHidden;
+    const int sliderHidden = CommSliderHidden;
+    opt_subtitles = true;
+    CommScopeHidden = 1;
+    CommSliderHidden = 1;
+    for (const ConversationId id : kParade) {
+        if (AbortRequested())
+            break;
+        SetCommTransition(kParadeTransition, 0);
+        OpenConversation(id);
+    }
+    opt_subtitles = subtitles;
+    CommScopeHidden = scopeHidden;
+    CommSliderHidden = sliderHidden;
 }

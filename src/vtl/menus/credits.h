@@ -7,3 +7,7 @@ enum class CreditsOccasion {
 
 /// Scrolls the credits and leaves the screen faded to black.
 void RunCredits(CreditsOccasion occasion);
+
+/// The last words of old friends and foes, one talk after another in the comm picture, with subtitles and without
+/// the scope or the slider; an abort ends it. Runs after the game's queues are freed, so no talk finds ships to fight.
+void RunCreditsParade();

@@ -93,10 +93,10 @@ Ticks CreditsScroller::step() {
     return pace == 0 ? kTicksPerSecond : static_cast<Ticks>(pixels) * kTicksPerSecond / static_cast<Ticks>(pace);
 }
 
-void CreditsScroller::draw() const {
-    int y = -offset;
+void CreditsScroller::draw(Point corner) const {
+    int y = corner.y - offset;
     for (const Block& block : blocks) {
-        Draw_Stamp({{0, y}, FrameSet_FirstFrame(block.picture.get())});
+        Draw_Stamp({{corner.x, y}, FrameSet_FirstFrame(block.picture.get())});
         y += block.height;
     }
 }

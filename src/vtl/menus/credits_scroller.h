@@ -16,7 +16,8 @@ public:
 
     /// Moves the text on and returns the ticks until the next step is due.
     Ticks step();
-    void draw() const;
+    /// Draws with the screen's corner at `corner` of the current context.
+    void draw(Point corner = {}) const;
 
     /// Changes the speed by about a fifth: towards the end for 1, towards the beginning for -1.
     void changeSpeed(int direction);

@@ -4,13 +4,23 @@
 
 #include "resources/resource_index.h"
 #include "resources/string_table.h"
+#include "support/options.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/conversations/comm_scope.h"
+#include "vtl/conversations/conversation.h"
 #include "vtl/menus/credits_scroller.h"
+#include "vtl/state/activity.h"
 
 namespace {
 
 class Credits : public ScreenTest {
 protected:
+    // The parade's talks have tests of their own; here they are only asked for.
+    Credits() {
+        SetConversationOverride([](ConversationId /*id*/) {});
+    }
+    ~Credits() override { SetConversationOverride(nullptr); }
+
     const StringEntry* use(const std::string& text) {
         game.config.write("credits.txt", text);
         Res_define("credits.credits", "STRTAB:credits.txt");
@@ -83,6 +93,51 @@ TEST_F(Credits, AfterAWonGameKeysCountOnlyOnceTheTextRests) {
     player.tap(SDLK_ESCAPE).wait(60'000).tap(SDLK_RETURN);
     RunCredits(CreditsOccasion::GameWon);
     EXPECT_TRUE(player.finished());
+}
+
+/// The talks that the parade asked for, and whether each found subtitles on and the scope and slider hidden.
+struct ParadeLog {
+    static void Record(ConversationId id) {
+        heard.push_back(id);
+        EXPECT_TRUE(opt_subtitles && CommScopeHidden != 0 && CommSliderHidden != 0) << "talk " << id;
+        if (heard.size() == abortAfter)
+            ActivityWord.set(ActivityFlag::Abort);
+    }
+    static inline std::vector<int> heard;
+    static inline std::size_t abortAfter = 0;
+};
+
+TEST_F(Credits, AfterAWonGameOldFriendsAndFoesSpeakInTurnUntilAnAbort) {
+    const std::vector<int> parade{19, 22, 3, 9, 8, 7, 20, 5, 4, 11, 13, 18, 10, 21, 0};
+    const struct {
+        CreditsOccasion occasion;
+        std::size_t abortAfter;
+        std::vector<int> heard;
+    } cases[] = {
+        {CreditsOccasion::GameWon, 0, parade},
+        {CreditsOccasion::GameWon, 3, {19, 22, 3}},
+        {CreditsOccasion::Idle, 0, {}},
+    };
+    use("#()\n13 C One\n");
+    SetConversationOverride(ParadeLog::Record);
+    for (const auto& test : cases) {
+        ParadeLog::heard.clear();
+        ParadeLog::abortAfter = test.abortAfter;
+        ActivityWord = Activity{ActivityCode::GameWon};
+        opt_subtitles = false;
+        CommScopeHidden = 0;
+        CommSliderHidden = 0;
+        if (test.occasion == CreditsOccasion::GameWon && test.abortAfter == 0)
+            player.wait(60'000).tap(SDLK_RETURN);
+        RunCredits(test.occasion);
+        EXPECT_EQ(ParadeLog::heard, test.heard);
+        EXPECT_FALSE(opt_subtitles);
+        EXPECT_EQ(CommScopeHidden, 0);
+        EXPECT_EQ(CommSliderHidden, 0);
+    }
+    EXPECT_TRUE(player.finished());
+    ActivityWord = Activity{};
+    opt_subtitles = true;
 }
 
 } // namespace

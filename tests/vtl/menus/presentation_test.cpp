@@ -1,6 +1,8 @@
 #include "vtl/menus/presentation.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "graphics/color_map.h"
 #include "graphics/graphics_lock.h"
@@ -8,6 +10,7 @@
 #include "sound/music.h"
 #include "tests/graphics/fixtures/sketches.h"
 #include "tests/video/fixtures/duk_videos.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/menus/slide_shows.h"
 #include "vtl/screen/screen_drawing.h"
@@ -166,6 +169,40 @@ TEST_F(Presentation, SpinSlidesPutTheScreenAndTheMusicBack) {
     EXPECT_EQ(Picture(), before);
     EXPECT_EQ(CMap_GetFadeAmount(), kFadeAmountNormal);
     EXPECT_TRUE(MusicPlaying(music.get()));
+}
+
+// With VANTREL_PICTURES naming a folder, the slides are written there once a second as they play.
+TEST_F(Presentation, TheIntroductionAndTheEndingShowEachPictureWithItsCaption) {
+    struct Show {
+        void (*play)();
+        const char* name;
+        std::size_t slides;
+        std::vector<std::vector<Color>> captioned{}; ///< Each different picture once.
+    };
+    Show shows[] = {{PlayIntroSlides, "intro", 6}, {PlayEndingSlides, "ending", 5}};
+    // The caption band at the foot: plain dark but for the caption's letters.
+    constexpr Rect kBand{{0, 192}, {ScreenWidth, 46}};
+    constexpr int kMostSeconds = 180;
+    Show* playing = nullptr;
+    for (int second = 1; second < kMostSeconds; ++second) {
+        player.wait(1000).then([&, second] {
+            if (playing == nullptr)
+                return;
+            if (ScreenColours(kWholeScreen) > 100 && ScreenColours(kBand) > 6)
+                if (std::ranges::find(playing->captioned, Picture()) == playing->captioned.end())
+                    playing->captioned.push_back(Picture());
+            KeepScreenPicture(std::string{"slides_"} + playing->name + "_" + std::to_string(second));
+        });
+    }
+    for (Show& show : shows) {
+        SCOPED_TRACE(show.name);
+        playing = &show;
+        show.play();
+        playing = nullptr;
+        EXPECT_GE(show.captioned.size(), show.slides);
+        EXPECT_EQ(CMap_GetFadeAmount(), kFadeAmountBlack);
+    }
+    EXPECT_FALSE(log.contains("Bad ")) << log.text();
 }
 
 } // namespace
