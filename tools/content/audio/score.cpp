@@ -38,7 +38,7 @@ struct Score {
     std::map<std::string, Voice> voices;
     std::map<std::string, Section> sections;
     Section* openSection = nullptr;
-    double level = 0; ///< Decibels by which every voice plays louder, keeping their balance.
+    double level = 0; ///< Decibels by which every voice plays louder; balance holds below full volume.
 };
 
 size_t FindOrAddInstrument(Score& score, const AudioStatement& line, const std::string& name) {
