@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kEffectVolume = 127;
-
 struct RememberedMusic {
     MusicRef music = nullptr;
     bool looping = false;

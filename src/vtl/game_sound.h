@@ -14,6 +14,9 @@ inline constexpr int kUrgentPriority = 3;
 
 inline constexpr int kMenuSoundChannel = 0;
 
+/// Every effect plays at this volume, 0..kMaxVolume.
+inline constexpr int kEffectVolume = 127;
+
 /// The music is remembered until it is halted, which must happen before it is freed.
 void StartGameMusic(MusicRef music, bool looping, int priority);
 void HaltGameMusic();

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr double kInstrumentLevel = -9;
+/// As loud as each sample's peaks allow: a module cannot play a sample louder than it was made.
+constexpr double kInstrumentLevel = 0;
 
 /// Drops the signal's fading end, and blends what is now its end into what comes before the loop, to hide the seam.
 void CloseLoop(Signal& signal, size_t loopLength, const AudioStatement& heading) {

@@ -4,6 +4,7 @@
 #include "audio/notation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +38,7 @@ struct Score {
     std::map<std::string, Voice> voices;
     std::map<std::string, Section> sections;
     Section* openSection = nullptr;
+    double level = 0; ///< Decibels by which every voice plays louder; balance holds below full volume.
 };
 
 size_t FindOrAddInstrument(Score& score, const AudioStatement& line, const std::string& name) {
@@ -136,7 +138,9 @@ void PlaySection(Score& score, const Section& section) {
 }
 
 void Obey(Score& score, AudioStatement& line) {
-    if (line.keyword == "tempo") {
+    if (line.keyword == "level") {
+        score.level = line.number(line.word(0), -24, 24);
+    } else if (line.keyword == "tempo") {
         score.module.beatsPerMinute = static_cast<int>(line.number(line.word(0), 32, 255));
     } else if (line.keyword == "steps") {
         score.stepsPerBar = static_cast<size_t>(line.number(line.word(0), 1, 64));
@@ -164,6 +168,15 @@ TrackerChannel EchoOf(TrackerChannel channel, size_t steps) {
     return channel;
 }
 
+/// Brings the piece to its level. A note that would pass full volume plays at full volume.
+void ApplyLevel(Voice& voice, double level) {
+    const double gain = std::pow(10, level / 20);
+    for (auto& rows : voice.channels) {
+        for (TrackerCell& cell : rows)
+            cell.volume = std::min(kFullVolume, static_cast<int>(std::lround(cell.volume * gain)));
+    }
+}
+
 void AddChannels(TrackerModule& module, const Voice& voice) {
     for (const auto& rows : voice.channels) {
         TrackerChannel channel{.instrument = voice.instrument, .pan = kCentrePan + voice.pan, .rows = rows};
@@ -180,7 +193,9 @@ std::vector<uint8_t> CompileScore(std::string_view source, std::string_view inst
     Score score{.instrumentsSource = instruments};
     for (AudioStatement& line : ReadAudioStatements(source))
         Obey(score, line);
-    for (const auto& [name, voice] : score.voices)
+    for (auto& [name, voice] : score.voices) {
+        ApplyLevel(voice, score.level);
         AddChannels(score.module, voice);
+    }
     return WriteModule(score.module);
 }
