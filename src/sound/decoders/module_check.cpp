@@ -33,8 +33,10 @@ constexpr size_t kSampleHeaderSize = 40;
 
 /// From the start of the header to the sample header size: size, name, type and sample count.
 constexpr uint32_t kShortInstrumentHeader = 4 + 22 + 1 + 2;
-/// Up to and with the fade-out, which is what the loader reads of an instrument with samples.
-constexpr uint32_t kFullInstrumentHeader = kShortInstrumentHeader + 4 + kNotes + 2 * 4 * kEnvelopePoints + 12 + 2;
+/// Up to and with the fade-out, which is what the loader reads of an instrument with samples: the sample header size,
+/// the key map, both envelopes, their point counts, marks and types, the vibrato and the fade-out.
+constexpr uint32_t kFullInstrumentHeader =
+    kShortInstrumentHeader + 4 + kNotes + 2 * 4 * kEnvelopePoints + 2 + 6 + 2 + 4 + 2;
 
 /// The cells of a pattern must come to whole cells, no more than the rows and channels hold, with notes in range.
 bool IsSafePatternData(ByteReader cells, unsigned cellCount) {
