@@ -1,6 +1,6 @@
 // The input is a module file. The library that parses it gives the fuzzer no coverage, so start from real modules.
-// Known findings: the player of libmikmod 3.3.11 crashes on some damaged XM files, reading outside their samples or
-// envelopes.
+// The library's loaders and player trust what a module claims, so a module's structure is checked before they see it;
+// a finding here is a hole in that check.
 
 #include "sound/decoders/decoder.h"
 #include "tests/vfs/fixtures/temp_mount.h"

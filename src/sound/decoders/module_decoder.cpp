@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "sound/decoders/decoder_kind.h"
+#include "sound/decoders/module_check.h"
 #include "sound/decoders/stream_reading.h"
 #include "sound/quality.h"
+#include "support/byte_reader.h"
 #include "support/log.h"
 #include "support/owned.h"
+#include "vfs/whole_file.h"
 
 namespace {
 
@@ -96,7 +102,9 @@ void RegisterOnce() {
         return;
     driver = MakeMemoryDriver();
     MikMod_RegisterDriver(&driver);
-    MikMod_RegisterAllLoaders();
+    // Only the formats that ModuleFileFlaw knows: the others' loaders are left out of reach of damaged files.
+    MikMod_RegisterLoader(&load_xm);
+    MikMod_RegisterLoader(&load_mod);
 }
 
 UWORD MixerMode(AudioQuality level) {
@@ -135,6 +143,14 @@ bool PadPositions(MODULE& module) {
     std::fill(positions + module.numpos, positions + kJumpTargets, kEndOfSong);
     module.positions = positions;
     return true;
+}
+
+/// Why the stream must not reach the library, or null; it is then at its start again.
+const char* FlawOf(vfo_Stream* stream) {
+    const std::optional<std::string> file = vfo_readRest(stream);
+    if (!file || vfo_fseek(stream, 0, SEEK_SET) == -1)
+        return std::strerror(errno);
+    return ModuleFileFlaw(AsBytes(*file));
 }
 
 MODULE* LoadModule(vfo_Stream* stream) {
@@ -178,6 +194,10 @@ struct Module : DecoderKind {
         const OwnedStream stream{vfo_fopen(dir, name, "rb")};
         if (!stream)
             return fail(errno);
+        if (const char* flaw = FlawOf(stream.get())) {
+            LogPrint(LogLevel::Warning, "moda_Open(): could not load %s: %s", name, flaw);
+            return false;
+        }
         song.reset(LoadModule(stream.get()));
         if (!song || !PadPositions(*song)) {
             LogPrint(LogLevel::Warning, "moda_Open(): could not load %s", name);
