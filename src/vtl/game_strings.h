@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 /// The entries of "text.zarnith" that the code shows. The content keeps them at these positions.
 enum class GameString {
     FirstClusterName = 0,     ///< A star's name byte counts from here.
@@ -116,3 +119,7 @@ enum class TrevasseString {
 /// The text of that entry, or of the one `offset` further on. Never null; it lives as long as the kernel.
 const char* GameText(GameString string, int offset = 0);
 const char* GameText(TrevasseString string);
+
+/// A name shown on two lines, as devices and elements are: the text before its first space, and the rest (empty
+/// when it has no space).
+std::array<std::string_view, 2> NameLines(std::string_view name);

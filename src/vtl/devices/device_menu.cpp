@@ -92,11 +92,10 @@ void DrawDeviceRow(int row, int id, bool highlighted) {
     Draw_FilledRect({{kNameX, y}, kNameBox});
     Font* previous = Context_SetFont(TinyFont);
     Context_SetFgColor(highlighted ? kHighlightText : kPlainText);
-    const std::string_view name = GameText(GameString::FirstDeviceName, id);
-    const std::size_t space = name.find(' ');
-    DrawCentred({kNameCentreX, y + kFirstLineDrop}, name.substr(0, space));
-    if (space != std::string_view::npos)
-        DrawCentred({kNameCentreX, y + kFirstLineDrop + kSecondLineDrop}, name.substr(space + 1));
+    const auto [first, second] = NameLines(GameText(GameString::FirstDeviceName, id));
+    DrawCentred({kNameCentreX, y + kFirstLineDrop}, first);
+    if (!second.empty())
+        DrawCentred({kNameCentreX, y + kFirstLineDrop + kSecondLineDrop}, second);
     Context_SetFont(previous);
 }
 

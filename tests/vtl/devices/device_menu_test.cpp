@@ -114,10 +114,7 @@ TEST_F(DeviceMenu, EveryNameFitsItsRowOnTwoLines) {
     const ContextScope screen{ScreenContext};
     Font* const old = Context_SetFont(TinyFont);
     for (int id = 0; id < kDeviceCount; ++id) {
-        const std::string_view name = GameText(GameString::FirstDeviceName, id);
-        const std::size_t space = name.find(' ');
-        for (const std::string_view line :
-             {name.substr(0, space), space == std::string_view::npos ? std::string_view{} : name.substr(space + 1)}) {
+        for (const std::string_view line : NameLines(GameText(GameString::FirstDeviceName, id))) {
             TextRecord record{{}, line};
             Rect bounds{};
             Font_TextRect(record, bounds);

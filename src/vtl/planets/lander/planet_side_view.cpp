@@ -79,10 +79,7 @@ void DrawPickupLabel(Vec2 step) {
 void ShowPickupLabel(int amount, int elementId, Point at) {
     LanderState& trip = *CurrentLander;
     std::snprintf(trip.labelAmount.data(), trip.labelAmount.size(), "%u", static_cast<unsigned>(amount));
-    const std::string_view name = GameText(GameString::FirstElementName, elementId);
-    const std::size_t space = name.find(' ');
-    const std::string_view first = name.substr(0, space);
-    const std::string_view second = space == std::string_view::npos ? std::string_view{} : name.substr(space + 1);
+    const auto [first, second] = NameLines(GameText(GameString::FirstElementName, elementId));
     const std::array<std::string_view, 3> texts{std::string_view{trip.labelAmount.data()}, first, second};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         trip.label[i] = {.baseline = {at.x, at.y + kLabelLineSpacing * static_cast<int>(i)},

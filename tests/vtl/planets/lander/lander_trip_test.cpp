@@ -228,10 +228,7 @@ TEST_F(LanderTrip, EveryElementNameFitsThePickupLabelOnTwoLines) {
         for (int id = 0; id < kElementCount; ++id) {
             const std::string_view name = GameText(GameString::FirstElementName, id);
             EXPECT_FALSE(name.empty()) << id;
-            const std::size_t space = name.find(' ');
-            for (const std::string_view line :
-                 {name.substr(0, space),
-                  space == std::string_view::npos ? std::string_view{} : name.substr(space + 1)}) {
+            for (const std::string_view line : NameLines(name)) {
                 TextRecord record{{}, line};
                 Rect bounds{};
                 Font_TextRect(record, bounds);
