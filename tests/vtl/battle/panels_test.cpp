@@ -78,6 +78,7 @@ protected:
     /// Runs the picker on a game thread, as the battle does, with the screen rendered, and "Graphics" held.
     CombatShip* Pick() {
         CombatShip* chosen = nullptr;
+        player.handOver();
         RunWithRenderer([&] {
             player.playHere();
             const MutexGuard graphics{GraphicsMutex};
