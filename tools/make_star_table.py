@@ -28,6 +28,7 @@ APART = 5  # no two stars lie this close or closer on both axes
 HOME = 82
 HOME_BOX = (1750, 1765, 1445, 1457)  # where only the home star may lie
 UNLIKE_COLOUR = {16: 2}  # this system's generator keeps planet types that such a star refuses
+FIXED_COLOUR = {HOME: 5}  # the player's own sun is a yellow dwarf
 
 COLOUR_COUNTS = [85, 102, 102, 105, 53, 55]
 SIZE_COUNTS = [469, 24, 9]  # dwarfs, giants, supergiants
@@ -153,6 +154,10 @@ def deal_types(draws):
     for n, refused in UNLIKE_COLOUR.items():
         if colours[n] == refused:
             swap = next(m for m in range(STAR_COUNT) if colours[m] != refused and m not in UNLIKE_COLOUR)
+            colours[n], colours[swap] = colours[swap], colours[n]
+    for n, wanted in FIXED_COLOUR.items():
+        if colours[n] != wanted:
+            swap = next(m for m in range(STAR_COUNT) if colours[m] == wanted and m not in GIVEN)
             colours[n], colours[swap] = colours[swap], colours[n]
     return colours, sizes
 
