@@ -38,6 +38,7 @@
 #include "vtl/status/flagship_message.h"
 #include "vtl/status/screen_frame.h"
 #include "vtl/status/status_titles.h"
+#include "vtl/travel/flagship_place.h"
 
 CommScreenState CommScreen;
 
@@ -136,7 +137,8 @@ void DrawStatusForTalk() {
         DrawStatusTitleText(GameText(GameString::StarbaseTitle));
     } else {
         DrawFlagshipMessage(nullptr);
-        DrawStatusTitleText(GameState.flagship.locationName.data());
+        // The place as flight showed it: a planet's name kept from an earlier visit would be wrong in hyperspace.
+        DrawFlagshipPlace();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_lock.h"
 #include "resources/resource_index.h"
 #include "resources/string_table.h"
 #include "resources/string_table_formats.h"
@@ -23,7 +24,9 @@
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/status/status_titles.h"
 #include "vtl/travel/groups/ship_groups.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
 
 namespace {
 
@@ -173,6 +176,32 @@ TEST_F(Conversation, TheRealScreenPlaysTheSpeechAndTakesTheReplyFromTheKeys) {
     EXPECT_TRUE(afterTalkRan);
     // After the last line the music fades out over three seconds before the screen ends.
     EXPECT_GE(shown, 3 * kTicksPerSecond);
+}
+
+TEST_F(Conversation, TheTitleAboveTheTalkSaysWhereTheFlagshipIs) {
+    // A planet's name stays in the flagship's record after its visit; in hyperspace the title shows the coordinates.
+    const Rect titleBox{{ScreenWidth - 127, 2}, {55, 7}};
+    SubstituteConversationInit(Speaker::Commander, [](ConversationDescriptor& descriptor) {
+        PrepareTestConversation(descriptor);
+        descriptor.greeting = [] {
+            SayPhrase(Hello);
+            OfferReply(SayGoodbye, [](std::uint16_t /*phrase*/) { SayPhrase(Goodbye); });
+        };
+        return &descriptor;
+    });
+    ActivityWord = Activity{ActivityCode::Hyperspace};
+    Utf8_Copy(GameState.flagship.locationName, "Saturn");
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    std::vector<Color> shown;
+    player.wait(1500).then([&] { shown = ScreenPixels(titleBox); }).wait(2500).tap(SDLK_RETURN);
+    PlayOnGameThread([] { OpenConversation(CONV_COMMANDER); });
+    ASSERT_FALSE(shown.empty());
+
+    const MutexGuard graphics{GraphicsMutex};
+    DrawStarCoordinates(FlagshipViewPoint());
+    EXPECT_EQ(shown, ScreenPixels(titleBox));
+    DrawStatusTitleText("Saturn");
+    EXPECT_NE(shown, ScreenPixels(titleBox));
 }
 
 /// A number table like those of the races that count aloud: phrases 1..10 say 0..9, 11..20 say 10..19, 21..28 say

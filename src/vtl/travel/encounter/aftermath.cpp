@@ -29,6 +29,7 @@
 #include "vtl/travel/encounter/encounter.h"
 #include "vtl/travel/encounter/report_lines.h"
 #include "vtl/travel/encounter/salvage.h"
+#include "vtl/travel/flagship_place.h"
 #include "vtl/travel/groups/ship_groups.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/stars/star_catalogue.h"
@@ -104,15 +105,6 @@ void RemoveLostEscorts() {
         }
         escort = next;
     }
-}
-
-void ShowWhereTheFlagshipIs() {
-    if (IsHyperspaceFlight())
-        DrawStarCoordinates(FlagshipViewPoint());
-    else if (GameState.global.location.savedPlanet == 0 && CurrentStar)
-        DrawStarCoordinates({CurrentStar->x, CurrentStar->y});
-    else
-        DrawStatusTitleText(GameState.flagship.locationName.data());
 }
 
 std::string RaceNameInCapitals(const FleetShipEntry& ship) {
@@ -248,7 +240,7 @@ void SumUpSalvage(const Report& report) {
 Rect OpenReport(bool showReport) {
     DrawScreenFrame();
     DrawFlagshipMessage(nullptr);
-    ShowWhereTheFlagshipIs();
+    DrawFlagshipPlace();
     Context_MakeCurrent(SpaceContext);
     return showReport ? DrawShipPicker(1) : Rect{};
 }
