@@ -419,7 +419,8 @@ inline constexpr StateField OlvastiShieldTalk{1228, 1229};
 inline constexpr StateField TalkingPetShipTalks{621, 623};   ///< Meetings among the Tizzek ships, 0 to 4.
 inline constexpr StateField TalkingPetTizzekAsked{989, 991}; ///< How often the freed Pet has told of the Tizzek, to 7.
 inline constexpr StateField TalkingPetVelgorAsked{992, 994}; ///< How often it has told of its old masters, to 7.
-inline constexpr StateField TalkingPetBondKnown{995};        ///< Read: the captain has heard of the bond that holds it.
+/// The captain has heard of the bond that holds it. Only read: no talk sets it, so the questions it opens stay closed.
+inline constexpr StateField TalkingPetBondKnown{995};
 inline constexpr StateField TalkingPetBondSpoken{996}; ///< It has told of what holds it, until it says that it is gone.
 // The Emrokai: the ships the player has burned, the choices made when allying, and how far each talk has gone.
 inline constexpr StateField EmrokaiAllied = EmrokaiLossesUncounted; ///< From their offer at twenty-five on.

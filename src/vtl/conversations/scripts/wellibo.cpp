@@ -227,6 +227,8 @@ void WelliboGiveShips() {
         StoreGiftDate(kGiftDate, Today());
 }
 
+// Their alliance is their attitude alone: the race list keeps them unallied, so the shipyard never sells their ships;
+// they give them once a year instead.
 void BecomeAllies() {
     SetState(State::WelliboAttitude, kWelliboAllied);
     SetState(State::WelliboSpaceVisits, 0);
