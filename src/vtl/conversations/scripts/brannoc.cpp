@@ -126,14 +126,7 @@ constexpr std::uint8_t kRandom = AnimBit(CommAnimFlag::Random);
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
                                 std::uint16_t restart, std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = 28,
-            .restartDelay = restart,
-            .restartDelayRandom = 2520,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, delay, 28, restart, 2520, blockMask);
 }
 
 // A Brannoc elder in the oath hall: the heavy lids and brow, the tines of the head, the brazier, the knots of the

@@ -1,5 +1,6 @@
 #include "vtl/conversations/scripts/march_allies.h"
 
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/state/fleets.h"
 
@@ -61,8 +62,7 @@ void AnswerAlliedHome(const MarchAllies& allies, std::uint16_t phrase) {
         OfferReply(allies.replyHowManyCameHome, allies.homeMenu);
     }
     for (const std::uint16_t reply : {allies.replyTheNexari, allies.replyBeforeOrAfter, allies.replyTheKin})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, allies.homeMenu);
+        OfferIfEnabled(reply, allies.homeMenu);
     if (march == 0)
         OfferReply(allies.replyShips, allies.finalReply);
     OfferReply(allies.replyHomeFarewell, allies.finalReply);
@@ -78,8 +78,7 @@ void AnswerStageQuestion(const MarchAllies& allies, const StageQuestions& stage,
         DisablePhrase(phrase);
     }
     for (const std::uint16_t reply : {stage.replyAsked, stage.replyPlain})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, stage.menu);
+        OfferIfEnabled(reply, stage.menu);
     OfferReply(stage.replyFarewell, allies.finalReply);
 }
 
