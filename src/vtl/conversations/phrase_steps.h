@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "vtl/conversations/comm_screen.h"
 
@@ -8,3 +9,6 @@
 
 /// Offers the reply unless it has been asked in this talk.
 void OfferIfEnabled(std::uint16_t phrase, ReplyHandler handler);
+
+/// Offers the first reply of the list that has not been asked; false when all have.
+bool OfferFirstEnabled(std::initializer_list<std::uint16_t> phrases, ReplyHandler handler);

@@ -44,7 +44,6 @@ constexpr int kSaveTitleFromEnd = 3;
 constexpr int kEmptySlotFromEnd = 4;
 constexpr int kSuppliedCargoFrame = 39;
 constexpr int kSuppliedLanderFrame = 40;
-constexpr Point kTitleCorner{15, 0};
 constexpr Point kSuppliedCargoAt{13, 0};
 constexpr Point kSuppliedLanderAt{21, 0};
 
@@ -412,8 +411,13 @@ void DrawSaveLoadScreen(const SaveLoadMenuData& data, int slot) {
     DrawSaveSlotList(data, slot);
 }
 
+Frame* SaveLoadTitleFrame(const Frame* playMenu, bool saving) {
+    const int index = playMenu ? Frame_Count(playMenu) - (saving ? kSaveTitleFromEnd : kLoadTitleFromEnd) : -1;
+    return index >= 0 ? Frame_AtIndex(playMenu, index) : nullptr;
+}
+
 void DrawSaveLoadTitle(bool saving) {
-    StampIfThere(PlayMenuPictureFromEnd(saving ? kSaveTitleFromEnd : kLoadTitleFromEnd), kTitleCorner);
+    StampIfThere(SaveLoadTitleFrame(PlayMenuFrame, saving), kSaveLoadTitleCorner);
 }
 
 bool SaveLoadMenu(bool saving, bool fromMainMenu) {

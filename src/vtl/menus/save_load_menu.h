@@ -11,6 +11,8 @@
 #include "vtl/saves/save_slots.h"
 #include "vtl/saves/save_summary.h"
 
+struct Frame;
+
 /// What the menu knows of every slot. A slot whose summary does not read has year 0.
 struct SaveLoadMenuData {
     std::array<SaveSummary, kSaveSlotCount> summaries{};
@@ -33,6 +35,12 @@ void ReadAllSaveSummaries(SaveLoadMenuData& data);
 
 /// Draws the whole screen with that slot highlighted. The caller holds GraphicsMutex, with SpaceContext current.
 void DrawSaveLoadScreen(const SaveLoadMenuData& data, int slot);
+
+/// Where the title's corner stands in the space window.
+inline constexpr Point kSaveLoadTitleCorner{15, 0};
+
+/// The title among the pictures of "graphics.playmenu" given by their first; null when the set is too short.
+Frame* SaveLoadTitleFrame(const Frame* playMenu, bool saving);
 
 /// The title, which the screen's background leaves a place for, so that redrawing the screen keeps it. The caller
 /// holds GraphicsMutex, with SpaceContext current.

@@ -94,7 +94,7 @@ void RestoreRecordedPlace(SystemVisit& visit, PlanetRecord*& orbitBody) {
         const std::uint16_t facing = location.frameIndex;
         ShowPlanetMoons(visit, planet);
         location.frameIndex = facing;
-        SetState(State::InnerViewResumed, 0);
+        SetState(State::LanderTouchedDown, 0);
     }
     if (location.savedOrbit != 0 && visit.currentBody) {
         orbitBody = location.savedOrbit == 1 ? visit.currentBody : &visit.moons[location.savedOrbit - 2U];

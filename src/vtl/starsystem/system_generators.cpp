@@ -108,7 +108,7 @@ bool DefaultGroupsEnter(SystemVisit& /*visit*/) {
 
 bool DefaultGroupsReenter(SystemVisit& /*visit*/) {
     LoadSystemGroups(0, 0);
-    if (GetState(State::OrderedGroupsLeave) != 0)
+    if (GetState(State::CorraskRebellion) != 0)
         AdjustReenteredGroups();
     return true;
 }

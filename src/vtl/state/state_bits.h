@@ -16,10 +16,10 @@ struct StateField {
 
 /// Every field that has a meaning, in the order of its bits.
 namespace State {
-inline constexpr StateField GarnukRecruited{12};   ///< Until then the Garnuk fly their old, slow scout.
-inline constexpr StateField BattleFollows{15};     ///< The talk with the ships met ended in battle.
-inline constexpr StateField InnerViewResumed{16};  ///< Cleared as a saved inner view of a planet is shown again.
-inline constexpr StateField LanderTouchedDown{16}; ///< Set as the lander reaches a surface; shares its bit.
+inline constexpr StateField GarnukRecruited{12}; ///< Until then the Garnuk fly their old, slow scout.
+inline constexpr StateField BattleFollows{15};   ///< The talk with the ships met ended in battle.
+/// Set as the lander reaches a surface, cleared as a saved inner view of a planet is shown again; nothing reads it.
+inline constexpr StateField LanderTouchedDown{16};
 inline constexpr StateField ScanMasksChanged{17};  ///< Nodes were taken since the masks were last stored.
 inline constexpr StateField KrellimWithdrawn{26};  ///< The Krellim fleet has gone home for good.
 inline constexpr StateField PortalOpen{41};        ///< The natural portal of hyperspace is growing.
@@ -45,7 +45,6 @@ inline constexpr StateField VelgorHuntTalk{588, 590};      ///< How far the Velg
 inline constexpr StateField BrannocCampaignTalk{603, 605}; ///< How far the Brannoc have spoken of their campaign.
 inline constexpr StateField PembrikNews{633, 634};         ///< 1 once asked; 2 when the news has come.
 inline constexpr StateField FlagshipRefit{657, 658};       ///< See kRefitUnderWay and kRefitDone.
-inline constexpr StateField OrderedGroupsLeave{669};       ///< Re-entering, race 11's ordered groups leave the system.
 inline constexpr StateField WelliboFleetLost{670};         ///< The Wellibo fleet did not come back from its voyages.
 inline constexpr StateField WelliboVoyages{706, 708};      ///< Voyages begun; the odd ones go out, the even ones home.
 inline constexpr StateField DabroneCampaignTalk{709, 711}; ///< How far the Dabrone have spoken of their campaign.
@@ -85,8 +84,7 @@ inline constexpr StateField TouchGraceFrames = BattlePlanet;
 inline constexpr StateField GarnukScoutTalk{0, 2}; ///< Talk with the old scout since it was last revived.
 inline constexpr StateField GarnukScoutLost{10};   ///< The first scout is gone; a second may come.
 inline constexpr StateField GarnukSecondScoutLost{11};
-inline constexpr StateField GarnukScoutReplaced{14}; ///< The Garnuk have sent a second scout.
-inline constexpr StateField PibbetSite{24, 25};      ///< 1 once the lander came back from its den.
+inline constexpr StateField PibbetSite{24, 25}; ///< 1 once the lander came back from its den.
 inline constexpr StateField TizzekCreaturesMet{27};
 inline constexpr StateField TizzekCreaturesAllTaken{28};
 inline constexpr StateField TizzekCasterTaken{29};
@@ -99,13 +97,15 @@ inline constexpr StateField MoonbaseTaken{493};
 inline constexpr StateField CommanderSentAway{494}; ///< The player left the lit station without a briefing.
 inline constexpr StateField OtherPeoplesAsked{498};
 inline constexpr StateField MoonbaseReported{548};
-inline constexpr StateField CorraskRebellion{669}; ///< The rebels and the loyal Corrask fight it out.
-inline constexpr StateField HimbaloSettled{748};   ///< The Himbalo keep no ship in their home system.
+/// The rebels and the loyal Corrask fight it out: re-entering a system, the loyal ships sent on an order leave it.
+inline constexpr StateField CorraskRebellion{669};
+inline constexpr StateField HimbaloSettled{748}; ///< The Himbalo keep no ship in their home system.
 inline constexpr StateField TizzekCasterReported{803};
 inline constexpr StateField StrongholdTalk{878}; ///< The guards of the stronghold are being spoken to.
 // The sites of the special systems: what the lander found there, and how far their guards let it.
-inline constexpr StateField MaidensTaken{13};  ///< The Maidens have left the Jeel's meeting place.
-inline constexpr StateField MaidensAboard{14}; ///< The bit that GarnukScoutReplaced names.
+inline constexpr StateField MaidensTaken{13}; ///< The Maidens have left the Jeel's meeting place.
+/// While the Maidens are aboard, the Garnuk send a successor when their ruler's ship is lost.
+inline constexpr StateField MaidensAboard{14};
 inline constexpr StateField NaddrinCasterTaken{530};
 inline constexpr StateField NaddrinCasterAboard{531};
 inline constexpr StateField VandropeTaken{534};
@@ -419,7 +419,8 @@ inline constexpr StateField OlvastiShieldTalk{1228, 1229};
 inline constexpr StateField TalkingPetShipTalks{621, 623};   ///< Meetings among the Tizzek ships, 0 to 4.
 inline constexpr StateField TalkingPetTizzekAsked{989, 991}; ///< How often the freed Pet has told of the Tizzek, to 7.
 inline constexpr StateField TalkingPetVelgorAsked{992, 994}; ///< How often it has told of its old masters, to 7.
-inline constexpr StateField TalkingPetBondKnown{995};        ///< Read: the captain has heard of the bond that holds it.
+/// The captain has heard of the bond that holds it. Only read: no talk sets it, so the questions it opens stay closed.
+inline constexpr StateField TalkingPetBondKnown{995};
 inline constexpr StateField TalkingPetBondSpoken{996}; ///< It has told of what holds it, until it says that it is gone.
 // The Emrokai: the ships the player has burned, the choices made when allying, and how far each talk has gone.
 inline constexpr StateField EmrokaiAllied = EmrokaiLossesUncounted; ///< From their offer at twenty-five on.

@@ -8,16 +8,13 @@
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 constexpr int kAway = 0;
 constexpr int kHome = kWorldSite;
@@ -49,8 +46,7 @@ protected:
     /// when the init calls for one, is answered by talking.
     bool meet(int site, const Fields& state, bool allied = false) {
         GameState.bits.fill(0);
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         for (const Race race : {Race::Brannoc, Race::Dabrone})
             RaceFleetOp(race, allied ? FleetOp::Ally : FleetOp::EndAlliance);
         if (allied)
@@ -71,7 +67,7 @@ protected:
     bool redAlert = false;
 };
 
-struct TalkCase {
+struct BrannocTalk {
     const char* name;
     int site;
     Fields before;
@@ -83,7 +79,7 @@ struct TalkCase {
     Fields after;
 };
 
-const TalkCase kTalks[] = {
+const BrannocTalk kTalks[] = {
     {"a first meeting hears the captain's case and parts in peace at a kind answer",
      kAway,
      {},
@@ -292,7 +288,7 @@ const TalkCase kTalks[] = {
 };
 
 TEST_F(Brannoc, EachMeetingGreetsAsksAndEndsAsItsScriptSays) {
-    for (const TalkCase& c : kTalks) {
+    for (const BrannocTalk& c : kTalks) {
         SCOPED_TRACE(c.name);
         ResetLinkPool(GameState.global.escortQueue);
         TalkRecorder talk{};
@@ -300,11 +296,8 @@ TEST_F(Brannoc, EachMeetingGreetsAsksAndEndsAsItsScriptSays) {
             talk.choose({reply});
         EXPECT_EQ(meet(c.site, c.before, c.allied), c.fought);
         EXPECT_EQ(redAlert, !c.allied);
-        EXPECT_EQ(talk.lines(), c.lines);
-        EXPECT_EQ(AllMenus(talk), c.menus);
-        EXPECT_TRUE(talk.choices.empty()) << "every reply was offered and taken";
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectSaid(talk, c.lines, c.menus);
+        ExpectFields(c.after);
     }
 }
 

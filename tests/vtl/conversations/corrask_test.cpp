@@ -10,7 +10,7 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/link_queue.h"
@@ -22,9 +22,6 @@
 #include "vtl/travel/clock/fleet_movement.h"
 
 namespace {
-
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 constexpr int kSpace = 0;
 constexpr int kHome = kWorldSite;
@@ -72,10 +69,7 @@ protected:
         ResetLinkPool(GameState.global.encounterQueue);
         CloneRaceShip(id == CONV_CORRASK ? Race::Corrask : Race::CorraskRebels, GameState.global.encounterQueue);
         SetState(State::TalkSite, site);
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         GetRaceCommDescriptor(id);
         initBattle = GetState(State::BattleFollows);
         if (initBattle != 0)
@@ -91,7 +85,7 @@ protected:
     int fought = 0;
 };
 
-struct TalkCase {
+struct CorraskTalk {
     const char* name;
     ConversationId id;
     int site;
@@ -110,7 +104,7 @@ Fields With(Fields fields, const Fields& more) {
     return fields;
 }
 
-const TalkCase kTalks[] = {
+const CorraskTalk kTalks[] = {
     {"in space the Throne's topics move on, and asking to pass is the one peaceful way out",
      CONV_CORRASK,
      kSpace,
@@ -230,19 +224,15 @@ const TalkCase kTalks[] = {
 };
 
 TEST_F(Corrask, EachTalkGreetsAsksAndEndsAsTheThroneOrTheUnbrokenWill) {
-    for (const TalkCase& c : kTalks) {
+    for (const CorraskTalk& c : kTalks) {
         SCOPED_TRACE(c.name);
         reset();
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.id, c.site, c.replies);
         EXPECT_EQ(initBattle, c.id == CONV_CORRASK ? 1 : 0);
-        EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply was offered and taken";
+        ExpectSaid(recorder, c.lines, c.menus);
         EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectFields(c.after);
     }
 }
 

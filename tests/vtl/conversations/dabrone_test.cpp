@@ -8,16 +8,13 @@
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 constexpr int kAway = 0;
 constexpr int kHome = kWorldSite;
@@ -44,8 +41,7 @@ protected:
     /// when the init calls for one, is answered by talking.
     bool meet(int site, const Fields& state, bool allied = false) {
         GameState.bits.fill(0);
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         RaceFleetOp(Race::Dabrone, allied ? FleetOp::Ally : FleetOp::EndAlliance);
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Dabrone);
@@ -63,7 +59,7 @@ protected:
     bool redAlert = false;
 };
 
-struct TalkCase {
+struct DabroneTalk {
     const char* name;
     int site;
     Fields before;
@@ -75,7 +71,7 @@ struct TalkCase {
     Fields after;
 };
 
-const TalkCase kTalks[] = {
+const DabroneTalk kTalks[] = {
     {"a first meeting carries the names, then the tale of the Peltrane",
      kAway,
      {},
@@ -245,7 +241,7 @@ const TalkCase kTalks[] = {
 };
 
 TEST_F(Dabrone, EachMeetingGreetsAsksAndEndsAsItsScriptSays) {
-    for (const TalkCase& c : kTalks) {
+    for (const DabroneTalk& c : kTalks) {
         SCOPED_TRACE(c.name);
         ResetLinkPool(GameState.global.escortQueue);
         TalkRecorder talk{};
@@ -253,11 +249,8 @@ TEST_F(Dabrone, EachMeetingGreetsAsksAndEndsAsItsScriptSays) {
             talk.choose({reply});
         EXPECT_FALSE(meet(c.site, c.before, c.allied));
         EXPECT_EQ(redAlert, c.redAlert);
-        EXPECT_EQ(talk.lines(), c.lines);
-        EXPECT_EQ(AllMenus(talk), c.menus);
-        EXPECT_TRUE(talk.choices.empty()) << "every reply was offered and taken";
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectSaid(talk, c.lines, c.menus);
+        ExpectFields(c.after);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
@@ -20,9 +20,6 @@
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 constexpr int kSpace = 0;
 
@@ -55,28 +52,13 @@ protected:
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Emrokai);
         SetState(State::TalkSite, site);
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         const int before = BattlesFought;
         PlayOnGameThread([] { OpenConversation(CONV_EMROKAI); });
         return BattlesFought - before;
     }
 
     TalkRecorder recorder;
-};
-
-struct TalkCase {
-    const char* name;
-    int site;
-    Fields before;
-    std::vector<std::uint16_t> replies;
-    std::vector<int> lines;
-    Menus menus;
-    int initBattle;
-    int fought;
-    Fields after;
 };
 
 const TalkCase kTalks[] = {
@@ -313,16 +295,9 @@ TEST_F(Emrokai, EachTalkSaysOffersAndLeavesTheStoryAsItShould) {
         SCOPED_TRACE(c.name);
         GameState.bits.fill(0);
         RaceFleetOp(Race::Emrokai, FleetOp::EndAlliance);
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         const int fought = talk(c.site, c.replies);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply wanted was offered";
-        EXPECT_EQ(recorder.lines(), c.lines);
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_EQ(initBattle, c.initBattle);
-        EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectTalk(c, recorder, initBattle, fought);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/scripted_player.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
@@ -22,8 +22,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 using Dates = std::vector<std::pair<int, int>>; ///< Day and month.
 
 /// The text with which a reply was first offered.
@@ -57,8 +55,7 @@ protected:
         GameState.global.clock.day = 17;
         GameState.global.clock.month = 2;
         GameState.global.clock.year = 2155;
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Garnuk);
         const int before = BattlesFought;

@@ -11,7 +11,7 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_cue.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
@@ -27,9 +27,6 @@
 #include "vtl/travel/clock/game_event.h"
 
 namespace {
-
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 /// The lines of each run first..last, in order.
 std::vector<int> Lines(std::initializer_list<std::pair<int, int>> runs) {
@@ -102,10 +99,7 @@ protected:
         ResetLinkPool(GameState.global.encounterQueue);
         CloneRaceShip(Race::Himbalo, GameState.global.encounterQueue);
         SetState(State::TalkSite, site);
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         PrepareHimbaloConversation(SpeakerTemplate(Speaker::Himbalo));
         redAlert = GetState(State::BattleFollows) != 0;
         const int before = BattlesFought;
@@ -118,7 +112,7 @@ protected:
     int fought = 0;
 };
 
-struct TalkCase {
+struct HimbaloTalk {
     const char* name;
     int site;
     bool allied;
@@ -140,7 +134,7 @@ Fields With(Fields fields, std::initializer_list<std::pair<StateField, int>> mor
     return fields;
 }
 
-const TalkCase kTalks[] = {
+const HimbaloTalk kTalks[] = {
     {"a first meeting away from home asks who they are and why they came, and parts in peace",
      kAway,
      false,
@@ -377,23 +371,19 @@ const TalkCase kTalks[] = {
 };
 
 TEST_F(Himbalo, EachTalkGreetsAsksAndEndsAsItsStandingSays) {
-    for (const TalkCase& c : kTalks) {
+    for (const HimbaloTalk& c : kTalks) {
         SCOPED_TRACE(c.name);
         reset();
         if (c.allied)
             MakeAllies();
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.site, c.replies);
         EXPECT_EQ(redAlert, !c.allied) << "only allies are met without a red alert first";
-        EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply was offered and taken";
+        ExpectSaid(recorder, c.lines, c.menus);
         EXPECT_EQ(fought, c.fought);
         EXPECT_EQ(Allied(), c.allied) << "no talk of these changes the alliance";
         EXPECT_TRUE(ShipsDueEvents().empty());
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectFields(c.after);
     }
 }
 
@@ -422,8 +412,7 @@ TEST_F(Himbalo, BothWaysToTheAllianceAllyThemAndPromiseShipsInThreeMonths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.site, c.replies);
         EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
         EXPECT_TRUE(recorder.choices.empty());

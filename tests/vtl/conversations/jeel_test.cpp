@@ -7,7 +7,7 @@
 #include "graphics/display.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
@@ -19,9 +19,6 @@
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 constexpr int kSpace = 0;
 
@@ -51,28 +48,13 @@ protected:
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Jeel);
         SetState(State::TalkSite, site);
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         const int before = BattlesFought;
         PlayOnGameThread([] { OpenConversation(CONV_JEEL); });
         return BattlesFought - before;
     }
 
     TalkRecorder recorder;
-};
-
-struct TalkCase {
-    const char* name;
-    int site;
-    Fields before;
-    std::vector<std::uint16_t> replies;
-    std::vector<int> lines;
-    Menus menus;
-    int initBattle;
-    int fought;
-    Fields after;
 };
 
 const TalkCase kTalks[] = {
@@ -194,16 +176,9 @@ TEST_F(Jeel, EachTalkSaysOffersAndLeavesTheStoryAsItShould) {
     for (const TalkCase& c : kTalks) {
         SCOPED_TRACE(c.name);
         GameState.bits.fill(0);
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         const int fought = talk(c.site, c.replies);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply wanted was offered";
-        EXPECT_EQ(recorder.lines(), c.lines);
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_EQ(initBattle, c.initBattle);
-        EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectTalk(c, recorder, initBattle, fought);
     }
 }
 

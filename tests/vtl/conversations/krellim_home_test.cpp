@@ -12,7 +12,7 @@
 #include "tests/vtl/fixtures/red_alert_answered.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/conversations/speakers.h"
@@ -24,9 +24,6 @@
 #include "vtl/travel/clock/game_event.h"
 
 namespace {
-
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 bool Allied() {
     return RaceFleetOp(Race::Krellim, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
@@ -52,10 +49,7 @@ protected:
         ResetLinkPool(GameState.global.encounterQueue);
         CloneRaceShip(Race::Krellim, GameState.global.encounterQueue);
         SetState(State::TalkSite, kWorldSite);
-        recorder->spoken.clear();
-        recorder->menus.clear();
-        recorder->turnStart = recorder->played = 0;
-        recorder->choices.assign(replies.begin(), replies.end());
+        recorder->begin(replies);
         const int before = BattlesFought;
         PlayOnGameThread([] { OpenConversation(CONV_KRELLIM); });
         fought = BattlesFought - before;
@@ -69,7 +63,7 @@ protected:
 /// Where the Krellim ships stand with the flagship.
 enum class Ships { AtHome, OneEscorting, Allied };
 
-struct TalkCase {
+struct KrellimHomeTalk {
     const char* name;
     Fields before;
     Ships ships;
@@ -81,7 +75,7 @@ struct TalkCase {
     Fields after;
 };
 
-const TalkCase kTalks[] = {
+const KrellimHomeTalk kTalks[] = {
     {"a stranger who knows no word is fired on, and they are wary after",
      {},
      Ships::AtHome,
@@ -384,23 +378,19 @@ const TalkCase kTalks[] = {
 };
 
 TEST_F(KrellimHome, EachTalkGreetsAsksAndEndsAsItsScriptSays) {
-    for (const TalkCase& c : kTalks) {
+    for (const KrellimHomeTalk& c : kTalks) {
         SCOPED_TRACE(c.name);
         reset();
         if (c.ships == Ships::Allied)
             RaceFleetOp(Race::Krellim, FleetOp::Ally);
         if (c.ships == Ships::OneEscorting)
             ASSERT_EQ(RaceFleetOp(Race::Krellim, 1), 1);
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.replies);
         EXPECT_EQ(alert->alerted(), c.redAlert != 0);
-        EXPECT_THAT(recorder->lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(*recorder), c.menus);
-        EXPECT_TRUE(recorder->choices.empty()) << "every reply was offered and taken";
+        ExpectSaid(*recorder, c.lines, c.menus);
         EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectFields(c.after);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "tests/vtl/fixtures/red_alert_answered.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/conversations/speakers.h"
@@ -22,9 +22,6 @@
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 constexpr int kPibbetsCaptain = 21;
 
@@ -53,10 +50,7 @@ protected:
         ResetLinkPool(GameState.global.encounterQueue);
         CloneRaceShip(Race::Krellim, GameState.global.encounterQueue);
         SetState(State::TalkSite, 0);
-        recorder->spoken.clear();
-        recorder->menus.clear();
-        recorder->turnStart = recorder->played = 0;
-        recorder->choices.assign(replies.begin(), replies.end());
+        recorder->begin(replies);
         const int before = BattlesFought;
         PlayOnGameThread([] { OpenConversation(CONV_KRELLIM); });
         fought = BattlesFought - before;
@@ -73,7 +67,7 @@ protected:
     int fought = 0;
 };
 
-struct TalkCase {
+struct KrellimTalk {
     const char* name;
     Fields before;
     bool allied; ///< The race list has them allied.
@@ -85,7 +79,7 @@ struct TalkCase {
     Fields after;
 };
 
-const TalkCase kTalks[] = {
+const KrellimTalk kTalks[] = {
     {"Pibbet is fought at his first words, in peace from the init on, and never hails again",
      {{State::PibbetSite, kPibbetHailing}},
      false,
@@ -317,21 +311,17 @@ const TalkCase kTalks[] = {
 };
 
 TEST_F(Krellim, EachTalkGreetsAsksAndEndsAsItsScriptSays) {
-    for (const TalkCase& c : kTalks) {
+    for (const KrellimTalk& c : kTalks) {
         SCOPED_TRACE(c.name);
         reset();
         if (c.allied)
             RaceFleetOp(Race::Krellim, FleetOp::Ally);
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.replies);
         EXPECT_EQ(alert->alerted(), c.redAlert != 0);
-        EXPECT_THAT(recorder->lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(*recorder), c.menus);
-        EXPECT_TRUE(recorder->choices.empty()) << "every reply was offered and taken";
+        ExpectSaid(*recorder, c.lines, c.menus);
         EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectFields(c.after);
     }
 }
 

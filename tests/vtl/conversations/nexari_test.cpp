@@ -8,16 +8,13 @@
 
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 /// The phrases of each menu; a reply or a line without text fails the test, as the player would see nothing.
 Menus Offered(const TalkRecorder& talk) {
@@ -42,8 +39,7 @@ protected:
     /// followed the talk.
     bool meet(const Fields& state, bool redAlert = true) {
         GameState.bits.fill(0);
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Nexari);
         if (redAlert)

@@ -11,7 +11,7 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/state/activity.h"
@@ -22,8 +22,6 @@
 namespace {
 
 using testing::ElementsAreArray;
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 class Olvasti : public ScreenTest {
 protected:
@@ -45,10 +43,7 @@ protected:
 
     /// Talks with the Olvasti from orbit of their world; true when the talk ended in a battle.
     bool talk(const std::vector<std::uint16_t>& replies) {
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         ResetLinkPool(GameState.global.encounterQueue);
         CloneRaceShip(Race::Olvasti, GameState.global.encounterQueue);
         SetState(State::TalkSite, kWorldSite);
@@ -172,8 +167,7 @@ TEST_F(Olvasti, EachStageGreetsAsItShouldAndEveryTalkEndsInPeace) {
     };
     for (const Case& c : cases) {
         reset();
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         EXPECT_FALSE(talk(c.replies)) << c.what;
         EXPECT_THAT(recorder.lines(), ElementsAreArray(c.lines)) << c.what;
         const Menus menus = AllMenus(recorder);

@@ -11,7 +11,7 @@
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
@@ -22,8 +22,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 using enum FlagshipModule;
 
 /// The phrases of each menu; a reply or a line without text fails the test, as the player would see nothing.
@@ -67,8 +65,7 @@ protected:
     /// must never be fought.
     void talk(const Fields& state) {
         GameState.bits.fill(0);
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Syllox);
         recorderIo = CurrentCommIo();

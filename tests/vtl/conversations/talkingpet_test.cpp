@@ -10,7 +10,7 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/conversation.h"
@@ -23,8 +23,6 @@
 namespace {
 
 using testing::ElementsAreArray;
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 constexpr bool kAmongShips = true;
 constexpr bool kAlone = false;
@@ -56,10 +54,7 @@ protected:
 
     /// Talks with the creature, among Tizzek ships or alone at a world; true when a battle followed.
     bool talk(bool amongShips, const std::vector<std::uint16_t>& replies) {
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         ResetLinkPool(GameState.global.encounterQueue);
         if (amongShips)
             CloneRaceShip(Race::Tizzek, GameState.global.encounterQueue);
@@ -226,8 +221,7 @@ TEST_F(TalkingPet, EachMeetingGreetsAndEndsAsItsStateWants) {
     };
     for (const Case& c : cases) {
         reset();
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         EXPECT_EQ(talk(c.amongShips, c.replies), c.battle) << c.what;
         EXPECT_THAT(recorder.lines(), ElementsAreArray(c.lines)) << c.what;
         const Menus menus = AllMenus(recorder);

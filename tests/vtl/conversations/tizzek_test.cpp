@@ -6,16 +6,13 @@
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 int TizzekEscorts() {
     int count = 0;
@@ -34,8 +31,7 @@ protected:
         GameState.bits.fill(0);
         Utf8_Copy(GameState.flagship.commanderName, "Imre Solvay");
         Utf8_Copy(GameState.flagship.shipName, "Far Lantern");
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         SetState(State::TalkSite, site);
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Tizzek);

@@ -9,7 +9,7 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/conversation.h"
@@ -21,9 +21,6 @@
 #include "vtl/travel/clock/game_event.h"
 
 namespace {
-
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 void Name(FlagshipName& name, const char* text) {
     name.fill('\0');
@@ -53,10 +50,7 @@ protected:
 
     /// Holds the talk at their home world, which never opens with a red alert.
     void talk(const std::vector<std::uint16_t>& replies) {
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         GetRaceCommDescriptor(CONV_VASPEEN_HOME);
         initBattle = GetState(State::BattleFollows);
         const int before = BattlesFought;
@@ -69,7 +63,7 @@ protected:
     int fought = -1;
 };
 
-struct TalkCase {
+struct VaspeenHomeTalk {
     const char* name;
     Fields before;
     std::vector<std::uint16_t> replies;
@@ -78,7 +72,7 @@ struct TalkCase {
     Fields after;
 };
 
-const TalkCase kTalks[] = {
+const VaspeenHomeTalk kTalks[] = {
     {"the first meeting: both names, and their questions may go on at once",
      {},
      {6, 26, 58},
@@ -168,20 +162,16 @@ const TalkCase kTalks[] = {
 };
 
 TEST_F(VaspeenHome, EachBranchAsksAndAnswersAsItsScriptSays) {
-    for (const TalkCase& c : kTalks) {
+    for (const VaspeenHomeTalk& c : kTalks) {
         SCOPED_TRACE(c.name);
         reset();
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.replies);
         EXPECT_EQ(initBattle, 0) << "no red alert at their home";
-        EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply was offered and taken";
+        ExpectSaid(recorder, c.lines, c.menus);
         EXPECT_EQ(fought, 0);
         EXPECT_EQ(GetState(State::BattleFollows), 0);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectFields(c.after);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/battle/battle_loop.h"
 #include "vtl/conversations/comm_io.h"
@@ -15,9 +15,6 @@
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 /// Each number said, as "digits shown: clips spoken".
 std::vector<std::string> numbers;
@@ -44,8 +41,7 @@ protected:
     /// followed the talk.
     bool meet(const Fields& state) {
         GameState.bits.fill(0);
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         ResetLinkPool(GameState.global.encounterQueue);
         Meet(Race::Vaspeen);
         numbers.clear();
@@ -109,8 +105,7 @@ TEST_F(VaspeenProbe, OneAnswerAMeetingAndThenItSamplesTheShip) {
         EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
         EXPECT_EQ(AllMenus(recorder), c.menus);
         EXPECT_FALSE(SkipBattleFlag);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectFields(c.after);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "tests/vtl/travel/encounter/encounter_test.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
@@ -15,9 +15,6 @@
 #include "vtl/state/state_bits.h"
 
 namespace {
-
-using Fields = std::vector<std::pair<StateField, int>>;
-using Menus = std::vector<std::vector<std::uint16_t>>;
 
 constexpr std::uint32_t kResidentGroups = 0x2A0;
 
@@ -38,8 +35,7 @@ protected:
         GameState.bits.fill(0);
         ActivityWord = Activity{ActivityCode::Hyperspace};
         GameState.global.systemGroupsRef = 0;
-        for (const auto& [field, value] : state)
-            SetState(field, value);
+        SetFields(state);
         if (place)
             place();
         ResetLinkPool(GameState.global.encounterQueue);
@@ -222,12 +218,9 @@ TEST_F(Velgor, EachMeetingGreetsAsksAndEndsAsItsScriptSays) {
         recorder.choices.assign(c.replies.begin(), c.replies.end());
         const int fought = meet(CONV_VELGOR, c.state, c.place);
         EXPECT_EQ(redAlert, c.redAlert);
-        EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply was offered and taken";
+        ExpectSaid(recorder, c.lines, c.menus);
         EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectFields(c.after);
     }
 }
 

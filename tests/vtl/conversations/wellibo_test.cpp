@@ -10,7 +10,7 @@
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/link_queue.h"
@@ -23,9 +23,6 @@
 #include "vtl/travel/clock/game_event.h"
 
 namespace {
-
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 constexpr int kSpace = 0;
 constexpr int kHome = kWorldSite;
@@ -93,10 +90,7 @@ protected:
         ResetLinkPool(GameState.global.encounterQueue);
         CloneRaceShip(Race::Wellibo, GameState.global.encounterQueue);
         SetState(State::TalkSite, site);
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         GetRaceCommDescriptor(CONV_WELLIBO);
         initBattle = GetState(State::BattleFollows);
         if (initBattle != 0)
@@ -110,18 +104,6 @@ protected:
     TalkRecorder recorder;
     int initBattle = 0;
     int fought = 0;
-};
-
-struct TalkCase {
-    const char* name;
-    int site;
-    Fields before;
-    std::vector<std::uint16_t> replies;
-    std::vector<int> lines;
-    Menus menus;
-    int redAlert; ///< Whether the init expects a battle, so that the red alert comes first.
-    int fought;
-    Fields after;
 };
 
 const TalkCase kTalks[] = {
@@ -299,16 +281,9 @@ TEST_F(Wellibo, EachMeetingGreetsAsksAndEndsAsItsStandingAllows) {
     for (const TalkCase& c : kTalks) {
         SCOPED_TRACE(c.name);
         reset();
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.site, c.replies);
-        EXPECT_EQ(initBattle, c.redAlert);
-        EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply was offered and taken";
-        EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectTalk(c, recorder, initBattle, fought);
     }
 }
 

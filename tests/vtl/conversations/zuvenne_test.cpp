@@ -7,7 +7,7 @@
 
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_test.h"
-#include "tests/vtl/fixtures/talk_recorder.h"
+#include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/link_queue.h"
@@ -19,9 +19,6 @@
 #include "vtl/travel/clock/game_event.h"
 
 namespace {
-
-using Menus = std::vector<std::vector<std::uint16_t>>;
-using Fields = std::vector<std::pair<StateField, int>>;
 
 /// Whether the Kapreth fleet is on its way to the war against the Emrokai.
 bool KaprethCampaignUnderWay() {
@@ -41,10 +38,7 @@ protected:
     /// Holds the talk; a red alert, if the init calls one, is answered by talking.
     void talk(int site, const std::vector<std::uint16_t>& replies) {
         SetState(State::TalkSite, site);
-        recorder.spoken.clear();
-        recorder.menus.clear();
-        recorder.turnStart = recorder.played = 0;
-        recorder.choices.assign(replies.begin(), replies.end());
+        recorder.begin(replies);
         GetRaceCommDescriptor(CONV_ZUVENNE);
         initBattle = GetState(State::BattleFollows);
         if (initBattle != 0)
@@ -57,18 +51,6 @@ protected:
     TalkRecorder recorder;
     int initBattle = 0;
     int fought = 0;
-};
-
-struct TalkCase {
-    const char* name;
-    int site;
-    Fields before;
-    std::vector<std::uint16_t> replies;
-    std::vector<int> lines;
-    Menus menus;
-    int redAlert; ///< Whether the init expects a battle, so that the red alert comes first.
-    int fought;
-    Fields after;
 };
 
 const TalkCase kTalks[] = {
@@ -153,16 +135,9 @@ TEST_F(Zuvenne, EachSceneGreetsAsksAndEndsAsItsScriptSays) {
         ActivityWord.clear(ActivityFlag::Abort);
         InitNewGameState();
         CloneRaceShip(Race::Zuvenne, GameState.global.encounterQueue);
-        for (const auto& [field, value] : c.before)
-            SetState(field, value);
+        SetFields(c.before);
         talk(c.site, c.replies);
-        EXPECT_EQ(initBattle, c.redAlert);
-        EXPECT_THAT(recorder.lines(), testing::ElementsAreArray(c.lines));
-        EXPECT_EQ(AllMenus(recorder), c.menus);
-        EXPECT_TRUE(recorder.choices.empty()) << "every reply was offered and taken";
-        EXPECT_EQ(fought, c.fought);
-        for (const auto& [field, value] : c.after)
-            EXPECT_EQ(GetState(field), value) << "field " << field.first;
+        ExpectTalk(c, recorder, initBattle, fought);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/phrases.h"
+#include "vtl/conversations/scripts/march_allies.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
 #include "vtl/state/activity.h"
@@ -81,13 +82,16 @@ enum Phrase : std::uint16_t {
     WorthItFirst = 73,
     WorthItAgain = 74,
     ReplyWhatNow = 75,
+    WhatNow = 76,
     ReplyLateFarewell = 77,
     ReplyWhyMarch = 79,
     WhyMarchFirst = 80,
     WhyMarchAgain = 81,
     ReplyHowLong = 82,
+    HowLong = 83,
     ReplyMarchFarewell = 84,
     ReplyHowManyCameHome = 86,
+    HowManyCameHome = 87,
     ReplyHowGoesTheMarch = 88,
     MarchNews = 89,
     MarchNewsLater = 90,
@@ -98,6 +102,7 @@ enum Phrase : std::uint16_t {
     ReplyTheBomb = 95,
     BombAfterTheMarch = 96,
     ReplyTheDabrone = 97,
+    TheDabroneNow = 98,
     ReplyHomeFarewell = 99,
     AlliedHome = 101,    ///< And the three after it, one a visit.
     MarchGreeting = 105, ///< And the one after it.
@@ -112,33 +117,16 @@ enum Phrase : std::uint16_t {
     Parade = 117,
 };
 
-constexpr int kShipsGiven = 4;
 /// The Peltrane stage at which it is whole, and the stage that the alliance writes.
 constexpr int kPeltraneWhole = 4;
 constexpr int kPeltraneHeard = 5;
-
-// The fields of the allied home talk: whether 86 was asked and 92 answered late, and how far 88 has gone.
-constexpr int kCountAsked = 0x1;
-constexpr int kLateNexariTold = 0x2;
-constexpr int kMarchTold = 2;
-
-/// The March: 0 not begun, 1 on the way, 2 to 4 at the stronghold, 5 and on the way home and after.
-constexpr int kMarchSetOut = 1;
-constexpr int kMarchOver = 5;
 
 constexpr std::uint8_t kYoYo = AnimBit(CommAnimFlag::YoYo);
 constexpr std::uint8_t kRandom = AnimBit(CommAnimFlag::Random);
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
                                 std::uint16_t restart, std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = 28,
-            .restartDelay = restart,
-            .restartDelayRandom = 2520,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, delay, 28, restart, 2520, blockMask);
 }
 
 // A Brannoc elder in the oath hall: the heavy lids and brow, the tines of the head, the brazier, the knots of the
@@ -179,6 +167,54 @@ constexpr CommAnimation kTalk{.firstFrame = 1,
 void BrannocFinalReply(std::uint16_t phrase);
 void BrannocMainMenu(std::uint16_t phrase);
 void BrannocSpecialPlaceMenu(std::uint16_t phrase);
+void BrannocHomeAlliedMenu(std::uint16_t phrase);
+void BrannocHuntMenu(std::uint16_t phrase);
+void BrannocLateMenu(std::uint16_t phrase);
+
+constexpr MarchAllies kAllies{
+    .race = Race::Brannoc,
+    .homeTalk = State::BrannocMood,
+    .stageAsked = State::BrannocHuntAsked,
+    .replyHowManyCameHome = ReplyHowManyCameHome,
+    .howManyCameHome = HowManyCameHome,
+    .replyHowGoesTheMarch = ReplyHowGoesTheMarch,
+    .marchJustBegun = MarchJustBegun,
+    .marchNews = MarchNews,
+    .marchNewsLater = MarchNewsLater,
+    .replyTheNexari = ReplyTheNexari,
+    .nexariUnseen = NexariUnseen,
+    .nexariSeen = NexariSeen,
+    .replyBeforeOrAfter = ReplyTheBomb,
+    .beforeTheMarch = BombBeforeTheMarch,
+    .afterTheMarch = BombAfterTheMarch,
+    .replyTheKin = ReplyTheDabrone,
+    .theKin = TheDabroneNow,
+    .replyShips = ReplyShips,
+    .shipsReady = ShipsReady,
+    .noRoom = NoRoom,
+    .shipsGiven = ShipsGiven,
+    .replyHomeFarewell = ReplyHomeFarewell,
+    .homeMenu = BrannocHomeAlliedMenu,
+    .finalReply = BrannocFinalReply,
+};
+constexpr StageQuestions kHuntQuestions{
+    .replyAsked = ReplyWhyMarch,
+    .askedFirst = WhyMarchFirst,
+    .askedAgain = WhyMarchAgain,
+    .replyPlain = ReplyHowLong,
+    .plainAnswer = HowLong,
+    .replyFarewell = ReplyMarchFarewell,
+    .menu = BrannocHuntMenu,
+};
+constexpr StageQuestions kLateQuestions{
+    .replyAsked = ReplyWasItWorth,
+    .askedFirst = WorthItFirst,
+    .askedAgain = WorthItAgain,
+    .replyPlain = ReplyWhatNow,
+    .plainAnswer = WhatNow,
+    .replyFarewell = ReplyLateFarewell,
+    .menu = BrannocLateMenu,
+};
 
 bool InTheEnding() {
     return ActivityWord.code() == ActivityCode::GameWon;
@@ -259,15 +295,6 @@ void ShowThePeltrane(std::uint16_t phrase) {
     SetState(State::BrannocHuntAsked, 1);
 }
 
-void GiveShips() {
-    SayPhrase(ShipsReady);
-    if (RaceFleetOp(Race::Brannoc, FleetOp::FreeEscortPlaces) == 0)
-        return SayPhrase(NoRoom);
-    SayPhrase(ShipsGiven);
-    TalkUntilPhrase(kAllPages);
-    RaceFleetOp(Race::Brannoc, kShipsGiven);
-}
-
 void BrannocFinalReply(std::uint16_t phrase) {
     SetState(State::BattleFollows, 0);
     switch (phrase) {
@@ -280,7 +307,7 @@ void BrannocFinalReply(std::uint16_t phrase) {
         ShowThePeltrane(phrase);
         break;
     case ReplyShips:
-        GiveShips();
+        GiveMarchShips(kAllies);
         break;
     case ReplyWeWillBringIt:
     case ReplyFarewell:
@@ -468,93 +495,15 @@ void BrannocSpecialPlaceMenu(std::uint16_t phrase) {
 // Allied: at home by the stage of the March, and away as the fleet goes.
 
 void BrannocHomeAlliedMenu(std::uint16_t phrase) {
-    int talk = GetState(State::BrannocMood);
-    const int march = GetState(State::BrannocDabroneCampaign);
-    switch (phrase) {
-    case ReplyHowManyCameHome:
-        SayPhrase(phrase + 1);
-        talk |= kCountAsked;
-        break;
-    case ReplyHowGoesTheMarch:
-        if (march == kMarchSetOut) {
-            SayPhrase(MarchJustBegun);
-            talk = 1;
-        } else if (talk == 0) {
-            SayPhrase(MarchNews);
-            talk = 1;
-        } else if (talk == 1) {
-            SayPhrase(MarchNewsLater);
-            talk = kMarchTold;
-        }
-        DisablePhrase(phrase);
-        break;
-    case ReplyTheNexari:
-        if (march >= kMarchOver) {
-            SayPhrase(NexariSeen);
-            talk |= kLateNexariTold;
-        } else {
-            SayPhrase(NexariUnseen);
-        }
-        DisablePhrase(phrase);
-        break;
-    case ReplyTheBomb:
-        SayPhrase(march >= kMarchOver ? BombAfterTheMarch : BombBeforeTheMarch);
-        DisablePhrase(phrase);
-        break;
-    case ReplyTheDabrone:
-        SayPhrase(phrase + 1);
-        DisablePhrase(phrase);
-        break;
-    default:
-        break;
-    }
-    SetState(State::BrannocMood, talk);
-    if (march < kMarchOver) {
-        if (PhraseEnabled(ReplyHowGoesTheMarch) && march != 0 && talk < kMarchTold)
-            OfferReply(ReplyHowGoesTheMarch, BrannocHomeAlliedMenu);
-    } else if ((talk & kCountAsked) == 0) {
-        OfferReply(ReplyHowManyCameHome, BrannocHomeAlliedMenu);
-    }
-    for (const std::uint16_t reply : {ReplyTheNexari, ReplyTheBomb, ReplyTheDabrone})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, BrannocHomeAlliedMenu);
-    if (march == 0)
-        OfferReply(ReplyShips, BrannocFinalReply);
-    OfferReply(ReplyHomeFarewell, BrannocFinalReply);
-}
-
-/// A question that they answer once a stage of the March, and differently once asked.
-void AnswerByAsking(std::uint16_t first, std::uint16_t again) {
-    SayPhrase(GetState(State::BrannocHuntAsked) != 0 ? again : first);
-    SetState(State::BrannocHuntAsked, 1);
+    AnswerAlliedHome(kAllies, phrase);
 }
 
 void BrannocHuntMenu(std::uint16_t phrase) {
-    if (phrase == ReplyWhyMarch) {
-        AnswerByAsking(WhyMarchFirst, WhyMarchAgain);
-        DisablePhrase(phrase);
-    } else if (phrase == ReplyHowLong) {
-        SayPhrase(phrase + 1);
-        DisablePhrase(phrase);
-    }
-    for (const std::uint16_t reply : {ReplyWhyMarch, ReplyHowLong})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, BrannocHuntMenu);
-    OfferReply(ReplyMarchFarewell, BrannocFinalReply);
+    AnswerStageQuestion(kAllies, kHuntQuestions, phrase);
 }
 
 void BrannocLateMenu(std::uint16_t phrase) {
-    if (phrase == ReplyWasItWorth) {
-        AnswerByAsking(WorthItFirst, WorthItAgain);
-        DisablePhrase(phrase);
-    } else if (phrase == ReplyWhatNow) {
-        SayPhrase(phrase + 1);
-        DisablePhrase(phrase);
-    }
-    for (const std::uint16_t reply : {ReplyWasItWorth, ReplyWhatNow})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, BrannocLateMenu);
-    OfferReply(ReplyLateFarewell, BrannocFinalReply);
+    AnswerStageQuestion(kAllies, kLateQuestions, phrase);
 }
 
 void GreetAsAllies() {

@@ -8,6 +8,7 @@
 #include "resources/string_table.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/state/game_state.h"
@@ -237,8 +238,7 @@ void CommanderSupplyMenu(std::uint16_t phrase) {
     }
     OfferSupplies(CommanderSupplyMenu, false);
     OfferReply(ReplyLeaveDark, CommanderFinal);
-    if (PhraseEnabled(ReplyWhereToSearch))
-        OfferReply(ReplyWhereToSearch, CommanderSupplyMenu);
+    OfferIfEnabled(ReplyWhereToSearch, CommanderSupplyMenu);
 }
 
 void CommanderFirstMenu(std::uint16_t phrase) {
@@ -273,8 +273,7 @@ void CommanderFirstMenu(std::uint16_t phrase) {
         return OfferPowerMenu();
     OfferSupplies(CommanderFirstMenu, false);
     OfferReply(ReplyLeaveFirst, CommanderFinal);
-    if (PhraseEnabled(ReplyAnythingToUse))
-        OfferReply(ReplyAnythingToUse, CommanderFirstMenu);
+    OfferIfEnabled(ReplyAnythingToUse, CommanderFirstMenu);
 }
 
 ReplyHandler MenuAfterQuestions() {
@@ -301,8 +300,7 @@ void OfferGroupB() {
         if (PhraseEnabled(question))
             return OfferReply(question, CommanderQuestionMenu);
     }
-    if (PhraseEnabled(ReplyTheWar))
-        OfferReply(ReplyTheWar, CommanderQuestionMenu);
+    OfferIfEnabled(ReplyTheWar, CommanderQuestionMenu);
 }
 
 void CommanderQuestionMenu(std::uint16_t phrase) {

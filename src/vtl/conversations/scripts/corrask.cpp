@@ -8,6 +8,7 @@
 #include "support/random.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/corrask_picture.h"
 #include "vtl/conversations/scripts/script_inits.h"
@@ -143,8 +144,7 @@ void CorraskRevoltMenu(std::uint16_t phrase) {
     default:
         break;
     }
-    if (PhraseEnabled(ReplyTheRevolt))
-        OfferReply(ReplyTheRevolt, CorraskRevoltMenu);
+    OfferIfEnabled(ReplyTheRevolt, CorraskRevoltMenu);
     if (KnowsTheWellibo())
         OfferReply(ReplyTheWellibo, CorraskRevoltMenu);
     if (GetState(State::CorraskDecreesAsked) == 0)
@@ -172,8 +172,7 @@ void CorraskHomeMenu(std::uint16_t phrase) {
     default:
         break;
     }
-    if (PhraseEnabled(ReplyWhatIsTheThrone))
-        OfferReply(ReplyWhatIsTheThrone, CorraskHomeMenu);
+    OfferIfEnabled(ReplyWhatIsTheThrone, CorraskHomeMenu);
     if (KnowsTheWellibo())
         OfferReply(ReplyTheWellibo, CorraskHomeMenu);
     if (GetState(State::CorraskCastesAsked) == 0)

@@ -17,14 +17,7 @@ struct Pause {
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
                                 std::uint16_t delayRandom, Pause pause, std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = pause.base,
-            .restartDelayRandom = pause.random,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, delay, delayRandom, pause.base, pause.random, blockMask);
 }
 
 constexpr Pause kLong{840, 2520};

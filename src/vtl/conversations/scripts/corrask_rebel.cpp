@@ -7,6 +7,7 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/gift_date.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/corrask_picture.h"
 #include "vtl/conversations/scripts/script_inits.h"
@@ -119,15 +120,12 @@ void CorraskRebelMenu(std::uint16_t phrase) {
     default:
         break;
     }
-    if (PhraseEnabled(ReplyWhoAreYou))
-        OfferReply(ReplyWhoAreYou, CorraskRebelMenu);
+    OfferIfEnabled(ReplyWhoAreYou, CorraskRebelMenu);
     if (GetState(State::CorraskGarnukAsked) == 0 && GetState(State::WelliboSpaceVisits) != 0 &&
         GetState(State::WelliboHomeVisits) != 0)
         OfferReply(ReplyTheWellibo, CorraskRebelMenu);
-    if (PhraseEnabled(ReplyAskForShips))
-        OfferReply(ReplyAskForShips, CorraskRebelMenu);
-    if (PhraseEnabled(ReplyQuestions))
-        OfferReply(ReplyQuestions, CorraskRebelQuestions);
+    OfferIfEnabled(ReplyAskForShips, CorraskRebelMenu);
+    OfferIfEnabled(ReplyQuestions, CorraskRebelQuestions);
     OfferReply(ReplyFarewell, CorraskRebelFarewell);
 }
 

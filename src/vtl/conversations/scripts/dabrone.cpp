@@ -9,6 +9,7 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/phrases.h"
+#include "vtl/conversations/scripts/march_allies.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
 #include "vtl/state/activity.h"
@@ -100,19 +101,9 @@ enum Phrase : std::uint16_t {
 };
 
 constexpr int kNamedFully = 5;
-constexpr int kShipsGiven = 4;
 constexpr int kLastHomeVisit = 7;
 /// The Peltrane stage at which it is whole: the frame and its three voices.
 constexpr int kPeltraneWhole = 4;
-
-// The fields of the allied home talk: whether 71 was asked and 76 answered late, and how far 72 has gone.
-constexpr int kCountAsked = 0x1;
-constexpr int kLateNexariTold = 0x2;
-constexpr int kMarchTold = 2;
-
-/// The March: 0 not begun, 1 on the way, 2 to 4 at the stronghold, 5 and on the way home and after.
-constexpr int kMarchSetOut = 1;
-constexpr int kMarchOver = 5;
 
 // A Dabrone in their hall of ice: the eyes, the crown of frost, the aurora in the window and a Skater gliding past.
 constexpr std::array<CommAnimation, 4> kAmbient{{
@@ -150,6 +141,54 @@ constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 3, .frameDelay = 56
 
 void DabroneFinalReply(std::uint16_t phrase);
 void DabroneMainMenu(std::uint16_t phrase);
+void DabroneHomeAlliedMenu(std::uint16_t phrase);
+void DabroneHuntMenu(std::uint16_t phrase);
+void DabroneLateMenu(std::uint16_t phrase);
+
+constexpr MarchAllies kAllies{
+    .race = Race::Dabrone,
+    .homeTalk = State::DabroneMood,
+    .stageAsked = State::DabroneHuntAsked,
+    .replyHowManyCameHome = ReplyHowManyCameHome,
+    .howManyCameHome = HowManyCameHome,
+    .replyHowGoesTheMarch = ReplyHowGoesTheMarch,
+    .marchJustBegun = MarchJustBegun,
+    .marchNews = MarchNews,
+    .marchNewsLater = MarchNewsLater,
+    .replyTheNexari = ReplyTheNexari,
+    .nexariUnseen = NexariUnseen,
+    .nexariSeen = NexariSeen,
+    .replyBeforeOrAfter = ReplyThePeltraneNow,
+    .beforeTheMarch = PeltraneBeforeTheMarch,
+    .afterTheMarch = PeltraneAfterTheMarch,
+    .replyTheKin = ReplyTheBrannocNow,
+    .theKin = TheBrannocNow,
+    .replyShips = ReplyShips,
+    .shipsReady = ShipsReady,
+    .noRoom = NoRoom,
+    .shipsGiven = ShipsGiven,
+    .replyHomeFarewell = ReplyHomeFarewell,
+    .homeMenu = DabroneHomeAlliedMenu,
+    .finalReply = DabroneFinalReply,
+};
+constexpr StageQuestions kHuntQuestions{
+    .replyAsked = ReplyWhyMarch,
+    .askedFirst = WhyMarchFirst,
+    .askedAgain = WhyMarchAgain,
+    .replyPlain = ReplyWhereMuster,
+    .plainAnswer = WhereMuster,
+    .replyFarewell = ReplyMarchFarewell,
+    .menu = DabroneHuntMenu,
+};
+constexpr StageQuestions kLateQuestions{
+    .replyAsked = ReplyWasItWorth,
+    .askedFirst = WorthItFirst,
+    .askedAgain = WorthItAgain,
+    .replyPlain = ReplyWhatNow,
+    .plainAnswer = WhatNow,
+    .replyFarewell = ReplyLateFarewell,
+    .menu = DabroneLateMenu,
+};
 
 bool InTheEnding() {
     return ActivityWord.code() == ActivityCode::GameWon;
@@ -320,103 +359,15 @@ void DabroneMainMenu(std::uint16_t phrase) {
 }
 
 void DabroneHomeAlliedMenu(std::uint16_t phrase) {
-    int talk = GetState(State::DabroneMood);
-    const int march = GetState(State::BrannocDabroneCampaign);
-    switch (phrase) {
-    case ReplyHowManyCameHome:
-        SayPhrase(HowManyCameHome);
-        talk |= kCountAsked;
-        break;
-    case ReplyHowGoesTheMarch:
-        if (march == kMarchSetOut) {
-            SayPhrase(MarchJustBegun);
-            talk = 1;
-        } else if (talk == 0) {
-            SayPhrase(MarchNews);
-            talk = 1;
-        } else if (talk == 1) {
-            SayPhrase(MarchNewsLater);
-            talk = kMarchTold;
-        }
-        DisablePhrase(phrase);
-        break;
-    case ReplyTheNexari:
-        if (march < kMarchOver) {
-            SayPhrase(NexariUnseen);
-        } else {
-            SayPhrase(NexariSeen);
-            talk |= kLateNexariTold;
-        }
-        DisablePhrase(phrase);
-        break;
-    case ReplyThePeltraneNow:
-        SayPhrase(march < kMarchOver ? PeltraneBeforeTheMarch : PeltraneAfterTheMarch);
-        DisablePhrase(phrase);
-        break;
-    case ReplyTheBrannocNow:
-        SayPhrase(TheBrannocNow);
-        DisablePhrase(phrase);
-        break;
-    default:
-        break;
-    }
-    SetState(State::DabroneMood, talk);
-    if (march < kMarchOver) {
-        if (PhraseEnabled(ReplyHowGoesTheMarch) && march != 0 && talk < kMarchTold)
-            OfferReply(ReplyHowGoesTheMarch, DabroneHomeAlliedMenu);
-    } else if ((talk & kCountAsked) == 0) {
-        OfferReply(ReplyHowManyCameHome, DabroneHomeAlliedMenu);
-    }
-    for (const std::uint16_t reply : {ReplyTheNexari, ReplyThePeltraneNow, ReplyTheBrannocNow})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, DabroneHomeAlliedMenu);
-    if (march == 0)
-        OfferReply(ReplyShips, DabroneFinalReply);
-    OfferReply(ReplyHomeFarewell, DabroneFinalReply);
-}
-
-/// A question that they answer once a stage of the March, and differently once asked.
-void AnswerByAsking(std::uint16_t first, std::uint16_t again) {
-    const bool asked = GetState(State::DabroneHuntAsked) != 0;
-    SayPhrase(asked ? again : first);
-    SetState(State::DabroneHuntAsked, 1);
+    AnswerAlliedHome(kAllies, phrase);
 }
 
 void DabroneHuntMenu(std::uint16_t phrase) {
-    if (phrase == ReplyWhyMarch) {
-        AnswerByAsking(WhyMarchFirst, WhyMarchAgain);
-        DisablePhrase(phrase);
-    } else if (phrase == ReplyWhereMuster) {
-        SayPhrase(WhereMuster);
-        DisablePhrase(phrase);
-    }
-    for (const std::uint16_t reply : {ReplyWhyMarch, ReplyWhereMuster})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, DabroneHuntMenu);
-    OfferReply(ReplyMarchFarewell, DabroneFinalReply);
+    AnswerStageQuestion(kAllies, kHuntQuestions, phrase);
 }
 
 void DabroneLateMenu(std::uint16_t phrase) {
-    if (phrase == ReplyWasItWorth) {
-        AnswerByAsking(WorthItFirst, WorthItAgain);
-        DisablePhrase(phrase);
-    } else if (phrase == ReplyWhatNow) {
-        SayPhrase(WhatNow);
-        DisablePhrase(phrase);
-    }
-    for (const std::uint16_t reply : {ReplyWasItWorth, ReplyWhatNow})
-        if (PhraseEnabled(reply))
-            OfferReply(reply, DabroneLateMenu);
-    OfferReply(ReplyLateFarewell, DabroneFinalReply);
-}
-
-void GiveShips() {
-    SayPhrase(ShipsReady);
-    if (RaceFleetOp(Race::Dabrone, FleetOp::FreeEscortPlaces) == 0)
-        return SayPhrase(NoRoom);
-    SayPhrase(ShipsGiven);
-    TalkUntilPhrase(kAllPages);
-    RaceFleetOp(Race::Dabrone, kShipsGiven);
+    AnswerStageQuestion(kAllies, kLateQuestions, phrase);
 }
 
 void DabroneFinalReply(std::uint16_t phrase) {
@@ -429,7 +380,7 @@ void DabroneFinalReply(std::uint16_t phrase) {
         SetState(State::DabroneSpaceVisits, 0);
         break;
     case ReplyShips:
-        GiveShips();
+        GiveMarchShips(kAllies);
         break;
     case ReplyCarryItGently:
     case ReplyFarewell:

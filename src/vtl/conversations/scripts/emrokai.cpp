@@ -7,6 +7,7 @@
 
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -438,10 +439,8 @@ void EmrokaiAlliedMenu(std::uint16_t phrase) {
             OfferReply(ReplyLapRecord, EmrokaiAlliedMenu);
         OfferReply(ReplyLetMeWalk, EmrokaiFinalReply);
     }
-    if (PhraseEnabled(ReplyTellOfYou))
-        OfferReply(ReplyTellOfYou, EmrokaiAlliedMenu);
-    if (PhraseEnabled(ReplyHowIsMyPaint))
-        OfferReply(ReplyHowIsMyPaint, EmrokaiAlliedMenu);
+    OfferIfEnabled(ReplyTellOfYou, EmrokaiAlliedMenu);
+    OfferIfEnabled(ReplyHowIsMyPaint, EmrokaiAlliedMenu);
     OfferReply(ReplyFarewell, EmrokaiFinalReply);
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/display.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/state/activity.h"
@@ -264,8 +265,7 @@ void GarnukAllyStep3(std::uint16_t phrase) {
     }
     if (MaidensAboard())
         OfferReply(HaveTheMaidens, GarnukAllyStep4);
-    if (PhraseEnabled(AskAboutMaidens))
-        OfferReply(AskAboutMaidens, GarnukAllyStep3);
+    OfferIfEnabled(AskAboutMaidens, GarnukAllyStep3);
     OfferReply(WillSearch, GarnukFinalReply);
     OfferReply(LeaveNow, GarnukFinalReply);
 }

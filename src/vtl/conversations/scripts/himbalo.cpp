@@ -13,6 +13,7 @@
 #include "vtl/conversations/comm_cue.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/state/activity.h"
@@ -326,8 +327,7 @@ void HimbaloStoryMenu(std::uint16_t phrase) {
     if (storyLeft)
         return;
     for (const std::uint16_t question : {ReplyWhatDoYouDream, ReplyWhatDoYouWant}) {
-        if (PhraseEnabled(question))
-            OfferReply(question, HimbaloStoryMenu);
+        OfferIfEnabled(question, HimbaloStoryMenu);
     }
     OfferReply(ReplyInsult, HimbaloFinalReply);
     OfferReply(ReplyJoinUs, AtHome() ? HimbaloHomeStory : HimbaloFinalReply);
@@ -352,12 +352,10 @@ void HimbaloFirstMenu(std::uint16_t phrase) {
         Play(kWhyHere);
         DisablePhrase(ReplyWhyHere);
     }
-    if (PhraseEnabled(ReplyWhichOfYou))
-        OfferReply(ReplyWhichOfYou, HimbaloFirstMenu);
+    OfferIfEnabled(ReplyWhichOfYou, HimbaloFirstMenu);
     if (PhraseEnabled(ReplyWeAre))
         OfferIntroduction();
-    if (PhraseEnabled(ReplyWhyHere))
-        OfferReply(ReplyWhyHere, HimbaloFirstMenu);
+    OfferIfEnabled(ReplyWhyHere, HimbaloFirstMenu);
     OfferReply(ReplyInsult, HimbaloFinalReply);
     OfferReply(ReplyFarewell, HimbaloFinalReply);
 }
@@ -463,10 +461,8 @@ void HimbaloMainMenu(std::uint16_t phrase) {
     default:
         break;
     }
-    if (PhraseEnabled(ReplyWhatIsAhead))
-        OfferReply(ReplyWhatIsAhead, HimbaloMainMenu);
-    if (PhraseEnabled(ReplyWhenThePruning))
-        OfferReply(ReplyWhenThePruning, HimbaloMainMenu);
+    OfferIfEnabled(ReplyWhatIsAhead, HimbaloMainMenu);
+    OfferIfEnabled(ReplyWhenThePruning, HimbaloMainMenu);
     if (!Allied())
         OfferReply(ReplyJoinNow, HimbaloMainMenu);
     else if (PhraseEnabled(ReplyAllyQuestions))

@@ -12,6 +12,7 @@
 #include "resources/string_table.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -174,8 +175,7 @@ void JeelMainMenu(std::uint16_t phrase) {
     if (const std::uint16_t ladder = LadderReply(step); ladder != 0)
         OfferReply(ladder, step < kFirstEnforcedArticle ? JeelMainMenu : JeelFinalReply);
     OfferReply(static_cast<std::uint16_t>(ReplySuperior + GetState(State::JeelSuperiorCalls)), JeelFinalReply);
-    if (PhraseEnabled(ReplyWhoAreYou))
-        OfferReply(ReplyWhoAreYou, JeelMainMenu);
+    OfferIfEnabled(ReplyWhoAreYou, JeelMainMenu);
     if (step > kLastArticle)
         OfferReply(static_cast<std::uint16_t>(ReplyAppeal + 2 * GetState(State::JeelAppealTalk)), JeelFinalReply);
     OfferReply(ReplyDepart, JeelFinalReply);

@@ -9,6 +9,7 @@
 #include "graphics/graphics_lock.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -256,8 +257,7 @@ void KaprethGuardMenu(std::uint16_t phrase) {
                      {GuardAnswers, GuardAnswers + 1, GuardAnswers + 2, GuardAnswers + 3});
         DisablePhrase(ReplyGuardQuestion);
     }
-    if (PhraseEnabled(ReplyGuardQuestion))
-        OfferReply(ReplyGuardQuestion, KaprethGuardMenu);
+    OfferIfEnabled(ReplyGuardQuestion, KaprethGuardMenu);
     OfferReply(ReplyLeave, KaprethFinal);
 }
 
@@ -318,8 +318,7 @@ void KaprethPostMenu(std::uint16_t phrase) {
     default:
         break;
     }
-    if (PhraseEnabled(ReplyPostQuestion))
-        OfferReply(ReplyPostQuestion, KaprethPostMenu);
+    OfferIfEnabled(ReplyPostQuestion, KaprethPostMenu);
     OfferReply(ReplyTrade, KaprethTradeMenu);
     OfferReply(ReplySell, GetState(State::KaprethSalesTalk) == kSalesExplained ? KaprethSalesMenu : KaprethSalesIntro);
     OfferReply(ReplyLeave, KaprethFinal);
@@ -485,8 +484,7 @@ void KaprethTradeWarning(std::uint16_t phrase) {
     }
     OfferReply(ReplyTradeOnce, KaprethTradeMenu);
     OfferReply(ReplyAcceptTerms, KaprethTradeMenu);
-    if (PhraseEnabled(ReplyWhatTerms))
-        OfferReply(ReplyWhatTerms, KaprethTradeWarning);
+    OfferIfEnabled(ReplyWhatTerms, KaprethTradeWarning);
 }
 
 void KaprethTradeMenu(std::uint16_t phrase) {

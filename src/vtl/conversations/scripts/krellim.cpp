@@ -11,6 +11,7 @@
 
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -176,22 +177,6 @@ bool IsSet(StateField field) {
 
 bool PibbetHailing() {
     return GetState(State::PibbetSite) == kPibbetHailing;
-}
-
-void OfferIfEnabled(std::uint16_t phrase, ReplyHandler handler) {
-    if (PhraseEnabled(phrase))
-        OfferReply(phrase, handler);
-}
-
-/// Offers the first phrase of the list that has not been asked; false when all have.
-bool OfferFirstEnabled(std::initializer_list<std::uint16_t> phrases, ReplyHandler handler) {
-    for (const std::uint16_t phrase : phrases) {
-        if (PhraseEnabled(phrase)) {
-            OfferReply(phrase, handler);
-            return true;
-        }
-    }
-    return false;
 }
 
 /// Pibbet takes the flagship's escort ship that is added for him. Escorts stand in the order of their positions, so

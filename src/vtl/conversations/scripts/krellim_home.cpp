@@ -11,6 +11,7 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_moods.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -214,22 +215,6 @@ void JoinTheFlagship() {
     SetState(State::KrellimGreetings, 0);
     SetState(State::SafeOnesJoining, 1);
     SetState(State::KrellimAttitude, kKrellimAtPeace);
-}
-
-void OfferIfEnabled(std::uint16_t phrase, ReplyHandler handler) {
-    if (PhraseEnabled(phrase))
-        OfferReply(phrase, handler);
-}
-
-/// Offers the first phrase of the list that has not been asked; false when all have.
-bool OfferFirstEnabled(std::initializer_list<std::uint16_t> phrases, ReplyHandler handler) {
-    for (const std::uint16_t phrase : phrases) {
-        if (PhraseEnabled(phrase)) {
-            OfferReply(phrase, handler);
-            return true;
-        }
-    }
-    return false;
 }
 
 void KrellimHomeFinalReply(std::uint16_t phrase) {

@@ -7,6 +7,7 @@
 
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/state/activity.h"
@@ -149,8 +150,7 @@ void NexariQuestionMenu(std::uint16_t phrase) {
         DisablePhrase(phrase);
     }
     for (std::uint16_t rumour = RumourFirst; rumour <= RumourLast; rumour += 2) {
-        if (PhraseEnabled(rumour))
-            OfferReply(rumour, NexariQuestionMenu);
+        OfferIfEnabled(rumour, NexariQuestionMenu);
     }
     OfferReply(EndRumours, NexariFinal);
 }

@@ -11,6 +11,7 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_moods.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -327,10 +328,8 @@ void OlvastiAlliedMenu(std::uint16_t phrase) {
         OfferReply(ReplyWillYouLeave, OlvastiAlliedMenu);
     else if (GetState(State::OlvastiSkyShown) == 0)
         OfferReply(ReplyShowUsAgain, OlvastiMoodTopic);
-    if (PhraseEnabled(ReplyAreYouFree))
-        OfferReply(ReplyAreYouFree, OlvastiAlliedMenu);
-    if (PhraseEnabled(ReplyWhatDoYouSee))
-        OfferReply(ReplyWhatDoYouSee, OlvastiAlliedMenu);
+    OfferIfEnabled(ReplyAreYouFree, OlvastiAlliedMenu);
+    OfferIfEnabled(ReplyWhatDoYouSee, OlvastiAlliedMenu);
     OfferReply(ReplyAlliedFarewell, OlvastiFinalReply);
 }
 
@@ -339,8 +338,7 @@ void OlvastiStageThreeMenu(std::uint16_t phrase) {
         SayPhrase(TheyWillGo);
         DisablePhrase(phrase);
     }
-    if (PhraseEnabled(ReplyWillTheyGo))
-        OfferReply(ReplyWillTheyGo, OlvastiStageThreeMenu);
+    OfferIfEnabled(ReplyWillTheyGo, OlvastiStageThreeMenu);
     OfferReply(ReplyCradleFarewell, OlvastiFinalReply);
 }
 
@@ -379,16 +377,14 @@ void OlvastiStageTwoMenu(std::uint16_t phrase) {
         OfferReply(ReplyWhatNow, OlvastiStageTwoMenu);
     } else {
         const std::uint16_t key = GetState(State::SealedVaultSeen) != 0 ? ReplyWeSawTheDoor : ReplyIsThereAKey;
-        if (PhraseEnabled(key))
-            OfferReply(key, OlvastiStageTwoMenu);
+        OfferIfEnabled(key, OlvastiStageTwoMenu);
     }
     if (!PhraseEnabled(ReplyIsThereAKey) || !PhraseEnabled(ReplyWeSawTheDoor)) {
         for (int i = 0; i < 3; ++i)
             OfferReply(static_cast<std::uint16_t>(ReplyKeyFarewell + i), OlvastiFinalReply);
     }
     for (const std::uint16_t question : {ReplyWhyNow, ReplyWhatIsInside}) {
-        if (PhraseEnabled(question))
-            OfferReply(question, OlvastiStageTwoMenu);
+        OfferIfEnabled(question, OlvastiStageTwoMenu);
     }
 }
 
@@ -397,8 +393,7 @@ void OlvastiStageTwoWait(std::uint16_t phrase) {
         SayPhrase(WhereTheVaultIs);
         DisablePhrase(phrase);
     }
-    if (PhraseEnabled(ReplyWhereIsTheVault))
-        OfferReply(ReplyWhereIsTheVault, OlvastiStageTwoWait);
+    OfferIfEnabled(ReplyWhereIsTheVault, OlvastiStageTwoWait);
     OfferReply(ReplyVaultFarewell, OlvastiFinalReply);
 }
 
@@ -513,8 +508,7 @@ void OlvastiFirstMenu(std::uint16_t phrase) {
     OfferReply(ReplyWhyTheShield, OlvastiMainMenu);
     OfferReply(ReplyWhatDoYouRemember, OlvastiMainMenu);
     for (const std::uint16_t question : {ReplyAreYouHappy, ReplyCanWeHelp}) {
-        if (PhraseEnabled(question))
-            OfferReply(question, OlvastiFirstMenu);
+        OfferIfEnabled(question, OlvastiFirstMenu);
     }
 }
 

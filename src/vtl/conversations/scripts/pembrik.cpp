@@ -7,6 +7,7 @@
 
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -114,13 +115,7 @@ constexpr std::uint16_t kRestart = 840;
 constexpr std::uint16_t kRestartRandom = 2520;
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = AnimBit(CommAnimFlag::Circular),
-            .frameDelay = 28,
-            .restartDelay = kRestart,
-            .restartDelayRandom = kRestartRandom,
-            .blockMask = blockMask};
+    return Animation(first, count, AnimBit(CommAnimFlag::Circular), 28, 0, kRestart, kRestartRandom, blockMask);
 }
 
 constexpr std::uint32_t Blocks(std::initializer_list<int> animations) {
@@ -131,13 +126,8 @@ constexpr std::uint32_t Blocks(std::initializer_list<int> animations) {
 }
 
 constexpr CommAnimation Blink(std::uint16_t first) {
-    return {.firstFrame = first,
-            .frameCount = 2,
-            .flags = CommAnimFlag::Circular | CommAnimFlag::RestsForTalk,
-            .frameDelay = 56,
-            .restartDelay = kRestart,
-            .restartDelayRandom = kRestartRandom,
-            .blockMask = Blocks({19})};
+    return Animation(first, 2, CommAnimFlag::Circular | CommAnimFlag::RestsForTalk, 56, 0, kRestart, kRestartRandom,
+                     Blocks({19}));
 }
 
 // Nothing about a Pembrik is ever still. Parts that share a place in the picture wait for each other.
@@ -381,8 +371,7 @@ void PembrikHostileMenu(std::uint16_t phrase) {
         DisablePhrase(ReplyAngryQuestion);
     }
     OfferReply(ReplyAngryGoodbye, PembrikFarewell);
-    if (PhraseEnabled(ReplyAngryQuestion))
-        OfferReply(ReplyAngryQuestion, PembrikHostileMenu);
+    OfferIfEnabled(ReplyAngryQuestion, PembrikHostileMenu);
     OfferReply(ReplyAngryPeace, PembrikFarewell);
 }
 
@@ -400,8 +389,7 @@ void PembrikHostileQuasiMenu(std::uint16_t phrase) {
     else if (PhraseEnabled(ReplyAngryWho))
         OfferReply(ReplyAngryWho, PembrikHostileQuasiMenu);
     OfferReply(ReplyPeace, PembrikQuasispaceMenu);
-    if (PhraseEnabled(ReplyAngryPortal))
-        OfferReply(ReplyAngryPortal, PembrikHostileQuasiMenu);
+    OfferIfEnabled(ReplyAngryPortal, PembrikHostileQuasiMenu);
 }
 
 void PembrikFarewell(std::uint16_t phrase) {

@@ -7,6 +7,7 @@
 #include "support/random.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -67,12 +68,7 @@ constexpr std::uint32_t kPatience = 76;
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags,
                                 std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = 63,
-            .restartDelay = 63,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, 63, 0, 63, 0, blockMask);
 }
 
 constexpr std::array<CommAnimation, 5> kAmbients{{
@@ -126,11 +122,6 @@ void ReshpaRamble(std::uint16_t phrase) {
     }
 }
 
-void OfferWhileEnabled(std::uint16_t phrase, ReplyHandler handler) {
-    if (PhraseEnabled(phrase))
-        OfferReply(phrase, handler);
-}
-
 void ReshpaDealMenu(std::uint16_t phrase) {
     if (phrase == ReplyTheCradle)
         SayPhrase(SpeakOfTheCradle);
@@ -143,7 +134,7 @@ void ReshpaDealMenu(std::uint16_t phrase) {
     if (!allSaid) {
         SayPhrase(GoOnAboutTheCradle);
         for (int i = 0; i < kCradleWords; ++i)
-            OfferWhileEnabled(static_cast<std::uint16_t>(ReplyCradleFirst + i), ReshpaDealMenu);
+            OfferIfEnabled(static_cast<std::uint16_t>(ReplyCradleFirst + i), ReshpaDealMenu);
         return;
     }
     // The whole fleet leaves for the Cradle at once; they part in peace.
@@ -154,8 +145,8 @@ void ReshpaDealMenu(std::uint16_t phrase) {
 }
 
 void OfferAwayMenu(ReplyHandler topics) {
-    OfferWhileEnabled(ReplyWhatDoYouWant, topics);
-    OfferWhileEnabled(ReplyWhoAreYou, topics);
+    OfferIfEnabled(ReplyWhatDoYouWant, topics);
+    OfferIfEnabled(ReplyWhoAreYou, topics);
     if (!recitalHeard)
         OfferReply(static_cast<std::uint16_t>(ReplyAwayTopicFirst + GetState(State::ReshpaAwayTopic)), topics);
     OfferReply(ReplyLeaveAway, ReshpaFinal);
@@ -165,7 +156,7 @@ void OfferHomeMenu(ReplyHandler topics) {
     if (!recitalHeard)
         OfferReply(static_cast<std::uint16_t>(ReplyHomeTopicFirst + GetState(State::ReshpaHomeTopic)), topics);
     for (const std::uint16_t question : {ReplyWhatIsThisWorld, ReplyWhyTheOlvasti, ReplyHowManyAreYou})
-        OfferWhileEnabled(question, topics);
+        OfferIfEnabled(question, topics);
     if (GetState(State::ReshpaGoneToCradle) == 0) {
         if (GetState(State::EggCaseWorldsKnown) == 1)
             OfferReply(ReplyTheEggs, ReshpaMenu);
@@ -204,9 +195,9 @@ void ReshpaOutpostMenu(std::uint16_t phrase) {
         SayPhrase(OutpostNoDeal);
         SetState(State::ReshpaOutpostDealAsked, 1);
     }
-    OfferWhileEnabled(ReplyWhatDoYouGuard, ReshpaOutpostMenu);
+    OfferIfEnabled(ReplyWhatDoYouGuard, ReshpaOutpostMenu);
     if (GetState(State::ReshpaGoneToCradle) != 0) {
-        OfferWhileEnabled(ReplyWhereIsTheFleet, ReshpaOutpostMenu);
+        OfferIfEnabled(ReplyWhereIsTheFleet, ReshpaOutpostMenu);
         OfferReply(ReplyLeaveThinned, ReshpaFinal);
     } else if (GetState(State::CradleWayKnown) != 0 && GetState(State::ReshpaOutpostDealAsked) == 0) {
         OfferReply(ReplyTheCradle, ReshpaOutpostMenu);

@@ -49,8 +49,43 @@ enum Phrase : std::uint16_t {
     TallyHoundNews = 188,
     TallyHoundHowls = 189,
     VerdictOpens = 194,
-    NotFitToFly = 216,
+    CannotAffordRepairs = 195,
+    CanAffordRepairs = 196,
+    WouldSurvive = 197,
+    FindAlliesFirst = 198,
+    HaveAllies = 199,
+    EscortThin = 200,
+    EscortHolds = 201,
+    EscortThinWithFunds = 202,
+    ReadyAsCanBe = 203,
+    AndTheBomb = 205,
+    RealWarship = 206,
+    StillNeedTheBomb = 208,
+    BombIsAboard = 209,
+    RefitNeedsEscort = 210,
+    EscortStrong = 211,
+    SylloxRebuiltHer = 212,
+    StrongestEscort = 213,
+    PetAboardGo = 214,
     RefitSaysGoodbye = 215,
+    NotFitToFly = 216,
+    NotReadyNeeds = 217,
+    NeedDrives = 218,
+    NeedAllDrives = 219,
+    NeedJets = 220,
+    NeedAllJets = 221,
+    NeedGuns = 222,
+    NeedHeavierGuns = 223,
+    NeedCrew = 224,
+    NeedFullCrew = 225,
+    NeedFuel = 226,
+    NeedFullFuel = 227,
+    NeedStorage = 228,
+    NeedThreeLanders = 229,
+    NeedALander = 230,
+    NeedPower = 231,
+    NeedMorePower = 232,
+    NeedDefence = 233,
 
     ReplySell = 234,
     ReplyGoodbye = 235,
@@ -81,11 +116,8 @@ constexpr std::size_t kReplyTextSize = 80;
 
 // The bridge at work around her: the console's lamps, the traffic in the port, the screens along the wall.
 constexpr CommAnimation Busy(int first, int count) {
-    return {.firstFrame = static_cast<std::uint16_t>(first),
-            .frameCount = static_cast<std::uint8_t>(count),
-            .flags = AnimBit(CommAnimFlag::Circular),
-            .frameDelay = 21,
-            .restartDelayRandom = 6720};
+    return Animation(static_cast<std::uint16_t>(first), static_cast<std::uint8_t>(count),
+                     AnimBit(CommAnimFlag::Circular), 21, 0, 0, 6720);
 }
 
 constexpr std::array<CommAnimation, 10> kAmbient{{
@@ -791,84 +823,104 @@ Readiness CountReadiness() {
     return r;
 }
 
+/// What the flagship needs to fly at all, and what she needs to win.
+struct Verdict {
+    Readiness r;
+    int crew = 0;
+    std::uint32_t fuel = 0;
+    int landers = 0;
+    bool richEnough = false;
+    bool refit = false;
+
+    bool basic() const {
+        return r.drives > 6 && r.jets > 4 && crew >= 50 && fuel >= 5000 && r.storage > 0 && landers > 0 &&
+               r.power > 0 && r.guns > 1;
+    }
+    bool full() const {
+        return r.drives == 11 && r.jets == 8 && crew >= 150 && fuel >= 15000 && landers >= 3 && r.power > 3 &&
+               r.guns > 6 && r.defence > 1;
+    }
+};
+
+void SayShortfalls(std::span<const std::pair<bool, Phrase>> shortfalls) {
+    for (const auto& [lacking, phrase] : shortfalls) {
+        if (lacking)
+            SayPhrase(phrase);
+    }
+}
+
+void SayUnfitToFly(const Verdict& v) {
+    SayPhrase(NotFitToFly);
+    const std::array<std::pair<bool, Phrase>, 8> shortfalls{{{v.r.drives < 7, NeedDrives},
+                                                             {v.r.jets < 5, NeedJets},
+                                                             {v.r.guns < 2, NeedGuns},
+                                                             {v.crew < 50, NeedCrew},
+                                                             {v.fuel < 5000, NeedFuel},
+                                                             {v.r.storage == 0, NeedStorage},
+                                                             {v.landers == 0, NeedALander},
+                                                             {v.r.power == 0, NeedPower}}};
+    SayShortfalls(shortfalls);
+    SayPhrase(v.richEnough ? CanAffordRepairs : CannotAffordRepairs);
+}
+
+void SayRefitVerdict(const Verdict& v) {
+    SayPhrase(SylloxRebuiltHer);
+    if (v.r.escortWorth > 19999) {
+        SayPhrase(StrongestEscort);
+        SayPhrase(IsSet(State::TalkingPetAboard) ? PetAboardGo : EscortStrong);
+    } else {
+        SayPhrase(RefitNeedsEscort);
+    }
+}
+
+/// The last word on a fully fitted flagship with allies and escort: the bomb, if the stronghold has been found.
+int LastWordWhenReady() {
+    if (!IsSet(State::StrongholdFound))
+        return ReadyAsCanBe;
+    SayPhrase(AndTheBomb);
+    if (!IsSet(State::BombIntact))
+        return StillNeedTheBomb;
+    return IsSet(State::BombAboard) ? BombIsAboard : 0;
+}
+
+/// Gives the last word on a ship fit to fly: allies, escort, and then what she still lacks.
+int SayFleetVerdict(const Verdict& v, bool full) {
+    if (v.r.allies <= 1)
+        return FindAlliesFirst;
+    SayPhrase(HaveAllies);
+    if (v.r.escortWorth <= 5999)
+        return v.richEnough ? EscortThinWithFunds : EscortThin;
+    SayPhrase(EscortHolds);
+    if (full)
+        return LastWordWhenReady();
+    SayPhrase(NotReadyNeeds);
+    const std::array<std::pair<bool, Phrase>, 7> shortfalls{{{v.r.drives < 11, NeedAllDrives},
+                                                             {v.r.jets < 8, NeedAllJets},
+                                                             {v.r.guns < 7, NeedHeavierGuns},
+                                                             {v.crew < 150, NeedFullCrew},
+                                                             {v.fuel < 15000, NeedFullFuel},
+                                                             {v.landers < 3, NeedThreeLanders},
+                                                             {v.r.power < 4, NeedMorePower}}};
+    SayShortfalls(shortfalls);
+    return v.r.defence > 1 ? 0 : NeedDefence;
+}
+
 void AssessFlagshipReadiness() {
     const FlagshipRecord& flagship = GameState.flagship;
-    const Readiness r = CountReadiness();
-    const int crew = flagship.crew;
-    const auto fuel = flagship.fuel;
-    const int landers = flagship.landers;
-    const bool richEnough = flagship.resourceUnits >= 3000;
-    const bool refit = GetState(State::FlagshipRefit) >= kRefitUnderWay;
-    const bool basic = r.drives > 6 && r.jets > 4 && crew >= 50 && fuel >= 5000 && r.storage > 0 && landers > 0 &&
-                       r.power > 0 && r.guns > 1;
-    const bool full = r.drives == 11 && r.jets == 8 && crew >= 150 && fuel >= 15000 && landers >= 3 && r.power > 3 &&
-                      r.guns > 6 && r.defence > 1;
-
+    const Verdict v{.r = CountReadiness(),
+                    .crew = flagship.crew,
+                    .fuel = flagship.fuel,
+                    .landers = flagship.landers,
+                    .richEnough = flagship.resourceUnits >= 3000,
+                    .refit = GetState(State::FlagshipRefit) >= kRefitUnderWay};
     SayPhrase(VerdictOpens);
-    if (!basic && !refit) {
-        SayPhrase(NotFitToFly);
-        const std::array<std::pair<bool, int>, 8> shortfalls{{{r.drives < 7, 218},
-                                                              {r.jets < 5, 220},
-                                                              {r.guns < 2, 222},
-                                                              {crew < 50, 224},
-                                                              {fuel < 5000, 226},
-                                                              {r.storage == 0, 228},
-                                                              {landers == 0, 230},
-                                                              {r.power == 0, 231}}};
-        for (const auto& [lacking, phrase] : shortfalls) {
-            if (lacking)
-                SayPhrase(phrase);
-        }
-        SayPhrase(richEnough ? 196 : 195);
-        return;
-    }
-    SayPhrase(full || refit ? 206 : 197);
-    if (refit) {
-        SayPhrase(212);
-        if (r.escortWorth > 19999) {
-            SayPhrase(213);
-            SayPhrase(IsSet(State::TalkingPetAboard) ? 214 : 211);
-        } else {
-            SayPhrase(210);
-        }
-        return;
-    }
-    int last = 198;
-    if (r.allies > 1) {
-        SayPhrase(199);
-        if (r.escortWorth > 5999) {
-            SayPhrase(201);
-            if (full) {
-                last = 203;
-                if (IsSet(State::StrongholdFound)) {
-                    SayPhrase(205);
-                    if (!IsSet(State::BombIntact))
-                        last = 208;
-                    else if (IsSet(State::BombAboard))
-                        last = 209;
-                    else
-                        last = 0;
-                }
-            } else {
-                SayPhrase(217);
-                const std::array<std::pair<bool, int>, 7> shortfalls{{{r.drives < 11, 219},
-                                                                      {r.jets < 8, 221},
-                                                                      {r.guns < 7, 223},
-                                                                      {crew < 150, 225},
-                                                                      {fuel < 15000, 227},
-                                                                      {landers < 3, 229},
-                                                                      {r.power < 4, 232}}};
-                for (const auto& [lacking, phrase] : shortfalls) {
-                    if (lacking)
-                        SayPhrase(phrase);
-                }
-                last = r.defence > 1 ? 0 : 233;
-            }
-        } else {
-            last = richEnough ? 202 : 200;
-        }
-    }
-    SayPhrase(last);
+    if (!v.basic() && !v.refit)
+        return SayUnfitToFly(v);
+    const bool full = v.full();
+    SayPhrase(full || v.refit ? RealWarship : WouldSurvive);
+    if (v.refit)
+        return SayRefitVerdict(v);
+    SayPhrase(SayFleetVerdict(v, full));
 }
 
 void StarbaseTopic240(std::uint16_t phrase) {

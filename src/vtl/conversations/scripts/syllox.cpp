@@ -8,6 +8,7 @@
 #include "resources/string_table.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/state/fleets.h"
@@ -235,10 +236,8 @@ void SylloxDormantMenu(std::uint16_t phrase) {
     const int topic = GetState(State::SylloxTopic);
     if (topic < kTopicDone)
         OfferReply(static_cast<std::uint16_t>(TopicFirst + 2 * topic), SylloxDormantMenu);
-    if (PhraseEnabled(AskWhoSleeps))
-        OfferReply(AskWhoSleeps, SylloxDormantMenu);
-    if (PhraseEnabled(AskAboutShields))
-        OfferReply(AskAboutShields, SylloxQuestionMenu);
+    OfferIfEnabled(AskWhoSleeps, SylloxDormantMenu);
+    OfferIfEnabled(AskAboutShields, SylloxQuestionMenu);
     OfferReply(LeaveDormant, SylloxFarewell);
 }
 
@@ -340,8 +339,7 @@ void SylloxAlliedMenu(std::uint16_t phrase) {
         DisablePhrase(AskOfTheShip);
     }
     for (const std::uint16_t question : {AskOfTheAge, AskOfTheShip}) {
-        if (PhraseEnabled(question))
-            OfferReply(question, SylloxAlliedMenu);
+        OfferIfEnabled(question, SylloxAlliedMenu);
     }
     OfferReply(LeaveAllied, SylloxFarewell);
 }

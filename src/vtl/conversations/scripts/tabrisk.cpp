@@ -14,6 +14,7 @@
 #include "vtl/controls.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/state/activity.h"
@@ -745,8 +746,7 @@ void TabriskMainMenu(std::uint16_t phrase) {
         OfferReply(ReplyWhatIsCredit, TabriskMainMenu);
     if (!saidNoCredit)
         OfferReply(ReplyShop, TabriskShop);
-    if (PhraseEnabled(ReplySell))
-        OfferReply(ReplySell, TabriskSellMenu);
+    OfferIfEnabled(ReplySell, TabriskSellMenu);
     OfferReply(ReplyGoodbye, TabriskFinal);
 }
 

@@ -10,6 +10,7 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_moods.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -118,14 +119,7 @@ constexpr std::uint8_t kRests = AnimBit(CommAnimFlag::RestsForTalk);
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
                                 std::uint16_t delayRandom, std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = 840,
-            .restartDelayRandom = 2520,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, delay, delayRandom, 840, 2520, blockMask);
 }
 
 // The TalkingPet on its cushion in the Tizzek nest, or wherever it rides.
@@ -243,8 +237,7 @@ void TalkingPetVisitMenu(std::uint16_t phrase) {
         DisablePhrase(phrase);
     }
     for (const std::uint16_t question : {ReplyWhatWillYouSay, ReplyAreYouAfraid}) {
-        if (PhraseEnabled(question))
-            OfferReply(question, TalkingPetVisitMenu);
+        OfferIfEnabled(question, TalkingPetVisitMenu);
     }
     OfferReply(ReplySpeakToThem, TalkingPetFinalReply);
 }
@@ -310,8 +303,7 @@ void TalkingPetFreedMenu(std::uint16_t phrase) {
     if (GetState(State::TalkingPetAmongShips) != 0)
         OfferReply(ReplyTalkToThoseShips, TalkingPetFinalReply);
     for (const std::uint16_t question : {ReplyTheTizzek, ReplyTheVelgor}) {
-        if (PhraseEnabled(question))
-            OfferReply(question, TalkingPetFreedMenu);
+        OfferIfEnabled(question, TalkingPetFreedMenu);
     }
     OfferReply(ReplyAboutYou, TalkingPetMenu89);
     if (GetState(State::TalkingPetBondSpoken) != 0 && GetState(State::TalkingPetBondKnown) != 0)

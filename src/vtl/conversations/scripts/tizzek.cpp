@@ -8,6 +8,7 @@
 
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/state/activity.h"
@@ -93,13 +94,7 @@ constexpr std::uint16_t kMostBiologicalData = 0xFFFF;
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
                                 std::uint16_t restart, std::uint16_t restartRandom, std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .restartDelay = restart,
-            .restartDelayRandom = restartRandom,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, delay, 0, restart, restartRandom, blockMask);
 }
 
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
@@ -196,8 +191,7 @@ void TizzekFirstMenu(std::uint16_t phrase) {
     }
     OfferReply(GetState(State::TizzekObedienceAsked) != 0 ? AskThinkForYourselves : AskWhyObey, TizzekFinalReply);
     for (const std::uint16_t question : {AskWhatPet, AskWhereFrom})
-        if (PhraseEnabled(question))
-            OfferReply(question, TizzekFirstMenu);
+        OfferIfEnabled(question, TizzekFirstMenu);
     if (GetState(State::TizzekGiverAsked) == 0)
         OfferReply(AskWhoGavePet, TizzekFinalReply);
     OfferReply(OnOurWay, TizzekFinalReply);
@@ -238,8 +232,7 @@ void TizzekHomeMenu(std::uint16_t phrase) {
         OfferReply(AskQuiet, TizzekHomeMenu);
     else if (PhraseEnabled(AskKeepers) && GetState(State::TizzekGiverAsked) < 2)
         OfferReply(AskKeepers, TizzekHomeMenu);
-    if (PhraseEnabled(AskWhatNow))
-        OfferReply(AskWhatNow, TizzekHomeMenu);
+    OfferIfEnabled(AskWhatNow, TizzekHomeMenu);
     OfferReply(AskForShips, TizzekFinalReply);
 }
 

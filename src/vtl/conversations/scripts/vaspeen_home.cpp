@@ -114,22 +114,10 @@ constexpr int kTermDateAsked = 2;
 constexpr int kMostProbeWaves = 7;
 
 constexpr CommAnimation Gesture(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = 56,
-            .restartDelay = 840,
-            .restartDelayRandom = 2520,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, 56, 0, 840, 2520, blockMask);
 }
 constexpr CommAnimation Blink(std::uint16_t first, std::uint8_t count) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = AnimBit(CommAnimFlag::YoYo),
-            .frameDelay = 56,
-            .frameDelayRandom = 56,
-            .restartDelay = 840,
-            .restartDelayRandom = 2520};
+    return Animation(first, count, AnimBit(CommAnimFlag::YoYo), 56, 56, 840, 2520);
 }
 
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);

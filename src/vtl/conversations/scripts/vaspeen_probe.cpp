@@ -76,12 +76,7 @@ constexpr std::array<NumberSpeechRow, 5> kNumberRows{{
 constexpr NumberSpeechTable kNumberSpeech{.rowCount = kNumberRows.size(), .rows = kNumberRows.data()};
 
 constexpr CommAnimation Part(std::uint16_t first, std::uint8_t count, std::uint32_t blockMask) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = AnimBit(CommAnimFlag::Circular),
-            .frameDelay = 21,
-            .restartDelayRandom = 2520,
-            .blockMask = blockMask};
+    return Animation(first, count, AnimBit(CommAnimFlag::Circular), 21, 0, 0, 2520, blockMask);
 }
 
 // Each of the probe's three parts does one thing at a time, and each of its two motions waits for the other.

@@ -94,12 +94,7 @@ constexpr int kFirstMeetingFadeTicks = 4200;
 constexpr int kFadeFromDark = 3;
 
 constexpr CommAnimation Idle(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t frameDelay) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = frameDelay,
-            .restartDelay = 840,
-            .restartDelayRandom = 2520};
+    return Animation(first, count, flags, frameDelay, 0, 840, 2520);
 }
 
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);

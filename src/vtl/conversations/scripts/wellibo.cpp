@@ -9,6 +9,7 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
 #include "vtl/conversations/gift_date.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -227,6 +228,8 @@ void WelliboGiveShips() {
         StoreGiftDate(kGiftDate, Today());
 }
 
+// Their alliance is their attitude alone: the race list keeps them unallied, so the shipyard never sells their ships;
+// they give them once a year instead.
 void BecomeAllies() {
     SetState(State::WelliboAttitude, kWelliboAllied);
     SetState(State::WelliboSpaceVisits, 0);
@@ -329,10 +332,8 @@ void WelliboWaryMenu(std::uint16_t phrase) {
     else
         OfferReply(ReplyBeAllies, AtHome() ? WelliboHomeMenu : WelliboFinalReply);
     OfferReply(ReplyWaryFight, WelliboFinalReply);
-    if (PhraseEnabled(ReplyWhyWeFought))
-        OfferReply(ReplyWhyWeFought, WelliboWaryMenu);
-    if (PhraseEnabled(ReplyAboutYourselves))
-        OfferReply(ReplyAboutYourselves, WelliboWaryMenu);
+    OfferIfEnabled(ReplyWhyWeFought, WelliboWaryMenu);
+    OfferIfEnabled(ReplyAboutYourselves, WelliboWaryMenu);
     OfferReply(ReplyWaryFarewell, WelliboFinalReply);
 }
 
@@ -413,8 +414,7 @@ void WelliboHomeMenu(std::uint16_t phrase) {
     OfferTourQuestions();
     if (GetState(State::WelliboGiftMonth) == 0)
         OfferJoinUs();
-    if (PhraseEnabled(ReplyAboutYourselves))
-        OfferReply(ReplyAboutYourselves, WelliboMenu67);
+    OfferIfEnabled(ReplyAboutYourselves, WelliboMenu67);
     if (PhraseEnabled(ReplyTheZuvenne))
         OfferReply(ReplyTheZuvenne, GetState(State::ZuvenneWatchLifted) != 0 ? WelliboHomeMenu : WelliboMenu161);
     OfferReply(ReplyHomeFarewell, WelliboFinalReply);
@@ -453,12 +453,10 @@ void WelliboAlliedMenu(std::uint16_t phrase) {
     default:
         break;
     }
-    if (PhraseEnabled(ReplyShipsDue))
-        OfferReply(ReplyShipsDue, WelliboAlliedMenu);
+    OfferIfEnabled(ReplyShipsDue, WelliboAlliedMenu);
     if (PhraseEnabled(ReplyTheNexari) && GetState(State::WelliboTermTalkDone) == 0)
         OfferReply(ReplyTheNexari, WelliboAlliedMenu);
-    if (PhraseEnabled(ReplyGossip))
-        OfferReply(ReplyGossip, WelliboAlliedMenu);
+    OfferIfEnabled(ReplyGossip, WelliboAlliedMenu);
     OfferReply(ReplyAlliedFarewell, WelliboFinalReply);
 }
 
@@ -486,8 +484,7 @@ void WelliboFirstMenu(std::uint16_t phrase) {
         OfferReply(ReplyThirdQuestion, WelliboFirstMenu);
     else
         OfferReply(ReplyFirstFight, WelliboFinalReply);
-    if (PhraseEnabled(ReplyAnyShips))
-        OfferReply(ReplyAnyShips, WelliboFirstMenu);
+    OfferIfEnabled(ReplyAnyShips, WelliboFirstMenu);
     OfferReply(ReplyFirstFarewell, WelliboFinalReply);
 }
 
@@ -509,10 +506,8 @@ void WelliboMenu76(std::uint16_t phrase) {
         SayPhrase(phrase + 1);
         DisablePhrase(phrase);
     }
-    if (PhraseEnabled(ReplyTheStage))
-        OfferReply(ReplyTheStage, WelliboMenu76);
-    if (PhraseEnabled(ReplyTheAudience))
-        OfferReply(ReplyTheAudience, WelliboMenu76);
+    OfferIfEnabled(ReplyTheStage, WelliboMenu76);
+    OfferIfEnabled(ReplyTheAudience, WelliboMenu76);
     OfferReply(ReplyHeckle, WelliboFinalReply);
     OfferReply(ReplyEnoughOfTheWorld, WelliboHomeMenu);
 }
@@ -526,10 +521,8 @@ void WelliboMenu86(std::uint16_t phrase) {
     }
     OfferReply(ReplyGoWinThem, WelliboFinalReply);
     OfferReply(ReplyGoCarefully, WelliboFinalReply);
-    if (PhraseEnabled(ReplyThroneDangerous))
-        OfferReply(ReplyThroneDangerous, WelliboMenu86);
-    if (PhraseEnabled(ReplyWhyTheCorrask))
-        OfferReply(ReplyWhyTheCorrask, WelliboMenu86);
+    OfferIfEnabled(ReplyThroneDangerous, WelliboMenu86);
+    OfferIfEnabled(ReplyWhyTheCorrask, WelliboMenu86);
 }
 
 void WelliboMenu67(std::uint16_t phrase) {

@@ -10,6 +10,7 @@
 #include "vtl/conversations/comm_animation.h"
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -115,14 +116,7 @@ constexpr CommAnimation kRestDelay{.restartDelay = 840, .restartDelayRandom = 25
 
 constexpr CommAnimation Ambient(std::uint16_t first, std::uint8_t count, std::uint8_t flags, std::uint16_t delay,
                                 std::uint16_t delayRandom, std::uint16_t restart, std::uint32_t blockMask = 0) {
-    return {.firstFrame = first,
-            .frameCount = count,
-            .flags = flags,
-            .frameDelay = delay,
-            .frameDelayRandom = delayRandom,
-            .restartDelay = restart,
-            .restartDelayRandom = kRestDelay.restartDelayRandom,
-            .blockMask = blockMask};
+    return Animation(first, count, flags, delay, delayRandom, restart, kRestDelay.restartDelayRandom, blockMask);
 }
 
 constexpr std::uint8_t kCircular = AnimBit(CommAnimFlag::Circular);
@@ -202,8 +196,7 @@ void OfferSlot(int slot) {
     }
     case 1:
         if (GetState(State::YibLedgerOpened) != 0) {
-            if (PhraseEnabled(ReplyLedgerAgain))
-                OfferReply(ReplyLedgerAgain, YibQuestionMenu);
+            OfferIfEnabled(ReplyLedgerAgain, YibQuestionMenu);
         } else if (GetState(State::YibNamesGiven) == 0) {
             JoinPhrases(shared_phrase_buf, {{ReplyIntroduce, GameState.flagship.commanderName.data()},
                                             {ReplyIntroduceMiddle, GameState.flagship.shipName.data()},
@@ -320,10 +313,8 @@ void YibAlliedMenu(std::uint16_t phrase) {
         OfferReply(ReplyWhatWeOwe, YibAlliedMenu);
     else
         OfferReply(ReplyReleaseClan, YibFinal);
-    if (PhraseEnabled(ReplyAskHoldings))
-        OfferReply(ReplyAskHoldings, YibAlliedMenu);
-    if (PhraseEnabled(ReplyAskDebts))
-        OfferReply(ReplyAskDebts, YibAlliedMenu);
+    OfferIfEnabled(ReplyAskHoldings, YibAlliedMenu);
+    OfferIfEnabled(ReplyAskDebts, YibAlliedMenu);
     OfferReply(ReplyAlliedFarewell, YibFinal);
 }
 
@@ -332,8 +323,7 @@ void YibWaryMenu(std::uint16_t phrase) {
         SayByCounter(State::YibHoldingTalk, WhyWeFought, 2);
         DisablePhrase(ReplyWhyFight);
     }
-    if (PhraseEnabled(ReplyWhyFight))
-        OfferReply(ReplyWhyFight, YibWaryMenu);
+    OfferIfEnabled(ReplyWhyFight, YibWaryMenu);
     OfferReply(ReplyEndTheFeud, YibFinal);
     OfferReply(static_cast<std::uint16_t>(ReplyTouchy + GetState(State::YibOffences)), YibFinal);
     OfferReply(ReplyWaryFarewell, YibFinal);
@@ -373,10 +363,8 @@ void YibSceneMenu(std::uint16_t phrase) {
         OfferReply(ReplyWhyNotUseIt, YibSceneMenu);
     if (PhraseEnabled(ReplyLetUsLand))
         OfferReply(ReplyLetUsLand, wary ? YibFinal : YibSceneMenu);
-    if (PhraseEnabled(ReplyWhatIsBelow))
-        OfferReply(ReplyWhatIsBelow, YibSceneMenu);
-    if (PhraseEnabled(ReplyHowLongHeld))
-        OfferReply(ReplyHowLongHeld, YibSceneMenu);
+    OfferIfEnabled(ReplyWhatIsBelow, YibSceneMenu);
+    OfferIfEnabled(ReplyHowLongHeld, YibSceneMenu);
     OfferReply(ReplyGuardFarewell, YibFinal);
 }
 

@@ -8,6 +8,7 @@
 
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
 #include "vtl/conversations/visit_counter.h"
@@ -189,10 +190,8 @@ void ZuvenneHomeMenu(std::uint16_t phrase) {
     } else if (phrase == ReplyBackFromB) {
         SayPhrase(HomeBackFromB);
     }
-    if (PhraseEnabled(ReplyQuestionsA))
-        OfferReply(ReplyQuestionsA, ZuvenneQuestionsA);
-    if (PhraseEnabled(ReplyQuestionsB))
-        OfferReply(ReplyQuestionsB, ZuvenneQuestionsB);
+    OfferIfEnabled(ReplyQuestionsA, ZuvenneQuestionsA);
+    OfferIfEnabled(ReplyQuestionsB, ZuvenneQuestionsB);
     OfferReply(ReplyHomeLeaveA, ZuvenneFinal);
     OfferReply(ReplyHomeLeaveB, ZuvenneFinal);
     OfferReply(ReplyHomeLeaveC, ZuvenneFinal);
@@ -245,10 +244,8 @@ void ZuvenneShrineMenu(std::uint16_t phrase) {
     }
     if (GetState(State::ZuvenneWatchLifted) == 0)
         OfferReply(ReplySpeakAsTheVoice, ZuvenneShrineMenu);
-    if (PhraseEnabled(ReplyWhoIsTheVoice))
-        OfferReply(ReplyWhoIsTheVoice, ZuvenneShrineMenu);
-    if (PhraseEnabled(ReplyAskTheVoice))
-        OfferReply(ReplyAskTheVoice, ZuvenneShrineQuestions);
+    OfferIfEnabled(ReplyWhoIsTheVoice, ZuvenneShrineMenu);
+    OfferIfEnabled(ReplyAskTheVoice, ZuvenneShrineQuestions);
     OfferReply(ReplyShrineLeave, ZuvenneFinal);
 }
 

@@ -106,10 +106,11 @@ bool HushwaterOrbitContents(SystemVisit& visit, PlanetRecord& body) {
 constexpr int kGarnukCourtPlanets = 6;
 constexpr int kScoutCaptain = 21;
 
+/// The old scout returns until it is first lost, and a successor comes for the Maidens while they are aboard.
 bool ScoutMayReturn() {
     return GetState(State::GarnukRecruited) == 0 &&
            (GetState(State::GarnukScoutLost) == 0 ||
-            (GetState(State::GarnukSecondScoutLost) == 0 && GetState(State::GarnukScoutReplaced) != 0));
+            (GetState(State::GarnukSecondScoutLost) == 0 && GetState(State::MaidensAboard) != 0));
 }
 
 void FixResidentTask() {
@@ -150,7 +151,7 @@ bool GarnukGroupsLeave(SystemVisit& visit) {
         if (GetState(State::GarnukScoutLost) == 0) {
             SetState(State::GarnukScoutLost, 1);
             SetState(State::GarnukScoutTalk, 0);
-        } else if (GetState(State::GarnukScoutReplaced) != 0) {
+        } else if (GetState(State::MaidensAboard) != 0) {
             SetState(State::GarnukSecondScoutLost, 1);
         }
     }
