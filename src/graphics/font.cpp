@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -137,15 +138,30 @@ void Font_DrawText(const TextRecord& text) {
         Font_DrawChars(rect, measured, origin);
 }
 
-void Font_DrawOutlinedText(const TextRecord& text, Color textColor, Color outlineColor) {
-    constexpr std::array<Point, 4> kOutlineOffsets{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-    const Color previous = Context_SetFgColor(outlineColor);
-    for (const Point offset : kOutlineOffsets) {
+namespace {
+
+/// Draws the text once at each offset, in one colour.
+void DrawTextAt(const TextRecord& text, std::span<const Point> offsets, Color color) {
+    const Color previous = Context_SetFgColor(color);
+    for (const Point offset : offsets) {
         TextRecord moved = text;
         moved.baseline += offset;
         Font_DrawText(moved);
     }
-    Context_SetFgColor(textColor);
-    Font_DrawText(text);
     Context_SetFgColor(previous);
+}
+
+constexpr std::array<Point, 8> kOutlineOffsets{{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+constexpr std::array<Point, 3> kShadowOffsets{{{2, 1}, {1, 2}, {2, 2}}};
+
+} // namespace
+
+void Font_DrawOutlinedText(const TextRecord& text, Color textColor, Color outlineColor) {
+    DrawTextAt(text, kOutlineOffsets, outlineColor);
+    DrawTextAt(text, std::array{Point{0, 0}}, textColor);
+}
+
+void Font_DrawShadowedText(const TextRecord& text, Color textColor, Color outlineColor) {
+    DrawTextAt(text, kShadowOffsets, outlineColor);
+    Font_DrawOutlinedText(text, textColor, outlineColor);
 }

@@ -64,4 +64,8 @@ void Font_DrawChars(const Rect& textRect, const TextRecord& text, Point origin);
 
 /// Draws in the foreground colour, or through the font effect.
 void Font_DrawText(const TextRecord& text);
+/// Rings every glyph with the outline colour on all eight sides, so that no diagonal gap lets a bright picture
+/// behind run into the letters.
 void Font_DrawOutlinedText(const TextRecord& text, Color textColor, Color outlineColor);
+/// The outlined text over a shadow in the outline colour, cast down and to the right: readable over any picture.
+void Font_DrawShadowedText(const TextRecord& text, Color textColor, Color outlineColor);

@@ -22,6 +22,7 @@
 #include "tests/vtl/fixtures/headless_game.h"
 #include "vfs/whole_file.h"
 #include "vtl/battle/ship/master_list.h"
+#include "vtl/devices/devices.h"
 #include "vtl/game_strings.h"
 #include "vtl/planets/planet_types.h"
 
@@ -409,6 +410,28 @@ TEST_F(DefaultContent, ShapesThatOnlyServeToCollideAreSolid) {
     EXPECT_EQ(SolidPixels(speck), 1);
     for (int id = 1; id <= kSkirvaneShipCount; ++id)
         EXPECT_GT(SolidPixels(Frames{ShipKey(id, "icons")}[1]), 0) << ShipKey(id, "icons");
+}
+
+bool SamePicture(const Frame& a, const Frame& b) {
+    if (a.size != b.size)
+        return false;
+    for (int y = 0; y < a.size.height; ++y)
+        for (int x = 0; x < a.size.width; ++x)
+            if (Frame_GetPixel(&a, {x, y}) != Frame_GetPixel(&b, {x, y}))
+                return false;
+    return true;
+}
+
+TEST_F(DefaultContent, EveryDeviceHasAPictureOfItsOwn) {
+    const Frames pictures{"graphics.miscdata"};
+    ASSERT_GE(pictures.count(), kFirstDevicePicture + kDeviceCount);
+    for (int id = 0; id < kDeviceCount; ++id) {
+        const Frame& picture = pictures[kFirstDevicePicture + id];
+        EXPECT_GT(SolidPixels(picture), 0) << "device " << id;
+        for (int other = 0; other < id; ++other)
+            EXPECT_FALSE(SamePicture(picture, pictures[kFirstDevicePicture + other]))
+                << "devices " << other << " and " << id << " look alike";
+    }
 }
 
 TEST_F(DefaultContent, FontsCoverLatin1AndFitTheWidgetsCells) {

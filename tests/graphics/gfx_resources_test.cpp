@@ -139,10 +139,21 @@ TEST_F(GfxResources, QueuedTextKeepsItsColoursAndOutlivesItsFont) {
     Font_DrawText({{11, 3}, "L"});
     font.reset();
     EXPECT_EQ(Context_GetFont(), nullptr);
-    EXPECT_EQ(SketchOfScreen({{0, 0}, {13, 4}}), (Sketch{".......B.....", //
-                                                         "R..R..BWB..G.", //
+    EXPECT_EQ(SketchOfScreen({{0, 0}, {13, 4}}), (Sketch{"......BBB....", //
+                                                         "R..R..BWBB.G.", //
                                                          "RR.RR.BWWB.BB", //
-                                                         ".......BB...."}));
+                                                         "......BBBB..."}));
+}
+
+TEST_F(GfxResources, ShadowedTextIsRingedOnEverySideAndCastsItsShadowDownAndRight) {
+    OwnedFont font = useFont();
+    Font_DrawShadowedText({{1, 3}, "L"}, kWhite, kSketchBlue);
+    EXPECT_EQ(SketchOfScreen({{0, 0}, {6, 6}}), (Sketch{"BBB...", //
+                                                        "BWBB..", //
+                                                        "BWWB..", //
+                                                        "BBBBB.", //
+                                                        "..BBB.", //
+                                                        "......"}));
 }
 
 } // namespace

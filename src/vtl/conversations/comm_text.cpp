@@ -83,7 +83,7 @@ int DrawSubtitle(const TextRecord& text) {
             first.baseline.y = static_cast<std::int16_t>(std::max(first.baseline.y - rise, 0));
         }
         subtitle.layerEnd = DrawLines(first, width, kWholeText, leading, true, [](const TextRecord& line) {
-            Font_DrawOutlinedText(line, ActiveConversation.textFg, ActiveConversation.textBg);
+            Font_DrawShadowedText(line, ActiveConversation.textFg, ActiveConversation.textBg);
         });
     }
     Draw_Stamp({{0, 0}, subtitle.layer});
