@@ -25,8 +25,7 @@
 namespace {
 
 constexpr Color kHyperspaceBackground = ColorFromRGB15(7, 0, 0);
-/// A deep sea green: the stars and portals of quasispace must stand out from it, and a full green glares.
-constexpr Color kQuasispaceBackground = ColorFromRGB15(1, 6, 4);
+constexpr Color kQuasispaceBackground = ColorFromRGB15(0, 26, 0);
 
 /// After this many whole units the counts start again, so that they never overflow.
 constexpr int kMostChargedUnits = 255;

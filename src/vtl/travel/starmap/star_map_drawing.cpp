@@ -23,9 +23,8 @@ namespace {
 
 constexpr Color kHyperspaceChart = kBlack;
 constexpr Color kHyperspaceGrid{0, 0, 57};
-// The deep sea green of quasispace flight, dark enough that its green stars stand out.
-constexpr Color kQuasispaceChart{4, 33, 24};
-constexpr Color kQuasispaceGrid{16, 74, 57};
+constexpr Color kQuasispaceChart{0, 66, 0};
+constexpr Color kQuasispaceGrid{0, 90, 0};
 constexpr Color kFuelRange{24, 24, 24};
 constexpr Color kAutopilotLine{33, 33, 255};
 

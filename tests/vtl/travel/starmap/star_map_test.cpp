@@ -194,7 +194,7 @@ TEST_F(StarMap, QuasispaceShowsItsOwnStarsWithoutSpheresOrFuel) {
     SetState(State::SpaceLayer, 2);
     player.wait(2000).then([] {
         const std::vector<Color> window = Window();
-        EXPECT_NE(std::ranges::count(window, Color{4, 33, 24}), 0) << "the chart of quasispace";
+        EXPECT_NE(std::ranges::count(window, Color{0, 66, 0}), 0);
         EXPECT_EQ(std::ranges::count(window, kFuelGrey), 0);
         WritePicture("star-map-quasispace");
     });
