@@ -16,6 +16,7 @@
 #include "support/clock.h"
 #include "vtl/controls.h"
 #include "vtl/core_content.h"
+#include "vtl/devices/devices.h"
 #include "vtl/game_sound.h"
 #include "vtl/game_strings.h"
 #include "vtl/input_loop.h"
@@ -48,7 +49,6 @@ constexpr Point kSuppliedCargoAt{13, 0};
 constexpr Point kSuppliedLanderAt{21, 0};
 
 // Frames of "graphics.miscdata".
-constexpr int kDeviceIconBase = 77;
 constexpr int kElementIconBase = 11;
 constexpr int kElementIconStep = 5;
 constexpr int kBioDataIcon = 68;
@@ -149,7 +149,7 @@ void DrawSavedFlagship(const SaveSummary& summary) {
 void DrawSavedDevices(const SaveSummary& summary) {
     for (int i = 0; i < summary.deviceCount; ++i) {
         const Point at = kFirstDevice + Point{kDevicePitch * (i % kDevicesPerRow), kDevicePitch * (i / kDevicesPerRow)};
-        StampIfThere(MiscPicture(kDeviceIconBase + summary.devices[static_cast<std::size_t>(i)]), at);
+        StampIfThere(MiscPicture(kFirstDevicePicture + summary.devices[static_cast<std::size_t>(i)]), at);
     }
 }
 
