@@ -59,20 +59,6 @@ StringEntry* TableEntry(const std::string& key, int entry) {
     return chosen;
 }
 
-void LoadSurfaceTables(SystemVisit& visit, const PlanetRecord& body) {
-    const char* name = PlanetTypeName(body.type & ~kShieldedBody);
-    if (name == nullptr)
-        return;
-    const int entry = SurfaceTableEntry(visit.surface.temperature);
-    const std::string stem = std::string{"planet."} + name;
-    visit.colorEntry = TableEntry(stem + ".colortable", entry);
-    visit.translateEntry = TableEntry(stem + ".translatetable", entry);
-    // A short entry would be read past its end: such a table counts as missing.
-    const auto levels = StringEntry_Bytes(visit.translateEntry);
-    visit.translateData =
-        levels.size() >= kTranslateHeader + kTranslateLevels ? levels.data() + kTranslateHeader : nullptr;
-}
-
 /// The map image, and the elevations if the set has a second frame, from a prepared surface. Draws nothing.
 void TakePreparedSurface(OrbitViewData& orbit, FrameSet* prepared) {
     Frame* picture = FrameSet_FirstFrame(prepared);
@@ -171,6 +157,20 @@ int SurfaceTableEntry(int temperature) {
     if (temperature > 100)
         return 2;
     return temperature > -40 ? 1 : 0;
+}
+
+void LoadSurfaceTables(SystemVisit& visit, const PlanetRecord& body) {
+    const char* name = PlanetTypeName(body.type & ~kShieldedBody);
+    if (name == nullptr)
+        return;
+    const int entry = SurfaceTableEntry(visit.surface.temperature);
+    const std::string stem = std::string{"planet."} + name;
+    visit.colorEntry = TableEntry(stem + ".colortable", entry);
+    visit.translateEntry = TableEntry(stem + ".translatetable", entry);
+    // A short entry would be read past its end: such a table counts as missing.
+    const auto levels = StringEntry_Bytes(visit.translateEntry);
+    visit.translateData =
+        levels.size() >= kTranslateHeader + kTranslateLevels ? levels.data() + kTranslateHeader : nullptr;
 }
 
 void AllocOrbitSurface(OrbitViewData& orbit) {

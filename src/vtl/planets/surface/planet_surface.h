@@ -31,6 +31,10 @@ void AllocOrbitSurface(OrbitViewData& orbit);
 /// set aside by the throbbing style is put back first. The caller holds GraphicsMutex.
 void FreeOrbitSurface(SystemVisit& visit);
 
+/// Loads the colour and translate entries of the body's type for the visit's temperature into the visit, which
+/// must hold none. Either may be missing; FreeOrbitSurface frees them.
+void LoadSurfaceTables(SystemVisit& visit, const PlanetRecord& body);
+
 /// Paints the map into the frame through the visit's translate and colour tables. Nothing is painted without a
 /// translate entry of 256 levels; a cell whose colour is not in the colour entry is left as it was.
 /// The caller holds GraphicsMutex.

@@ -8,6 +8,7 @@
 
 #include "graphics/draw_queue.h"
 #include "graphics/frame.h"
+#include "resources/resource_index.h"
 #include "resources/string_table.h"
 #include "support/options.h"
 #include "support/random.h"
@@ -208,6 +209,59 @@ TEST(PaintTopography, ShortTablesAndStrayIndexesLeaveCellsUnpainted) {
     EXPECT_EQ(shortTable.Paint({1, 1, 1, 1})[1], (Color{0, 0, 0}));
     Painting shortColours{{10, 20, 63, 63, 63}, Levels(15)}; // claims 11 colours, holds one
     EXPECT_EQ(shortColours.Paint({1, 1, 1, 1})[1], (Color{0, 0, 0}));
+}
+
+/// A binary table file of these records.
+std::string BinaryTable(const std::vector<std::string>& records) {
+    std::string bytes;
+    const auto word = [&bytes](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>(value >> shift);
+    };
+    word(0xFFFFFFFF);
+    word(static_cast<std::uint32_t>(records.size()));
+    word(0);
+    for (const std::string& record : records)
+        word(static_cast<std::uint32_t>(record.size()));
+    for (const std::string& record : records)
+        bytes += record;
+    return bytes;
+}
+
+TEST_F(OrbitedBody, TablesThatCannotBePaintedCountAsMissing) {
+    const std::string levels(262, '\x05');
+    const std::string shortLevels(261, '\x05');
+    const std::string colours = "\x05\x05\x3F\x3F\x3F";
+    const struct {
+        const char* what;
+        std::string colourFile;
+        std::string levelFile;
+        int temperature;
+        int entry; ///< The entry of both tables that is used, or -1 for none.
+    } cases[] = {
+        {"whole tables", BinaryTable({"a", colours, "c"}), BinaryTable({"a", levels, "c"}), 20, 1},
+        {"one entry for every temperature", BinaryTable({colours}), BinaryTable({levels}), 200, 0},
+        {"a translate entry one level short", BinaryTable({colours}), BinaryTable({shortLevels}), 20, -1},
+        {"an empty translate entry", BinaryTable({colours}), BinaryTable({""}), -50, -1},
+        {"damaged files", "junk", std::string(3, '\xFF'), 20, -1},
+    };
+    type_ = kOolite;
+    visit.surface.typeRow = &type_;
+    Res_define("planet.oolite.colortable", "BINTAB:colours.bin");
+    Res_define("planet.oolite.translatetable", "BINTAB:levels.bin");
+    for (const auto& c : cases) {
+        game.config.write("colours.bin", c.colourFile);
+        game.config.write("levels.bin", c.levelFile);
+        visit.surface.temperature = static_cast<std::int16_t>(c.temperature);
+        LoadSurfaceTables(visit, planet);
+        EXPECT_EQ(visit.translateData != nullptr, c.entry >= 0) << c.what;
+        if (c.entry >= 0 && visit.translateData != nullptr) {
+            EXPECT_EQ(visit.translateData, StringEntry_Bytes(visit.translateEntry).data() + 6) << c.what;
+            EXPECT_EQ(StringEntry_Index(visit.translateEntry), c.entry) << c.what;
+            EXPECT_EQ(StringEntry_Index(visit.colorEntry), c.entry) << c.what;
+        }
+        FreeOrbitSurface(visit);
+    }
 }
 
 /// Writes the surfaces and spheres of a few worlds as pictures, when asked where to.
