@@ -156,8 +156,9 @@ void Battle(benchmark::State& state) {
 }
 BENCHMARK(Battle)->Iterations(1)->Unit(benchmark::kSecond);
 
-/// What a match needs varies by megabytes with its course, and the heap hands them back when it likes. A leak shows in
-/// the least that the game holds between matches, so growth is how that rises from the first few to the last few.
+/// What a match needs varies by megabytes with its course, and the game hands it back when the battle ends. A leak
+/// shows in the least that the game holds between matches, so growth is how that rises from the first few to the last
+/// few.
 void TwentyMatches(benchmark::State& state) {
     constexpr int kFew = 5;
     constexpr Target kNoGrowth = AtMost(0.25);

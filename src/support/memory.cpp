@@ -1,5 +1,6 @@
 #include "support/memory.h"
 
+#include "platform/free_heap.h"
 #include "support/log.h"
 
 #include <cstdlib>
@@ -50,6 +51,7 @@ void* HRelease(void* block) {
 
 bool MemInit() {
     std::set_new_handler(OutOfMemory);
+    HoldHeapLimits();
     return true;
 }
 

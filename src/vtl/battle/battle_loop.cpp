@@ -6,6 +6,7 @@
 #include "graphics/drawing.h"
 #include "graphics/graphics_lock.h"
 #include "graphics/screen.h"
+#include "platform/free_heap.h"
 #include "support/log.h"
 #include "support/options.h"
 #include "vtl/battle/battle_music.h"
@@ -111,6 +112,11 @@ void WaitForNextFrame(BattleLoopState& state) {
     state.lastFrameEnd = Time_Now();
 }
 
+/// The renderer frees the battle's pictures in its turn, so the heap is settled after those commands.
+void ReleaseBattleMemory() {
+    DCQ_PushCallback([](void*) { ReleaseFreeHeapPages(); }, nullptr);
+}
+
 } // namespace
 
 bool BeginBattle(BattleLoopState& state) {
@@ -150,6 +156,7 @@ void EndBattle() {
     HaltGameMusic();
     TeardownBattleField();
     FreeBattleMusic();
+    ReleaseBattleMemory();
 }
 
 void RunBattle(BattleHook hook) {
