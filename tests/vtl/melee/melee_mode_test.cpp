@@ -164,7 +164,11 @@ protected:
         current = this;
         port.listen();
         netplaySettings.peer[1] = {.isServer = false, .host = "127.0.0.1", .port = port.number};
-        SetFrameHook([] { current->answer(); });
+        previousHook = SetFrameHook([] { current->answer(); });
+    }
+    ~MeleeModeWithPeer() override {
+        SetFrameHook(previousHook);
+        current = nullptr;
     }
 
     void connect() {
@@ -183,6 +187,7 @@ protected:
     }
 
     static inline MeleeModeWithPeer* current = nullptr;
+    InputLoopHook previousHook = nullptr;
     RunningNetwork network;
     LoopbackPort port;
     RawSocket socket;
