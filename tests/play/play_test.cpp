@@ -303,7 +303,7 @@ TEST_F(Play, TheExitKeyOnEachScreenOfTheAdventureLeavesTheGameInOrder) {
 
 TEST_F(Play, ASaveThatCannotBeWrittenKeepsTheOldOneAndSaysSo) {
     // Far below a saved game with the scans, far above the log of a run.
-    constexpr std::uint64_t kRoom = 64 << 10;
+    constexpr std::uint64_t kRoom = 512 << 10;
     const struct {
         const char* directory;
         std::function<void()> place;
