@@ -35,14 +35,6 @@ void DrawQuitText(GameString text, int quarters, int baseline, Color color) {
     DrawPlainText({at, GameText(text), TextAlign::Center}, ZarnithFont, color);
 }
 
-void DrawQuitConfirmBox(bool yes) {
-    DrawBatch batch;
-    DrawTwoToneBox(kQuitBox, kBoxFill, kBoxShadow, kBoxHighlight);
-    DrawQuitText(GameString::ReallyQuit, 2, kQuestionBaseline, kQuitTextColor);
-    DrawQuitText(GameString::Yes, 1, kAnswerBaseline, yes ? kChosenAnswerColor : kQuitTextColor);
-    DrawQuitText(GameString::No, 3, kAnswerBaseline, yes ? kQuitTextColor : kChosenAnswerColor);
-}
-
 bool AskYesOrNo() {
     bool yes = false;
     DrawQuitConfirmBox(yes);
@@ -90,6 +82,14 @@ void WaitForAcknowledgement() {
 }
 
 } // namespace
+
+void DrawQuitConfirmBox(bool yes) {
+    DrawBatch batch;
+    DrawTwoToneBox(kQuitBox, kBoxFill, kBoxShadow, kBoxHighlight);
+    DrawQuitText(GameString::ReallyQuit, 2, kQuestionBaseline, kQuitTextColor);
+    DrawQuitText(GameString::Yes, 1, kAnswerBaseline, yes ? kChosenAnswerColor : kQuitTextColor);
+    DrawQuitText(GameString::No, 3, kAnswerBaseline, yes ? kQuitTextColor : kChosenAnswerColor);
+}
 
 bool ConfirmQuitDialog() {
     SpeechPause speech;

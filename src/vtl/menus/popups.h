@@ -8,5 +8,9 @@
 /// AskQuitConfirmation, which also sees to the key repeat.
 bool ConfirmQuitDialog();
 
+/// Draws the question whether to quit in the middle of the screen, with one answer lit. The caller holds
+/// GraphicsMutex, with the whole screen as its origin.
+void DrawQuitConfirmBox(bool yes);
+
 /// Shows up to 30 lines of text until select or cancel is pressed or the abort flag is raised.
 void ShowPopupMessage(std::string_view text);

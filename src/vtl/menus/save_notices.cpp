@@ -38,15 +38,22 @@ SavedArea DrawMessageBox(GameString message, int drop) {
 } // namespace
 
 SavedArea ShowSaveLoadNotice(SaveLoadNotice notice) {
-    return DrawMessageBox(notice == SaveLoadNotice::Saving ? GameString::Saving : GameString::Loading,
-                          kNoticeBaselineDrop);
+    switch (notice) {
+    case SaveLoadNotice::Saving:
+        return DrawMessageBox(GameString::Saving, kNoticeBaselineDrop);
+    case SaveLoadNotice::Loading:
+        return DrawMessageBox(GameString::Loading, kNoticeBaselineDrop);
+    case SaveLoadNotice::SaveFailed:
+        break;
+    }
+    return DrawMessageBox(GameString::SaveFailed, 0);
 }
 
 void ShowMessageBoxAndWait() {
     MutexGuard graphics{GraphicsMutex};
     ContextScope context{SpaceContext};
     SelectSpaceWindow();
-    const SavedArea covered = DrawMessageBox(GameString::SaveFailed, 0);
+    const SavedArea covered = ShowSaveLoadNotice(SaveLoadNotice::SaveFailed);
     SyncWithRenderer();
     {
         MutexRelease waiting{GraphicsMutex};

@@ -2,7 +2,7 @@
 
 #include "vtl/screen/screen_drawing.h"
 
-enum class SaveLoadNotice { Saving, Loading };
+enum class SaveLoadNotice { Saving, Loading, SaveFailed };
 
 /// Draws the notice in the middle of the current context. Returns what it covered. The caller holds
 /// GraphicsMutex.
