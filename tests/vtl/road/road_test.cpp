@@ -1,0 +1,133 @@
+// The story played from a new game through the real game loop, a link of the road at a time: the flagship jumps from
+// place to place, the lander takes what the story needs, the talks are answered by phrase number, and every battle is
+// decided for the player. After each link the story's fields must be as the link leaves them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <tuple>
+#include <vector>
+
+#include "sound/effects.h"
+#include "support/log.h"
+#include "tests/vtl/fixtures/screen_test.h"
+#include "tests/vtl/road/road_driver.h"
+#include "vtl/activity_loop.h"
+#include "vtl/planets/lander/lander.h"
+#include "vtl/starsystem/system_view.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/station/starbase.h"
+#include "vtl/travel/clock/calendar.h"
+
+namespace {
+
+using Kind = Step::Kind;
+
+constexpr int kHomeWorld = 2;
+constexpr int kStarbase = 0;
+constexpr int kEarthsMoon = 1;
+constexpr int kReactorFuel = 6;
+constexpr std::uint32_t kStationGift = 2500;
+
+/// The last day before the Nexari come.
+constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
+
+bool Before(CalendarDate a, CalendarDate b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+/// What the checks of a link compare with.
+struct Noted {
+    CalendarDate date;
+    std::uint32_t resourceUnits = 0;
+};
+Noted noted;
+
+void Note() {
+    noted = {.date = Today(), .resourceUnits = GameState.flagship.resourceUnits};
+}
+
+CalendarDate DaysLater(CalendarDate date, int days) {
+    static constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int day = 0; day < days; ++day) {
+        const bool leap = date.year % 4 == 0 && (date.year % 100 != 0 || date.year % 400 == 0);
+        const int length = kMonthDays[date.month - 1U] + (date.month == 2 && leap ? 1 : 0);
+        if (++date.day > length) {
+            date.day = 1;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+    }
+    return date;
+}
+
+/// The opening, at the starbase and on the Moon.
+std::vector<Link> Opening() {
+    return {
+        {.name = "the station lit by the radioactives brought to it",
+         .steps = {{.kind = Kind::Cargo, .planet = kReactorFuel, .amount = 10},
+                   {.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}},
+         .replies = {60, 55, 67, 64, 74, 75, 77},
+         .fields = {{State::StarbaseGreeted, 1}, {State::StarbasePowered, 1}, {State::ZuvenneAmbush, 0}}},
+        {.name = "the lunar strongbox taken",
+         .steps = {{.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kEarthsMoon},
+                   {.kind = Kind::TakeNode, .field = State::MoonbaseTaken},
+                   {.kind = Kind::LeaveOrbit}},
+         .fields = {{State::MoonbaseTaken, 1}, {State::MoonbaseReported, 1}}},
+        {.name = "the briefing, the ambush, the alliance and the fourteen days",
+         .before = Note,
+         .steps = {{.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}, {.kind = Kind::LeaveStarbase}},
+         .replies = {79, 81, 52, 87, 235},
+         .battles = {Outcome::Win},
+         .fields = {{State::ZuvenneAmbush, 0}, {State::AllianceFounded, 1}, {State::FlagshipRefit, 0}},
+         .expect =
+             [] {
+                 EXPECT_EQ(Today(), DaysLater(noted.date, kRefitDays));
+                 EXPECT_EQ(GameState.flagship.resourceUnits, noted.resourceUnits + kStationGift);
+             }},
+    };
+}
+
+class Road : public ScreenTest {
+protected:
+    Road() = default;
+    ~Road() override {
+        ActivityWord = Activity{};
+        PendingActivity = Activity{};
+    }
+
+    /// A new game, played through the game loop until the road is done.
+    void Play() {
+        const std::uint32_t gravesBefore = LogKeptLineCount();
+        CalendarDate last;
+        PlayOnGameThread([&last] {
+            InitNewGameState();
+            // The screens wait for their sounds to end, which they never do here.
+            GameState.global.options.set(GameOption::MusicOff);
+            GameState.global.options.set(GameOption::SoundOff);
+            RunActivityLoop();
+            last = Today();
+            // As the game takes a game down.
+            StopSoundEffects();
+            UnloadSystemGraphics();
+            UnloadLanderGraphics();
+            FreeGameQueues();
+        });
+        EXPECT_TRUE(Before(last, kPruningDay));
+        EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
+        EXPECT_FALSE(log.contains("AllocLink(): No more elements")) << log.text();
+    }
+};
+
+TEST_F(Road, TheOpeningLightsTheStationAndFoundsTheAlliance) {
+    std::vector<Link> road = Opening();
+    const std::size_t links = road.size();
+    RoadDriver driver{player, game.sound, std::move(road)};
+    Play();
+    EXPECT_EQ(driver.link(), links);
+}
+
+} // namespace
