@@ -91,6 +91,17 @@ std::vector<Link> Opening() {
     };
 }
 
+/// The opening up to the briefing, with the ambush ending as given.
+std::vector<Link> OpeningToTheAmbush(Outcome ambush) {
+    std::vector<Link> road = Opening();
+    road.pop_back();
+    road.push_back({.name = "the briefing and the ambush",
+                    .steps = {{.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}},
+                    .replies = {79, 81},
+                    .battles = {ambush}});
+    return road;
+}
+
 class Road : public ScreenTest {
 protected:
     Road() = default;
@@ -128,6 +139,29 @@ TEST_F(Road, TheOpeningLightsTheStationAndFoundsTheAlliance) {
     RoadDriver driver{player, game.sound, std::move(road)};
     Play();
     EXPECT_EQ(driver.link(), links);
+}
+
+TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
+    const struct {
+        const char* what;
+        std::vector<Link> road;
+        std::size_t linksDone;
+        ConversationId lastTalk;
+    } cases[] = {
+        {"the flagship destroyed in the starbase ambush", OpeningToTheAmbush(Outcome::Lose), 2, CONV_ZUVENNE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadDriver driver{player, game.sound, c.road};
+        Play();
+        EXPECT_EQ(driver.link(), c.linksDone);
+        EXPECT_EQ(GameState.flagship.crew, kFlagshipLostCrew);
+        EXPECT_NE(ActivityWord.code(), ActivityCode::GameWon);
+        EXPECT_EQ(GetState(State::AllianceFounded), 0);
+        EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+        ASSERT_FALSE(driver.talks().empty());
+        EXPECT_EQ(driver.talks().back(), c.lastTalk);
+    }
 }
 
 } // namespace
