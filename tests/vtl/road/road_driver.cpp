@@ -19,6 +19,10 @@
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/travel/battle_queues.h"
+#include "vtl/travel/encounter/encounter.h"
+#include "vtl/travel/hyperspace/flagship_exit.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -85,6 +89,11 @@ bool Flying() {
 }
 
 /// The orbit menu turns the planet in its frame hook; the zoom into orbit before it has none.
+bool InHyperspaceFlight() {
+    return ActivityWord.code() == ActivityCode::Hyperspace && ActivityWord.has(ActivityFlag::BattleRunning) &&
+           talking == 0 && GetFlagshipElement() != nullptr;
+}
+
 bool InOrbitMenu() {
     const SystemVisit* visit = CurrentSystem;
     if (!visit || !visit->orbitRequested || !visit->orbit.mapImage || talking != 0 || CurrentLander)
@@ -107,16 +116,13 @@ RoadDriver::RoadDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector
     SetConversationOverride(WatchTalk);
     SetBattleOutcomeHook(DecideBattle);
     SetKeyWaitsAnswered(true);
-    for (int speaker = 0; speaker < kSpeakerCount; ++speaker)
-        alertsAnswered_.push_back(std::make_unique<RedAlertAnswered>(static_cast<Speaker>(speaker)));
     PendingBattles.clear();
     player_.onSleep = [this](std::uint32_t milliseconds) { onSleep(milliseconds); };
 }
 
 RoadDriver::~RoadDriver() {
     player_.onSleep = nullptr;
-    while (!alertsAnswered_.empty())
-        alertsAnswered_.pop_back();
+    SetRedAlertAnswer(nullptr);
     SetKeyWaitsAnswered(false);
     SetBattleOutcomeHook(nullptr);
     SetConversationOverride(nullptr);
@@ -131,6 +137,8 @@ void RoadDriver::beginLink() {
     for (const std::uint16_t reply : link.replies)
         talk.choices.push_back(reply);
     PendingBattles.insert(PendingBattles.end(), link.battles.begin(), link.battles.end());
+    const EncounterChoice answer = link.attack ? EncounterChoice::Attack : EncounterChoice::Converse;
+    SetRedAlertAnswer(&answer);
     step_ = 0;
     begun_ = true;
 }
@@ -174,6 +182,8 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
 
 bool RoadDriver::act(const Step& step) {
     switch (step.kind) {
+    case Step::Kind::GoTo:
+        return restfulSleeps_ >= kRestfulFrames && goTo(step);
     case Step::Kind::Orbit:
         return Flying() && restfulSleeps_ >= kRestfulFrames && orbit(step);
     case Step::Kind::Cargo: {
@@ -200,6 +210,34 @@ bool RoadDriver::act(const Step& step) {
     return false;
 }
 
+bool RoadDriver::goTo(const Step& step) {
+    const StarRecord* star = nullptr;
+    for (const StarRecord& candidate : StarCatalogue())
+        if (!star && candidate.special == step.special)
+            star = &candidate;
+    if (!star) {
+        ADD_FAILURE() << "No star has the special system " << step.special;
+        return true;
+    }
+    if (Flying()) {
+        // Out past the edge of the system's view, as a flight away from its star ends.
+        if (CurrentStar != star)
+            ActivityWord.set(ActivityFlag::EnterSolarSystem);
+        return CurrentStar == star;
+    }
+    if (!InHyperspaceFlight())
+        return false;
+    // The flagship stands on the star, and the flight ends into its system as the warp into a star ends it.
+    const MutexGuard graphics{GraphicsMutex};
+    CurrentStar = star;
+    const DisplayPoint at = UniverseToDisplay({star->x, star->y});
+    GameState.flagship.x = at.x;
+    GameState.flagship.y = at.y;
+    ActivityWord.clear(ActivityFlag::BattleRunning);
+    EnterStarSystem(*GetFlagshipElement());
+    return false;
+}
+
 bool RoadDriver::orbit(const Step& step) {
     SystemVisit& visit = *CurrentSystem;
     if (step.planet >= visit.star.moonCount) {
@@ -213,7 +251,8 @@ bool RoadDriver::orbit(const Step& step) {
     }
     ShowPlanetMoons(visit, planet);
     if (step.moon >= planet.moonCount) {
-        ADD_FAILURE() << "Planet " << step.planet << " has no moon " << step.moon;
+        ADD_FAILURE() << "Planet " << step.planet << " of star " << StarNumber(*CurrentStar) << " has "
+                      << int{planet.moonCount} << " moons, and no moon " << step.moon;
         return true;
     }
     RequestOrbit(visit, visit.moons[static_cast<std::size_t>(step.moon)]);
@@ -239,7 +278,7 @@ bool RoadDriver::takeNode(const Step& step) {
     if (!InOrbitMenu() || restfulSleeps_ < kRestfulFrames)
         return false;
     SystemVisit& visit = *CurrentSystem;
-    if (visit.generator->energyNodes(visit, *visit.currentBody, 0) == 0) {
+    if (visit.generator->energyNodes(visit, *visit.currentBody, kAllNodes) == 0) {
         ADD_FAILURE() << "There is no energy node to take";
         return true;
     }

@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "graphics/geometry.h"
-#include "tests/vtl/fixtures/red_alert_answered.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/state/state_bits.h"
@@ -28,6 +26,7 @@ enum class Outcome { Win, Lose };
 /// One thing the player does.
 struct Step {
     enum class Kind {
+        GoTo,          ///< Out of the system and through hyperspace to the star of the special system `special`.
         Orbit,         ///< Into orbit of `planet`, or of its `moon`.
         Cargo,         ///< Stows `amount` of the element class `planet` in the hold, as a mining trip would.
         TakeNode,      ///< From the orbit menu, a lander trip to the energy node, until `field` is set.
@@ -39,6 +38,7 @@ struct Step {
     int moon = 0;
     int amount = 0;
     StateField field{0};
+    int special = 0;
 };
 
 /// A link of the road: what the player does, with the replies and battles that it takes, then what must hold once
@@ -49,6 +49,7 @@ struct Link {
     std::vector<Step> steps;
     std::vector<std::uint16_t> replies;
     std::vector<Outcome> battles;
+    bool attack = false; ///< The red alerts of the link are answered by attacking, else by talking.
     std::vector<std::pair<StateField, int>> fields;
     std::function<void()> expect;
 };
@@ -72,6 +73,7 @@ private:
     void endLink();
     bool act(const Step& step);
     bool orbit(const Step& step);
+    bool goTo(const Step& step);
     bool takeNode(const Step& step);
 
     ScriptedPlayer& player_;
@@ -85,7 +87,6 @@ private:
     int tripSleeps_ = 0;
     Point nodeAt_{}; ///< Where the lander is to take its node, on its surface.
     std::vector<ConversationId> talks_;
-    std::vector<std::unique_ptr<RedAlertAnswered>> alertsAnswered_; ///< Every red alert is answered by talking.
 };
 
 /// The battles still to be decided, in turn.

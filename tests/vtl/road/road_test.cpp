@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/road/road_driver.h"
 #include "vtl/activity_loop.h"
+#include "vtl/battle/input_context.h"
+#include "vtl/battle/ship/control_mode.h"
+#include "vtl/devices/devices.h"
 #include "vtl/planets/lander/lander.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
@@ -29,6 +33,9 @@ constexpr int kStarbase = 0;
 constexpr int kEarthsMoon = 1;
 constexpr int kReactorFuel = 6;
 constexpr std::uint32_t kStationGift = 2500;
+constexpr int kUmbrithSite = 25;
+constexpr int kUmbrithPlanet = 1;
+constexpr int kUmbrithMoon = 2;
 
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
@@ -91,6 +98,36 @@ std::vector<Link> Opening() {
     };
 }
 
+/// The links after the opening that may be taken in any order.
+std::vector<Link> FreeLinks() {
+    return {
+        {.name = "the Umbrith device won from its guards",
+         .steps = {{.kind = Kind::GoTo, .special = kUmbrithSite},
+                   {.kind = Kind::Orbit, .planet = kUmbrithPlanet, .moon = kUmbrithMoon},
+                   {.kind = Kind::TakeNode, .field = State::UmbrithDeviceAboard},
+                   {.kind = Kind::LeaveOrbit}},
+         .battles = {Outcome::Win},
+         .attack = true,
+         .fields = {{State::UmbrithDeviceTaken, 1}, {State::UmbrithDeviceAboard, 1}},
+         .expect =
+             [] {
+                 std::array<std::uint8_t, kDeviceCount> owned{};
+                 const int count = ListOwnedDevices(owned);
+                 EXPECT_NE(
+                     std::find(owned.begin(), owned.begin() + count, static_cast<std::uint8_t>(Device::UmbrithDevice)),
+                     owned.begin() + count);
+             }},
+    };
+}
+
+/// The main road, as far as it is played.
+std::vector<Link> MainRoad() {
+    std::vector<Link> road = Opening();
+    for (Link& link : FreeLinks())
+        road.push_back(std::move(link));
+    return road;
+}
+
 /// The opening up to the briefing, with the ambush ending as given.
 std::vector<Link> OpeningToTheAmbush(Outcome ambush) {
     std::vector<Link> road = Opening();
@@ -115,6 +152,9 @@ protected:
         const std::uint32_t gravesBefore = LogKeptLineCount();
         CalendarDate last;
         PlayOnGameThread([&last] {
+            // As the game sets a game up.
+            SideControlMode = {kHumanControl, kBestComputerControl};
+            ASSERT_TRUE(SetPlayerInputAll());
             InitNewGameState();
             // The screens wait for their sounds to end, which they never do here.
             GameState.global.options.set(GameOption::MusicOff);
@@ -126,6 +166,7 @@ protected:
             UnloadSystemGraphics();
             UnloadLanderGraphics();
             FreeGameQueues();
+            ClearPlayerInputAll();
         });
         EXPECT_TRUE(Before(last, kPruningDay));
         EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
@@ -133,8 +174,8 @@ protected:
     }
 };
 
-TEST_F(Road, TheOpeningLightsTheStationAndFoundsTheAlliance) {
-    std::vector<Link> road = Opening();
+TEST_F(Road, EachLinkLeavesTheStoryAsItTellsIt) {
+    std::vector<Link> road = MainRoad();
     const std::size_t links = road.size();
     RoadDriver driver{player, game.sound, std::move(road)};
     Play();
