@@ -13,6 +13,8 @@
 #include "vtl/planets/lander/lander.h"
 #include "vtl/planets/lander/planet_side.h"
 #include "vtl/planets/scan/scan_context.h"
+#include "vtl/saves/save_slots.h"
+#include "vtl/saves/save_summary.h"
 #include "vtl/starsystem/system_flight.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_visit.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-RoadDriver* driver = nullptr;
 int talking = 0;
 std::vector<ConversationId>* opened = nullptr;
 
@@ -37,6 +38,8 @@ constexpr std::uint32_t kShortestFrameMilliseconds = 20;
 constexpr int kRestfulFrames = 5;
 /// How long the lander may look for its node before the trip is called off.
 constexpr int kMostTripFrames = 2000;
+/// The slot that the road saves into.
+constexpr int kRoadSlot = 0;
 /// The lander's surface has four units to a pixel of the surface map.
 constexpr int kLandingUnitsPerPixel = 4;
 
@@ -88,12 +91,12 @@ bool Flying() {
                                 ActivityFlag::LoadPending);
 }
 
-/// The orbit menu turns the planet in its frame hook; the zoom into orbit before it has none.
 bool InHyperspaceFlight() {
     return ActivityWord.code() == ActivityCode::Hyperspace && ActivityWord.has(ActivityFlag::BattleRunning) &&
            talking == 0 && GetFlagshipElement() != nullptr;
 }
 
+/// The orbit menu turns the planet in its frame hook; the zoom into orbit before it has none.
 bool InOrbitMenu() {
     const SystemVisit* visit = CurrentSystem;
     if (!visit || !visit->orbitRequested || !visit->orbit.mapImage || talking != 0 || CurrentLander)
@@ -111,7 +114,6 @@ bool AtStarbaseMenu() {
 
 RoadDriver::RoadDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector<Link> road)
     : player_{player}, sound_{sound}, road_{std::move(road)} {
-    driver = this;
     opened = &talks_;
     SetConversationOverride(WatchTalk);
     SetBattleOutcomeHook(DecideBattle);
@@ -127,7 +129,6 @@ RoadDriver::~RoadDriver() {
     SetBattleOutcomeHook(nullptr);
     SetConversationOverride(nullptr);
     opened = nullptr;
-    driver = nullptr;
 }
 
 void RoadDriver::beginLink() {
@@ -201,6 +202,16 @@ bool RoadDriver::act(const Step& step) {
         // From the first item up to the last, the way back to the system.
         player_.tap(SDLK_UP).wait(500).tap(SDLK_RETURN);
         return true;
+    case Step::Kind::SaveAndLoad: {
+        if (!Flying() || restfulSleeps_ < kRestfulFrames)
+            return false;
+        SaveSummary summary;
+        EXPECT_TRUE(WriteSaveSlot(kRoadSlot, summary));
+        EXPECT_TRUE(ReadSaveSlot(kRoadSlot, nullptr));
+        // As the load menu ends: the activity loop takes the loaded game up.
+        ActivityWord.set(ActivityFlag::LoadPending);
+        return true;
+    }
     case Step::Kind::LeaveStarbase:
         if (!AtStarbaseMenu() || restfulSleeps_ < kRestfulFrames || !player_.finished())
             return false;

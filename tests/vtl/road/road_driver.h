@@ -32,6 +32,7 @@ struct Step {
         TakeNode,      ///< From the orbit menu, a lander trip to the energy node, until `field` is set.
         LeaveOrbit,    ///< From the orbit menu, back to the system.
         LeaveStarbase, ///< From the starbase menu, back to the system.
+        SaveAndLoad,   ///< Flying in a system: the game is saved into a slot, and that slot loaded in its place.
     };
     Kind kind;
     int planet = 0;

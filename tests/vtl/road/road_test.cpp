@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -69,6 +70,22 @@ CalendarDate DaysLater(CalendarDate date, int days) {
         }
     }
     return date;
+}
+
+constexpr std::size_t kOpeningLinks = 3;
+
+/// The numbers of the game-state bits in which two games differ. The frames of grace after a battle in a system
+/// count down as the flagship flies, and a load that enters the system again flies other frames, so they are left out.
+std::string DifferingBits(const GameStateBits& a, const GameStateBits& b) {
+    constexpr StateField kFrameCount = State::TouchGraceFrames;
+    std::string numbers;
+    for (int bit = 0; bit < static_cast<int>(a.size()) * 8; ++bit) {
+        const auto byte = static_cast<std::size_t>(bit / 8);
+        const bool counted = bit >= kFrameCount.first && bit <= kFrameCount.last;
+        if (!counted && ((a[byte] ^ b[byte]) >> (bit % 8) & 1) != 0)
+            numbers += std::to_string(bit) + " ";
+    }
+    return numbers;
 }
 
 /// The opening, at the starbase and on the Moon.
@@ -203,6 +220,24 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
         ASSERT_FALSE(driver.talks().empty());
         EXPECT_EQ(driver.talks().back(), c.lastTalk);
     }
+}
+
+TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
+    {
+        RoadDriver driver{player, game.sound, MainRoad()};
+        Play();
+        ASSERT_EQ(driver.link(), MainRoad().size());
+    }
+    const GameStateBits unbroken = GameState.bits;
+
+    std::vector<Link> road = MainRoad();
+    // After the opening and after the device, the game goes on from a saved copy of itself.
+    for (const std::size_t link : {kOpeningLinks - 1, road.size() - 1})
+        road[link].steps.push_back({.kind = Kind::SaveAndLoad});
+    RoadDriver driver{player, game.sound, road};
+    Play();
+    EXPECT_EQ(driver.link(), road.size());
+    EXPECT_EQ(DifferingBits(GameState.bits, unbroken), "");
 }
 
 } // namespace
