@@ -24,6 +24,7 @@
 #include "vtl/travel/encounter/encounter.h"
 #include "vtl/travel/hyperspace/flagship_exit.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
+#include "vtl/travel/hyperspace/hyperspace_frame.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -38,6 +39,9 @@ constexpr std::uint32_t kShortestFrameMilliseconds = 20;
 constexpr int kRestfulFrames = 5;
 /// How long the lander may look for its node before the trip is called off.
 constexpr int kMostTripFrames = 2000;
+/// The layers of space that the flagship flies in.
+constexpr int kHyperspaceLayer = 0;
+constexpr int kQuasispaceLayer = 3;
 /// The slot that the road saves into.
 constexpr int kRoadSlot = 0;
 /// The lander's surface has four units to a pixel of the surface map.
@@ -94,6 +98,18 @@ bool Flying() {
 bool InHyperspaceFlight() {
     return ActivityWord.code() == ActivityCode::Hyperspace && ActivityWord.has(ActivityFlag::BattleRunning) &&
            talking == 0 && GetFlagshipElement() != nullptr;
+}
+
+/// The flagship is put at the universe point and the flight ends there as a warp into a star ends it.
+void EndFlightAt(Point universe) {
+    const MutexGuard graphics{GraphicsMutex};
+    Element& flagship = *GetFlagshipElement();
+    // The view's place, less how far the flagship stands from the view's centre.
+    const DisplayPoint at = UniverseToDisplay(universe);
+    GameState.flagship.x = at.x - (flagship.next.position.x - kFlightCentre.x);
+    GameState.flagship.y = at.y - (flagship.next.position.y - kFlightCentre.y);
+    ActivityWord.clear(ActivityFlag::BattleRunning);
+    EnterStarSystem(flagship);
 }
 
 /// The orbit menu turns the planet in its frame hook; the zoom into orbit before it has none.
@@ -175,7 +191,7 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
     if (step_ < link.steps.size()) {
         if (act(link.steps[step_]))
             ++step_;
-    } else if (Flying() && restfulSleeps_ >= kRestfulFrames) {
+    } else if ((Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames) {
         endLink();
     }
     acting_ = false;
@@ -185,6 +201,8 @@ bool RoadDriver::act(const Step& step) {
     switch (step.kind) {
     case Step::Kind::GoTo:
         return restfulSleeps_ >= kRestfulFrames && goTo(step);
+    case Step::Kind::Quasispace:
+        return restfulSleeps_ >= kRestfulFrames && meetInQuasispace();
     case Step::Kind::Orbit:
         return Flying() && restfulSleeps_ >= kRestfulFrames && orbit(step);
     case Step::Kind::Cargo: {
@@ -239,14 +257,22 @@ bool RoadDriver::goTo(const Step& step) {
     if (!InHyperspaceFlight())
         return false;
     // The flagship stands on the star, and the flight ends into its system as the warp into a star ends it.
-    const MutexGuard graphics{GraphicsMutex};
+    SetState(State::SpaceLayer, kHyperspaceLayer);
     CurrentStar = star;
-    const DisplayPoint at = UniverseToDisplay({star->x, star->y});
-    GameState.flagship.x = at.x;
-    GameState.flagship.y = at.y;
-    ActivityWord.clear(ActivityFlag::BattleRunning);
-    EnterStarSystem(*GetFlagshipElement());
+    EndFlightAt({star->x, star->y});
     return false;
+}
+
+bool RoadDriver::meetInQuasispace() {
+    if (Flying()) {
+        ActivityWord.set(ActivityFlag::EnterSolarSystem);
+        return false;
+    }
+    if (!InHyperspaceFlight())
+        return false;
+    SetState(State::SpaceLayer, kQuasispaceLayer);
+    EndFlightAt(kQuasispaceMeeting);
+    return true;
 }
 
 bool RoadDriver::orbit(const Step& step) {

@@ -27,6 +27,7 @@ enum class Outcome { Win, Lose };
 struct Step {
     enum class Kind {
         GoTo,          ///< Out of the system and through hyperspace to the star of the special system `special`.
+        Quasispace,    ///< Out of the system, into quasispace, and to the meeting star there.
         Orbit,         ///< Into orbit of `planet`, or of its `moon`.
         Cargo,         ///< Stows `amount` of the element class `planet` in the hold, as a mining trip would.
         TakeNode,      ///< From the orbit menu, a lander trip to the energy node, until `field` is set.
@@ -75,6 +76,7 @@ private:
     bool act(const Step& step);
     bool orbit(const Step& step);
     bool goTo(const Step& step);
+    bool meetInQuasispace();
     bool takeNode(const Step& step);
 
     ScriptedPlayer& player_;

@@ -34,6 +34,9 @@ constexpr int kStarbase = 0;
 constexpr int kEarthsMoon = 1;
 constexpr int kReactorFuel = 6;
 constexpr std::uint32_t kStationGift = 2500;
+constexpr int kPembrikFriendly = 3;
+constexpr std::uint16_t kPembrikWhoAreYou = 2;
+constexpr std::uint16_t kPembrikGoodbyeHome = 83;
 constexpr int kUmbrithSite = 25;
 constexpr int kUmbrithPlanet = 1;
 constexpr int kUmbrithMoon = 2;
@@ -118,6 +121,12 @@ std::vector<Link> Opening() {
 /// The links after the opening that may be taken in any order.
 std::vector<Link> FreeLinks() {
     return {
+        {.name = "the Pembrik met in quasispace",
+         .steps = {{.kind = Kind::Quasispace}},
+         .replies = {kPembrikWhoAreYou, kPembrikGoodbyeHome},
+         .fields = {{State::PembrikQuasispaceVisits, 1},
+                    {State::TalkingPetAskedFor, 1},
+                    {State::PembrikAttitude, kPembrikFriendly}}},
         {.name = "the Umbrith device won from its guards",
          .steps = {{.kind = Kind::GoTo, .special = kUmbrithSite},
                    {.kind = Kind::Orbit, .planet = kUmbrithPlanet, .moon = kUmbrithMoon},
