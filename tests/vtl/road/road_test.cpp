@@ -19,6 +19,7 @@
 #include "vtl/battle/ship/control_mode.h"
 #include "vtl/devices/devices.h"
 #include "vtl/planets/lander/lander.h"
+#include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
@@ -38,6 +39,11 @@ constexpr int kPembrikFriendly = 3;
 constexpr std::uint16_t kPembrikWhoAreYou = 2;
 constexpr std::uint16_t kPembrikGoodbyeHome = 83;
 constexpr int kUmbrithSite = 25;
+constexpr int kTizzekHome = 16;
+constexpr int kPetWorld = 0;
+constexpr std::uint16_t kPetWeLeaveYou = 15;
+constexpr std::uint16_t kPetWeBeatThem = 24;
+constexpr std::uint16_t kPetYouAreFree = 26;
 constexpr int kUmbrithPlanet = 1;
 constexpr int kUmbrithMoon = 2;
 
@@ -118,6 +124,13 @@ std::vector<Link> Opening() {
     };
 }
 
+/// Whether the device list shows the device.
+bool Owns(Device device) {
+    std::array<std::uint8_t, kDeviceCount> owned{};
+    const int count = ListOwnedDevices(owned);
+    return std::find(owned.begin(), owned.begin() + count, static_cast<std::uint8_t>(device)) != owned.begin() + count;
+}
+
 /// The links after the opening that may be taken in any order.
 std::vector<Link> FreeLinks() {
     return {
@@ -135,14 +148,14 @@ std::vector<Link> FreeLinks() {
          .battles = {Outcome::Win},
          .attack = true,
          .fields = {{State::UmbrithDeviceTaken, 1}, {State::UmbrithDeviceAboard, 1}},
-         .expect =
-             [] {
-                 std::array<std::uint8_t, kDeviceCount> owned{};
-                 const int count = ListOwnedDevices(owned);
-                 EXPECT_NE(
-                     std::find(owned.begin(), owned.begin() + count, static_cast<std::uint8_t>(Device::UmbrithDevice)),
-                     owned.begin() + count);
-             }},
+         .expect = [] { EXPECT_TRUE(Owns(Device::UmbrithDevice)); }},
+        {.name = "the TalkingPet freed from the Tizzek",
+         .steps = {{.kind = Kind::GoTo, .special = kTizzekHome},
+                   {.kind = Kind::Orbit, .planet = kPetWorld, .moon = kPlanetItself}},
+         .replies = {kPetWeLeaveYou, kPetWeBeatThem, kPetYouAreFree},
+         .battles = {Outcome::Win},
+         .fields = {{State::TalkingPetFreed, 1}, {State::TalkingPetAboard, 1}, {State::AbductionPending, 0}},
+         .expect = [] { EXPECT_TRUE(Owns(Device::TalkingPet)); }},
     };
 }
 
@@ -240,7 +253,7 @@ TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
     const GameStateBits unbroken = GameState.bits;
 
     std::vector<Link> road = MainRoad();
-    // After the opening and after the device, the game goes on from a saved copy of itself.
+    // After the opening and after the freeing, the game goes on from a saved copy of itself.
     for (const std::size_t link : {kOpeningLinks - 1, road.size() - 1})
         road[link].steps.push_back({.kind = Kind::SaveAndLoad});
     RoadDriver driver{player, game.sound, road};
