@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "vtl/state/game_state.h"
 #include "vtl/station/starbase.h"
 #include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ constexpr int kPetWorld = 0;
 constexpr std::uint16_t kPetWeLeaveYou = 15;
 constexpr std::uint16_t kPetWeBeatThem = 24;
 constexpr std::uint16_t kPetYouAreFree = 26;
+constexpr int kAbductionDays = 15;
+constexpr Point kAbductionPoint{5288, 4892};
+constexpr int kNearAbductionPoint = 50;
+constexpr std::uint16_t kVelgorWhatIsCustody = 10;
+constexpr std::uint16_t kVelgorIfWeAccept = 12;
+constexpr std::uint16_t kVelgorNotToday = 15;
 constexpr int kUmbrithPlanet = 1;
 constexpr int kUmbrithMoon = 2;
 
@@ -178,6 +186,29 @@ std::vector<Link> OpeningToTheAmbush(Outcome ambush) {
     return road;
 }
 
+/// The opening, the Pembrik and then the Tizzek home without the Umbrith device: the TalkingPet gives the flagship
+/// away, and the Velgor take it.
+std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies) {
+    std::vector<Link> road = Opening();
+    road.push_back(FreeLinks().front());
+    std::vector<std::uint16_t> replies{kPetWeLeaveYou};
+    replies.insert(replies.end(), velgorReplies.begin(), velgorReplies.end());
+    road.push_back({.name = "the flagship given away to the Velgor",
+                    .before = Note,
+                    .steps = {{.kind = Kind::GoTo, .special = kTizzekHome},
+                              {.kind = Kind::Orbit, .planet = kPetWorld, .moon = kPlanetItself}},
+                    .replies = replies,
+                    .fields = {{State::TalkingPetFreed, 0}, {State::TalkingPetAboard, 0}},
+                    .expect = [] {
+                        // Taken far away in the dark, and the Velgor have had their word there.
+                        EXPECT_FALSE(Before(Today(), DaysLater(noted.date, kAbductionDays)));
+                        const Point at = FlagshipViewPoint();
+                        EXPECT_LE(std::abs(at.x - kAbductionPoint.x), kNearAbductionPoint) << at.x;
+                        EXPECT_LE(std::abs(at.y - kAbductionPoint.y), kNearAbductionPoint) << at.y;
+                    }});
+    return road;
+}
+
 class Road : public ScreenTest {
 protected:
     Road() = default;
@@ -260,6 +291,25 @@ TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
     Play();
     EXPECT_EQ(driver.link(), road.size());
     EXPECT_EQ(DifferingBits(GameState.bits, unbroken), "");
+}
+
+TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
+    const struct {
+        const char* what;
+        std::vector<Link> road;
+        ConversationId lastTalk;
+    } cases[] = {
+        {"without the Umbrith device the TalkingPet gives the flagship away to the Velgor",
+         ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday}), CONV_VELGOR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadDriver driver{player, game.sound, c.road};
+        Play();
+        EXPECT_EQ(driver.link(), c.road.size());
+        ASSERT_FALSE(driver.talks().empty());
+        EXPECT_EQ(driver.talks().back(), c.lastTalk);
+    }
 }
 
 } // namespace
