@@ -57,6 +57,7 @@ std::atomic<std::FILE*> LogOutput{stderr};
 NamedMutex* historyLock; // Never destroyed: a thread may log while another ends the process.
 LogHistory history;
 int historyLineLimit = 10;
+std::atomic<std::uint32_t> keptLines{0};
 
 LogLine pendingLine;
 std::atomic<bool> linePending;
@@ -83,9 +84,12 @@ bool IsKept(LogLevel level) {
 
 void KeepLine(const LogLine& line) {
     const auto lock = LockHistory();
-    if (linePending.exchange(false))
+    if (linePending.exchange(false)) {
         history.add(pendingLine, historyLineLimit);
+        ++keptLines;
+    }
     history.add(line, historyLineLimit);
+    ++keptLines;
 }
 
 void ShowBoxAtExit() {
@@ -136,6 +140,10 @@ void LogFatal(const char* format, ...) {
 
 std::FILE* LogSetOutput(std::FILE* stream) {
     return LogOutput.exchange(stream);
+}
+
+std::uint32_t LogKeptLineCount() {
+    return keptLines.load();
 }
 
 void LogSetHistoryLimit(int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 /// Every level is written out. Fatal and Error lines are also kept for the exit box.
@@ -31,6 +32,10 @@ void LogCreateLock();
 
 /// Returns the previous stream.
 std::FILE* LogSetOutput(std::FILE* stream);
+
+/// How many lines of level Error or graver have been logged since the process started, the last line of the mutex
+/// code included once it is kept: what the exit box shows is the newest of them.
+std::uint32_t LogKeptLineCount();
 
 /// Keeps the newest `count` lines, 1 to kMaxLogHistory, from now on.
 void LogSetHistoryLimit(int count);

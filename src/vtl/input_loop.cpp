@@ -27,6 +27,7 @@ constexpr std::pair<MenuKey, ClickKey> kClickKeys[] = {
 
 MenuClickSounds clickSounds;
 InputLoopHook FrameHook = nullptr;
+bool keyWaitsAnswered = false;
 
 void PlayClick() {
     MenuKeyBits pressed;
@@ -42,7 +43,7 @@ void PlayClick() {
 
 /// Polls until some key is held, or none is, as `held` says. False when the wait ended otherwise.
 bool WaitForKeys(bool held, WaitLimit until, PendingInput after) {
-    bool reached = AnyKeyPressed() == held;
+    bool reached = (held && keyWaitsAnswered) || AnyKeyPressed() == held;
     while (!reached && !(until && Time_Now() >= *until) && !AbortRequested() && !QuitRequested) {
         Thread_Sleep(kKeyWaitPollTicks);
         reached = AnyKeyPressed() == held;
@@ -57,6 +58,10 @@ WaitLimit FromNow(WaitLimit duration) {
 }
 
 } // namespace
+
+void SetKeyWaitsAnswered(bool answered) {
+    keyWaitsAnswered = answered;
+}
 
 void SetMenuClickSounds(MenuKeyBits move, MenuKeyBits select) {
     clickSounds = {move, select};

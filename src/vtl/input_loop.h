@@ -71,6 +71,10 @@ enum class HeldKey { Counts, ReleaseFirst };
 bool WaitInputReleased(WaitLimit duration, PendingInput after);
 bool WaitInputReleasedUntil(WaitLimit until, PendingInput after);
 
+/// While set, a wait for any key ends at once as though one came: a game that a test plays through has nobody at the
+/// keyboard to answer its pauses. Off unless a test sets it.
+void SetKeyWaitsAnswered(bool answered);
+
 /// True when a key came.
 bool WaitAnyKey(HeldKey held, WaitLimit duration, PendingInput after);
 bool WaitAnyKeyUntil(HeldKey held, WaitLimit until, PendingInput after);

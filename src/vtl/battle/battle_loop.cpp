@@ -103,6 +103,16 @@ void AdvanceField(BattleLoopState& state) {
         Screen_StartTransition(kCrossFade, &kSpaceWindow);
 }
 
+BattleOutcomeHook OutcomeHook = nullptr;
+
+/// The hook decides with the sides' queues as the encounter filled them, before any ship is chosen or brought in.
+bool SettledByOutcomeHook() {
+    if (OutcomeHook == nullptr || !IsCombat() || IsTwoPlayerBattle())
+        return false;
+    const MutexRelease deciding{GraphicsMutex};
+    return OutcomeHook();
+}
+
 void WaitForNextFrame(BattleLoopState& state) {
     if (BattleSpeed() == kUnwatchedSpeed) {
         Thread_Yield();
@@ -170,6 +180,11 @@ void RunBattle(BattleHook hook) {
         TeardownBattleField();
         return;
     }
+    if (SettledByOutcomeHook()) {
+        PrepareBattleField();
+        TeardownBattleField();
+        return;
+    }
 
     BattleLoopState state{.hook = hook};
     if (BeginBattle(state)) {
@@ -177,4 +192,8 @@ void RunBattle(BattleHook hook) {
         RunInputLoop(state, PendingInput::Keep);
     }
     EndBattle();
+}
+
+BattleOutcomeHook SetBattleOutcomeHook(BattleOutcomeHook hook) {
+    return std::exchange(OutcomeHook, hook);
 }

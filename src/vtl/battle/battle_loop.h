@@ -41,6 +41,13 @@ using BattleHook = void (*)();
 /// random generator as it finds it; all others seed it from the clock.
 void RunBattle(BattleHook hook);
 
+/// Settles a battle in place of fighting it, from the sides' queues before any ship is chosen: true when it did, false
+/// to let it be fought. It writes what became of each ship as the battle's own bookkeeping would. A test that plays the
+/// adventure through installs one to decide each encounter; flight and two-player battles never call it, and the
+/// caller does not hold GraphicsMutex. Returns the one it replaces; null, the default, fights every battle.
+using BattleOutcomeHook = bool (*)();
+BattleOutcomeHook SetBattleOutcomeHook(BattleOutcomeHook hook);
+
 struct BattleLoopState;
 
 /// One frame, with its wait. False when the battle is over.

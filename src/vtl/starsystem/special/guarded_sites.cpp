@@ -132,6 +132,8 @@ bool YibPlanets(SystemVisit& visit) {
     DefaultPlanets(visit);
     if (CurrentSpecialIndex() == kYibHome)
         ChangePlanet(visit, kFirstPlanet, {.type = 42, .moons = 0, .radius = 798});
+    else if (CurrentSpecialIndex() == kUmbrithSite)
+        KeepSiteMoon(visit, kUmbrithPlanet, kUmbrithMoon);
     return true;
 }
 
@@ -281,6 +283,8 @@ bool BrannocPlanets(SystemVisit& visit) {
     DefaultPlanets(visit);
     if (CurrentSpecialIndex() == kBrannocHome)
         ChangePlanet(visit, kFirstPlanet, {.type = 42, .moons = 1, .radius = 890});
+    else if (CurrentSpecialIndex() == kBombMoonSystem)
+        KeepSiteMoon(visit, kBombPlanet, kBombMoon);
     return true;
 }
 

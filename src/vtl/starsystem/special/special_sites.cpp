@@ -152,6 +152,13 @@ void RedrawAfterGuards() {
     DrawSpaceWindowBorder();
 }
 
+void KeepSiteMoon(SystemVisit& visit, int planet, int moon) {
+    if (planet < 0 || planet >= visit.star.moonCount)
+        return;
+    if (visit.planets[static_cast<std::size_t>(planet)].moonCount <= moon)
+        ChangePlanet(visit, planet, {.moons = static_cast<std::uint8_t>(moon + 1)});
+}
+
 void ChangePlanet(SystemVisit& visit, int planet, const PlanetChange& change) {
     if (planet < 0 || planet >= visit.star.moonCount) {
         LogPrint(LogLevel::Error, "ChangePlanet(): no planet %d among %d", planet, visit.star.moonCount);

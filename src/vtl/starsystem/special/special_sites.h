@@ -92,6 +92,10 @@ int CurrentSpecialIndex();
 /// A planet past the system's planet count is refused with an error in the log.
 void ChangePlanet(SystemVisit& visit, int planet, const PlanetChange& change);
 
+/// Gives the planet at least the moons up to the one a site lies on, when its own draws left it fewer: the site could
+/// not be reached otherwise. A planet that has them is left as it is.
+void KeepSiteMoon(SystemVisit& visit, int planet, int moon);
+
 /// Moves the planets one place outward and makes room for a new planet 0, placed at that radius and angle.
 PlanetRecord& InsertInnerPlanet(SystemVisit& visit, std::uint8_t type, std::uint16_t radius, int angle);
 

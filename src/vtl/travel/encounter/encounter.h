@@ -24,6 +24,10 @@ void FillBattleQueue(int side);
 /// In the final battle the answer is always Converse.
 EncounterChoice RedAlertScreen();
 
+/// While set, the red-alert screen is answered at once with this choice, as a test that plays the adventure through
+/// decides it; in the final battle the answer stays Converse. Null, the default, asks the player.
+void SetRedAlertAnswer(const EncounterChoice* answer);
+
 /// Runs the encounter battle, with the computer flying the player's ships when the options ask for it. Leaves the
 /// ActivityWord as it found it, except that a battle that was aborted loses the flagship.
 void FightEncounter();

@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "graphics/context.h"
@@ -27,6 +28,8 @@
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
+
+std::optional<EncounterChoice> presetAnswer;
 
 constexpr int kEncounterMenu = GroupFirst(GameMenuGroup::Encounter);
 constexpr Color kAlertTitleBlue{0, 0, 165};
@@ -151,7 +154,13 @@ bool EncounterMenuInput(EncounterMenuState& menu) {
 
 } // namespace
 
+void SetRedAlertAnswer(const EncounterChoice* answer) {
+    presetAnswer = answer ? std::optional<EncounterChoice>{*answer} : std::nullopt;
+}
+
 EncounterChoice RedAlertScreen() {
+    if (presetAnswer)
+        return IsFinalBattle() ? EncounterChoice::Converse : *presetAnswer;
     {
         const MutexGuard graphics{GraphicsMutex};
         const ContextScope space{SpaceContext};

@@ -1,0 +1,328 @@
+#include "tests/vtl/road/road_driver.h"
+
+#include <SDL_keysym.h>
+#include <gtest/gtest.h>
+
+#include "graphics/graphics_lock.h"
+#include "tests/sound/fixtures/headless_sound.h"
+#include "tests/vtl/fixtures/scripted_player.h"
+#include "vtl/battle/battle_loop.h"
+#include "vtl/battle/ship/combat_ship.h"
+#include "vtl/battle/ship/ship_descriptor.h"
+#include "vtl/input_loop.h"
+#include "vtl/planets/lander/lander.h"
+#include "vtl/planets/lander/planet_side.h"
+#include "vtl/planets/scan/scan_context.h"
+#include "vtl/saves/save_slots.h"
+#include "vtl/saves/save_summary.h"
+#include "vtl/starsystem/system_flight.h"
+#include "vtl/starsystem/system_model.h"
+#include "vtl/starsystem/system_visit.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/travel/battle_queues.h"
+#include "vtl/travel/encounter/encounter.h"
+#include "vtl/travel/hyperspace/flagship_exit.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
+#include "vtl/travel/hyperspace/hyperspace_frame.h"
+#include "vtl/travel/stars/star_catalogue.h"
+
+namespace {
+
+int talking = 0;
+std::vector<ConversationId>* opened = nullptr;
+
+/// A sleep this long is a screen's frame; longer ones are fades and pauses, shorter ones waits for other threads.
+constexpr std::uint32_t kFrameSleepMilliseconds = 60;
+constexpr std::uint32_t kShortestFrameMilliseconds = 20;
+/// Frames in a row that show a screen waiting for the player, and not one still coming up.
+constexpr int kRestfulFrames = 5;
+/// How long the lander may look for its node before the trip is called off.
+constexpr int kMostTripFrames = 2000;
+/// The layers of space that the flagship flies in.
+constexpr int kHyperspaceLayer = 0;
+constexpr int kQuasispaceLayer = 3;
+/// The slot that the road saves into.
+constexpr int kRoadSlot = 0;
+/// The lander's surface has four units to a pixel of the surface map.
+constexpr int kLandingUnitsPerPixel = 4;
+
+void WatchTalk(ConversationId id) {
+    opened->push_back(id);
+    ++talking;
+    SetConversationOverride(nullptr);
+    OpenConversation(id);
+    SetConversationOverride(WatchTalk);
+    --talking;
+}
+
+/// Every ship of the aliens' side dies: their crews are written back as 0, as the battle's own bookkeeping does.
+void DestroyTheAliens() {
+    for (CombatShip& ship : SideShipQueues[1]) {
+        if (ship.descriptor)
+            ship.descriptor->info.crew = 0;
+        ship.crew = 0;
+        WriteBackCrew(ship);
+    }
+    SideShipsLeft[1] = 0;
+}
+
+bool DecideBattle() {
+    if (PendingBattles.empty()) {
+        ADD_FAILURE() << "A battle began that the road does not expect";
+        ActivityWord.set(ActivityFlag::Abort);
+        return true;
+    }
+    const Outcome outcome = PendingBattles.front();
+    PendingBattles.pop_front();
+    switch (outcome) {
+    case Outcome::Win:
+        DestroyTheAliens();
+        break;
+    case Outcome::Lose:
+        GameState.flagship.crew = kFlagshipLostCrew;
+        SideShipsLeft[0] = 0;
+        break;
+    }
+    return true;
+}
+
+bool Flying() {
+    const SystemVisit* visit = CurrentSystem;
+    return visit && visit->viewShown && !visit->orbitRequested && talking == 0 &&
+           ActivityWord.code() == ActivityCode::SolarSystem &&
+           !ActivityWord.hasAny(ActivityFlag::StartEncounter, ActivityFlag::EnterSolarSystem, ActivityFlag::Abort,
+                                ActivityFlag::LoadPending);
+}
+
+bool InHyperspaceFlight() {
+    return ActivityWord.code() == ActivityCode::Hyperspace && ActivityWord.has(ActivityFlag::BattleRunning) &&
+           talking == 0 && GetFlagshipElement() != nullptr;
+}
+
+/// The flagship is put at the universe point and the flight ends there as a warp into a star ends it.
+void EndFlightAt(Point universe) {
+    const MutexGuard graphics{GraphicsMutex};
+    Element& flagship = *GetFlagshipElement();
+    // The view's place, less how far the flagship stands from the view's centre.
+    const DisplayPoint at = UniverseToDisplay(universe);
+    GameState.flagship.x = at.x - (flagship.next.position.x - kFlightCentre.x);
+    GameState.flagship.y = at.y - (flagship.next.position.y - kFlightCentre.y);
+    ActivityWord.clear(ActivityFlag::BattleRunning);
+    EnterStarSystem(flagship);
+}
+
+/// The orbit menu turns the planet in its frame hook; the zoom into orbit before it has none.
+bool InOrbitMenu() {
+    const SystemVisit* visit = CurrentSystem;
+    if (!visit || !visit->orbitRequested || !visit->orbit.mapImage || talking != 0 || CurrentLander)
+        return false;
+    const InputLoopHook hook = SetFrameHook(nullptr);
+    SetFrameHook(hook);
+    return hook != nullptr;
+}
+
+bool AtStarbaseMenu() {
+    return !CurrentSystem && talking == 0 && GetSignedState(State::TalkSite) == -1;
+}
+
+} // namespace
+
+RoadDriver::RoadDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector<Link> road)
+    : player_{player}, sound_{sound}, road_{std::move(road)} {
+    opened = &talks_;
+    SetConversationOverride(WatchTalk);
+    SetBattleOutcomeHook(DecideBattle);
+    SetKeyWaitsAnswered(true);
+    PendingBattles.clear();
+    player_.onSleep = [this](std::uint32_t milliseconds) { onSleep(milliseconds); };
+}
+
+RoadDriver::~RoadDriver() {
+    player_.onSleep = nullptr;
+    SetRedAlertAnswer(nullptr);
+    SetKeyWaitsAnswered(false);
+    SetBattleOutcomeHook(nullptr);
+    SetConversationOverride(nullptr);
+    opened = nullptr;
+}
+
+void RoadDriver::beginLink() {
+    const Link& link = road_[current_];
+    if (link.before)
+        link.before();
+    for (const std::uint16_t reply : link.replies)
+        talk.choices.push_back(reply);
+    PendingBattles.insert(PendingBattles.end(), link.battles.begin(), link.battles.end());
+    const EncounterChoice answer = link.attack ? EncounterChoice::Attack : EncounterChoice::Converse;
+    SetRedAlertAnswer(&answer);
+    step_ = 0;
+    begun_ = true;
+}
+
+void RoadDriver::endLink() {
+    const Link& link = road_[current_];
+    SCOPED_TRACE(link.name);
+    EXPECT_TRUE(talk.choices.empty()) << talk.choices.size() << " replies were never asked for";
+    EXPECT_TRUE(PendingBattles.empty()) << PendingBattles.size() << " battles were never fought";
+    for (const auto& [field, value] : link.fields)
+        EXPECT_EQ(GetState(field), value) << "state field " << field.first;
+    if (link.expect)
+        link.expect();
+    begun_ = false;
+    ++current_;
+    if (current_ == road_.size())
+        ActivityWord.set(ActivityFlag::Abort);
+}
+
+void RoadDriver::onSleep(std::uint32_t milliseconds) {
+    sound_.play(static_cast<int>(milliseconds));
+    // A talk's frames say nothing of the screen that follows it.
+    if (milliseconds > kFrameSleepMilliseconds || talking != 0)
+        restfulSleeps_ = 0;
+    else if (milliseconds >= kShortestFrameMilliseconds)
+        ++restfulSleeps_;
+    if (acting_ || current_ >= road_.size())
+        return;
+    acting_ = true;
+    if (!begun_)
+        beginLink();
+    const Link& link = road_[current_];
+    if (step_ < link.steps.size()) {
+        if (act(link.steps[step_]))
+            ++step_;
+    } else if ((Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames) {
+        endLink();
+    }
+    acting_ = false;
+}
+
+bool RoadDriver::act(const Step& step) {
+    switch (step.kind) {
+    case Step::Kind::GoTo:
+        return restfulSleeps_ >= kRestfulFrames && goTo(step);
+    case Step::Kind::Quasispace:
+        return restfulSleeps_ >= kRestfulFrames && meetInQuasispace();
+    case Step::Kind::Orbit:
+        return Flying() && restfulSleeps_ >= kRestfulFrames && orbit(step);
+    case Step::Kind::Cargo: {
+        FlagshipRecord& flagship = GameState.flagship;
+        const auto element = static_cast<std::size_t>(step.planet);
+        flagship.minerals[element] = static_cast<std::uint16_t>(flagship.minerals[element] + step.amount);
+        flagship.cargoTotal = static_cast<std::uint16_t>(flagship.cargoTotal + step.amount);
+        return true;
+    }
+    case Step::Kind::TakeNode:
+        return takeNode(step);
+    case Step::Kind::LeaveOrbit:
+        if (!InOrbitMenu() || restfulSleeps_ < kRestfulFrames || !player_.finished())
+            return false;
+        // From the first item up to the last, the way back to the system.
+        player_.tap(SDLK_UP).wait(500).tap(SDLK_RETURN);
+        return true;
+    case Step::Kind::SaveAndLoad: {
+        if (!Flying() || restfulSleeps_ < kRestfulFrames)
+            return false;
+        SaveSummary summary;
+        EXPECT_TRUE(WriteSaveSlot(kRoadSlot, summary));
+        EXPECT_TRUE(ReadSaveSlot(kRoadSlot, nullptr));
+        // As the load menu ends: the activity loop takes the loaded game up.
+        ActivityWord.set(ActivityFlag::LoadPending);
+        return true;
+    }
+    case Step::Kind::LeaveStarbase:
+        if (!AtStarbaseMenu() || restfulSleeps_ < kRestfulFrames || !player_.finished())
+            return false;
+        player_.tap(SDLK_UP).tap(SDLK_RETURN);
+        return true;
+    }
+    return false;
+}
+
+bool RoadDriver::goTo(const Step& step) {
+    const StarRecord* star = nullptr;
+    for (const StarRecord& candidate : StarCatalogue())
+        if (!star && candidate.special == step.special)
+            star = &candidate;
+    if (!star) {
+        ADD_FAILURE() << "No star has the special system " << step.special;
+        return true;
+    }
+    if (Flying()) {
+        // Out past the edge of the system's view, as a flight away from its star ends.
+        if (CurrentStar != star)
+            ActivityWord.set(ActivityFlag::EnterSolarSystem);
+        return CurrentStar == star;
+    }
+    if (!InHyperspaceFlight())
+        return false;
+    // The flagship stands on the star, and the flight ends into its system as the warp into a star ends it.
+    SetState(State::SpaceLayer, kHyperspaceLayer);
+    CurrentStar = star;
+    EndFlightAt({star->x, star->y});
+    return false;
+}
+
+bool RoadDriver::meetInQuasispace() {
+    if (Flying()) {
+        ActivityWord.set(ActivityFlag::EnterSolarSystem);
+        return false;
+    }
+    if (!InHyperspaceFlight())
+        return false;
+    SetState(State::SpaceLayer, kQuasispaceLayer);
+    EndFlightAt(kQuasispaceMeeting);
+    return true;
+}
+
+bool RoadDriver::orbit(const Step& step) {
+    SystemVisit& visit = *CurrentSystem;
+    if (step.planet >= visit.star.moonCount) {
+        ADD_FAILURE() << "The system has no planet " << step.planet;
+        return true;
+    }
+    PlanetRecord& planet = visit.planets[static_cast<std::size_t>(step.planet)];
+    if (step.moon == kPlanetItself) {
+        RequestOrbit(visit, planet);
+        return true;
+    }
+    ShowPlanetMoons(visit, planet);
+    if (step.moon >= planet.moonCount) {
+        ADD_FAILURE() << "Planet " << step.planet << " of star " << StarNumber(*CurrentStar) << " has "
+                      << int{planet.moonCount} << " moons, and no moon " << step.moon;
+        return true;
+    }
+    RequestOrbit(visit, visit.moons[static_cast<std::size_t>(step.moon)]);
+    return true;
+}
+
+bool RoadDriver::takeNode(const Step& step) {
+    if (CurrentLander) {
+        // On the ground the lander is set down on the node, and goes home once it is aboard.
+        if (CurrentLander->leaving)
+            return false;
+        if (GetState(step.field) != 0 || ++tripSleeps_ > kMostTripFrames)
+            EndLanderTrip();
+        else
+            Lander.position = nodeAt_;
+        return false;
+    }
+    if (tripSleeps_ != 0) {
+        EXPECT_NE(GetState(step.field), 0) << "the lander came back without the node";
+        tripSleeps_ = 0;
+        return true;
+    }
+    if (!InOrbitMenu() || restfulSleeps_ < kRestfulFrames)
+        return false;
+    SystemVisit& visit = *CurrentSystem;
+    if (visit.generator->energyNodes(visit, *visit.currentBody, kAllNodes) == 0) {
+        ADD_FAILURE() << "There is no energy node to take";
+        return true;
+    }
+    tripSleeps_ = 1;
+    nodeAt_ = {visit.node.x * kLandingUnitsPerPixel, visit.node.y * kLandingUnitsPerPixel};
+    acting_ = false;
+    RunLanderTrip(PackLandingPoint({static_cast<std::int16_t>(nodeAt_.x), static_cast<std::int16_t>(nodeAt_.y)}));
+    acting_ = true;
+    return false;
+}

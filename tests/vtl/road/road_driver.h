@@ -1,0 +1,96 @@
+#pragma once
+
+// Plays the adventure through its real game loop without a window: a driver that acts where a player would, each
+// time the game thread sleeps. It jumps the flagship into orbit of a body, sends the lander to a node, leaves the orbit
+// and the starbase by their menus, and decides each battle; replies are chosen by the talk recorder. A step waits
+// until the game shows the screen it needs; a link of the road is done when its steps are and the flagship flies in a
+// system again.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/geometry.h"
+#include "tests/vtl/fixtures/talk_recorder.h"
+#include "vtl/conversations/conversation.h"
+#include "vtl/state/state_bits.h"
+
+class ScriptedPlayer;
+class HeadlessSound;
+
+/// What a battle comes to.
+enum class Outcome { Win, Lose };
+
+/// One thing the player does.
+struct Step {
+    enum class Kind {
+        GoTo,          ///< Out of the system and through hyperspace to the star of the special system `special`.
+        Quasispace,    ///< Out of the system, into quasispace, and to the meeting star there.
+        Orbit,         ///< Into orbit of `planet`, or of its `moon`.
+        Cargo,         ///< Stows `amount` of the element class `planet` in the hold, as a mining trip would.
+        TakeNode,      ///< From the orbit menu, a lander trip to the energy node, until `field` is set.
+        LeaveOrbit,    ///< From the orbit menu, back to the system.
+        LeaveStarbase, ///< From the starbase menu, back to the system.
+        SaveAndLoad,   ///< Flying in a system: the game is saved into a slot, and that slot loaded in its place.
+    };
+    Kind kind;
+    int planet = 0;
+    int moon = 0;
+    int amount = 0;
+    StateField field{0};
+    int special = 0;
+};
+
+/// A link of the road: what the player does, with the replies and battles that it takes, then what must hold once
+/// the flagship flies in a system again.
+struct Link {
+    const char* name;
+    std::function<void()> before; ///< Notes what the checks compare with, as the link begins.
+    std::vector<Step> steps;
+    std::vector<std::uint16_t> replies;
+    std::vector<Outcome> battles;
+    bool attack = false; ///< The red alerts of the link are answered by attacking, else by talking.
+    std::vector<std::pair<StateField, int>> fields;
+    std::function<void()> expect;
+};
+
+class RoadDriver {
+public:
+    RoadDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector<Link> road);
+    ~RoadDriver();
+    RoadDriver(const RoadDriver&) = delete;
+    RoadDriver& operator=(const RoadDriver&) = delete;
+
+    /// The index of the link being played; the road's length once all are done.
+    std::size_t link() const { return current_; }
+    /// Every talk opened, in turn.
+    const std::vector<ConversationId>& talks() const { return talks_; }
+    TalkRecorder talk;
+
+private:
+    void onSleep(std::uint32_t milliseconds);
+    void beginLink();
+    void endLink();
+    bool act(const Step& step);
+    bool orbit(const Step& step);
+    bool goTo(const Step& step);
+    bool meetInQuasispace();
+    bool takeNode(const Step& step);
+
+    ScriptedPlayer& player_;
+    HeadlessSound& sound_;
+    std::vector<Link> road_;
+    std::size_t current_ = 0;
+    std::size_t step_ = 0;
+    bool begun_ = false;
+    bool acting_ = false;
+    int restfulSleeps_ = 0; ///< Short sleeps in a row: a screen that waits for the player.
+    int tripSleeps_ = 0;
+    Point nodeAt_{}; ///< Where the lander is to take its node, on its surface.
+    std::vector<ConversationId> talks_;
+};
+
+/// The battles still to be decided, in turn.
+inline std::deque<Outcome> PendingBattles;

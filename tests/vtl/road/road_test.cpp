@@ -1,0 +1,315 @@
+// The story played from a new game through the real game loop, a link of the road at a time: the flagship jumps from
+// place to place, the lander takes what the story needs, the talks are answered by phrase number, and every battle is
+// decided for the player. After each link the story's fields must be as the link leaves them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "sound/effects.h"
+#include "support/log.h"
+#include "tests/vtl/fixtures/screen_test.h"
+#include "tests/vtl/road/road_driver.h"
+#include "vtl/activity_loop.h"
+#include "vtl/battle/input_context.h"
+#include "vtl/battle/ship/control_mode.h"
+#include "vtl/devices/devices.h"
+#include "vtl/planets/lander/lander.h"
+#include "vtl/starsystem/system_model.h"
+#include "vtl/starsystem/system_view.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/game_state.h"
+#include "vtl/station/starbase.h"
+#include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
+
+namespace {
+
+using Kind = Step::Kind;
+
+constexpr int kHomeWorld = 2;
+constexpr int kStarbase = 0;
+constexpr int kEarthsMoon = 1;
+constexpr int kReactorFuel = 6;
+constexpr std::uint32_t kStationGift = 2500;
+constexpr int kPembrikFriendly = 3;
+constexpr std::uint16_t kPembrikWhoAreYou = 2;
+constexpr std::uint16_t kPembrikGoodbyeHome = 83;
+constexpr int kUmbrithSite = 25;
+constexpr int kTizzekHome = 16;
+constexpr int kPetWorld = 0;
+constexpr std::uint16_t kPetWeLeaveYou = 15;
+constexpr std::uint16_t kPetWeBeatThem = 24;
+constexpr std::uint16_t kPetYouAreFree = 26;
+constexpr int kAbductionDays = 15;
+constexpr Point kAbductionPoint{5288, 4892};
+constexpr int kNearAbductionPoint = 50;
+constexpr std::uint16_t kVelgorWhatIsCustody = 10;
+constexpr std::uint16_t kVelgorIfWeAccept = 12;
+constexpr std::uint16_t kVelgorNotToday = 15;
+constexpr int kUmbrithPlanet = 1;
+constexpr int kUmbrithMoon = 2;
+
+/// The last day before the Nexari come.
+constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
+
+bool Before(CalendarDate a, CalendarDate b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+/// What the checks of a link compare with.
+struct Noted {
+    CalendarDate date;
+    std::uint32_t resourceUnits = 0;
+};
+Noted noted;
+
+void Note() {
+    noted = {.date = Today(), .resourceUnits = GameState.flagship.resourceUnits};
+}
+
+CalendarDate DaysLater(CalendarDate date, int days) {
+    static constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int day = 0; day < days; ++day) {
+        const bool leap = date.year % 4 == 0 && (date.year % 100 != 0 || date.year % 400 == 0);
+        const int length = kMonthDays[date.month - 1U] + (date.month == 2 && leap ? 1 : 0);
+        if (++date.day > length) {
+            date.day = 1;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+    }
+    return date;
+}
+
+constexpr std::size_t kOpeningLinks = 3;
+
+/// The numbers of the game-state bits in which two games differ. The frames of grace after a battle in a system
+/// count down as the flagship flies, and a load that enters the system again flies other frames, so they are left out.
+std::string DifferingBits(const GameStateBits& a, const GameStateBits& b) {
+    constexpr StateField kFrameCount = State::TouchGraceFrames;
+    std::string numbers;
+    for (int bit = 0; bit < static_cast<int>(a.size()) * 8; ++bit) {
+        const auto byte = static_cast<std::size_t>(bit / 8);
+        const bool counted = bit >= kFrameCount.first && bit <= kFrameCount.last;
+        if (!counted && ((a[byte] ^ b[byte]) >> (bit % 8) & 1) != 0)
+            numbers += std::to_string(bit) + " ";
+    }
+    return numbers;
+}
+
+/// The opening, at the starbase and on the Moon.
+std::vector<Link> Opening() {
+    return {
+        {.name = "the station lit by the radioactives brought to it",
+         .steps = {{.kind = Kind::Cargo, .planet = kReactorFuel, .amount = 10},
+                   {.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}},
+         .replies = {60, 55, 67, 64, 74, 75, 77},
+         .fields = {{State::StarbaseGreeted, 1}, {State::StarbasePowered, 1}, {State::ZuvenneAmbush, 0}}},
+        {.name = "the lunar strongbox taken",
+         .steps = {{.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kEarthsMoon},
+                   {.kind = Kind::TakeNode, .field = State::MoonbaseTaken},
+                   {.kind = Kind::LeaveOrbit}},
+         .fields = {{State::MoonbaseTaken, 1}, {State::MoonbaseReported, 1}}},
+        {.name = "the briefing, the ambush, the alliance and the fourteen days",
+         .before = Note,
+         .steps = {{.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}, {.kind = Kind::LeaveStarbase}},
+         .replies = {79, 81, 52, 87, 235},
+         .battles = {Outcome::Win},
+         .fields = {{State::ZuvenneAmbush, 0}, {State::AllianceFounded, 1}, {State::FlagshipRefit, 0}},
+         .expect =
+             [] {
+                 EXPECT_EQ(Today(), DaysLater(noted.date, kRefitDays));
+                 EXPECT_EQ(GameState.flagship.resourceUnits, noted.resourceUnits + kStationGift);
+             }},
+    };
+}
+
+/// Whether the device list shows the device.
+bool Owns(Device device) {
+    std::array<std::uint8_t, kDeviceCount> owned{};
+    const int count = ListOwnedDevices(owned);
+    return std::find(owned.begin(), owned.begin() + count, static_cast<std::uint8_t>(device)) != owned.begin() + count;
+}
+
+/// The links after the opening that may be taken in any order.
+std::vector<Link> FreeLinks() {
+    return {
+        {.name = "the Pembrik met in quasispace",
+         .steps = {{.kind = Kind::Quasispace}},
+         .replies = {kPembrikWhoAreYou, kPembrikGoodbyeHome},
+         .fields = {{State::PembrikQuasispaceVisits, 1},
+                    {State::TalkingPetAskedFor, 1},
+                    {State::PembrikAttitude, kPembrikFriendly}}},
+        {.name = "the Umbrith device won from its guards",
+         .steps = {{.kind = Kind::GoTo, .special = kUmbrithSite},
+                   {.kind = Kind::Orbit, .planet = kUmbrithPlanet, .moon = kUmbrithMoon},
+                   {.kind = Kind::TakeNode, .field = State::UmbrithDeviceAboard},
+                   {.kind = Kind::LeaveOrbit}},
+         .battles = {Outcome::Win},
+         .attack = true,
+         .fields = {{State::UmbrithDeviceTaken, 1}, {State::UmbrithDeviceAboard, 1}},
+         .expect = [] { EXPECT_TRUE(Owns(Device::UmbrithDevice)); }},
+        {.name = "the TalkingPet freed from the Tizzek",
+         .steps = {{.kind = Kind::GoTo, .special = kTizzekHome},
+                   {.kind = Kind::Orbit, .planet = kPetWorld, .moon = kPlanetItself}},
+         .replies = {kPetWeLeaveYou, kPetWeBeatThem, kPetYouAreFree},
+         .battles = {Outcome::Win},
+         .fields = {{State::TalkingPetFreed, 1}, {State::TalkingPetAboard, 1}, {State::AbductionPending, 0}},
+         .expect = [] { EXPECT_TRUE(Owns(Device::TalkingPet)); }},
+    };
+}
+
+/// The main road, as far as it is played.
+std::vector<Link> MainRoad() {
+    std::vector<Link> road = Opening();
+    for (Link& link : FreeLinks())
+        road.push_back(std::move(link));
+    return road;
+}
+
+/// The opening up to the briefing, with the ambush ending as given.
+std::vector<Link> OpeningToTheAmbush(Outcome ambush) {
+    std::vector<Link> road = Opening();
+    road.pop_back();
+    road.push_back({.name = "the briefing and the ambush",
+                    .steps = {{.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}},
+                    .replies = {79, 81},
+                    .battles = {ambush}});
+    return road;
+}
+
+/// The opening, the Pembrik and then the Tizzek home without the Umbrith device: the TalkingPet gives the flagship
+/// away, and the Velgor take it.
+std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies) {
+    std::vector<Link> road = Opening();
+    road.push_back(FreeLinks().front());
+    std::vector<std::uint16_t> replies{kPetWeLeaveYou};
+    replies.insert(replies.end(), velgorReplies.begin(), velgorReplies.end());
+    road.push_back({.name = "the flagship given away to the Velgor",
+                    .before = Note,
+                    .steps = {{.kind = Kind::GoTo, .special = kTizzekHome},
+                              {.kind = Kind::Orbit, .planet = kPetWorld, .moon = kPlanetItself}},
+                    .replies = replies,
+                    .fields = {{State::TalkingPetFreed, 0}, {State::TalkingPetAboard, 0}},
+                    .expect = [] {
+                        // Taken far away in the dark, and the Velgor have had their word there.
+                        EXPECT_FALSE(Before(Today(), DaysLater(noted.date, kAbductionDays)));
+                        const Point at = FlagshipViewPoint();
+                        EXPECT_LE(std::abs(at.x - kAbductionPoint.x), kNearAbductionPoint) << at.x;
+                        EXPECT_LE(std::abs(at.y - kAbductionPoint.y), kNearAbductionPoint) << at.y;
+                    }});
+    return road;
+}
+
+class Road : public ScreenTest {
+protected:
+    Road() = default;
+    ~Road() override {
+        ActivityWord = Activity{};
+        PendingActivity = Activity{};
+    }
+
+    /// A new game, played through the game loop until the road is done.
+    void Play() {
+        const std::uint32_t gravesBefore = LogKeptLineCount();
+        CalendarDate last;
+        PlayOnGameThread([&last] {
+            // As the game sets a game up.
+            SideControlMode = {kHumanControl, kBestComputerControl};
+            ASSERT_TRUE(SetPlayerInputAll());
+            InitNewGameState();
+            // The screens wait for their sounds to end, which they never do here.
+            GameState.global.options.set(GameOption::MusicOff);
+            GameState.global.options.set(GameOption::SoundOff);
+            RunActivityLoop();
+            last = Today();
+            // As the game takes a game down.
+            StopSoundEffects();
+            UnloadSystemGraphics();
+            UnloadLanderGraphics();
+            FreeGameQueues();
+            ClearPlayerInputAll();
+        });
+        EXPECT_TRUE(Before(last, kPruningDay));
+        EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
+        EXPECT_FALSE(log.contains("AllocLink(): No more elements")) << log.text();
+    }
+};
+
+TEST_F(Road, EachLinkLeavesTheStoryAsItTellsIt) {
+    std::vector<Link> road = MainRoad();
+    const std::size_t links = road.size();
+    RoadDriver driver{player, game.sound, std::move(road)};
+    Play();
+    EXPECT_EQ(driver.link(), links);
+}
+
+TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
+    const struct {
+        const char* what;
+        std::vector<Link> road;
+        std::size_t linksDone;
+        ConversationId lastTalk;
+    } cases[] = {
+        {"the flagship destroyed in the starbase ambush", OpeningToTheAmbush(Outcome::Lose), 2, CONV_ZUVENNE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadDriver driver{player, game.sound, c.road};
+        Play();
+        EXPECT_EQ(driver.link(), c.linksDone);
+        EXPECT_EQ(GameState.flagship.crew, kFlagshipLostCrew);
+        EXPECT_NE(ActivityWord.code(), ActivityCode::GameWon);
+        EXPECT_EQ(GetState(State::AllianceFounded), 0);
+        EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+        ASSERT_FALSE(driver.talks().empty());
+        EXPECT_EQ(driver.talks().back(), c.lastTalk);
+    }
+}
+
+TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
+    {
+        RoadDriver driver{player, game.sound, MainRoad()};
+        Play();
+        ASSERT_EQ(driver.link(), MainRoad().size());
+    }
+    const GameStateBits unbroken = GameState.bits;
+
+    std::vector<Link> road = MainRoad();
+    // After the opening and after the freeing, the game goes on from a saved copy of itself.
+    for (const std::size_t link : {kOpeningLinks - 1, road.size() - 1})
+        road[link].steps.push_back({.kind = Kind::SaveAndLoad});
+    RoadDriver driver{player, game.sound, road};
+    Play();
+    EXPECT_EQ(driver.link(), road.size());
+    EXPECT_EQ(DifferingBits(GameState.bits, unbroken), "");
+}
+
+TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
+    const struct {
+        const char* what;
+        std::vector<Link> road;
+        ConversationId lastTalk;
+    } cases[] = {
+        {"without the Umbrith device the TalkingPet gives the flagship away to the Velgor",
+         ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday}), CONV_VELGOR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadDriver driver{player, game.sound, c.road};
+        Play();
+        EXPECT_EQ(driver.link(), c.road.size());
+        ASSERT_FALSE(driver.talks().empty());
+        EXPECT_EQ(driver.talks().back(), c.lastTalk);
+    }
+}
+
+} // namespace
