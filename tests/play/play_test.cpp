@@ -4,15 +4,11 @@
 
 #include <functional>
 
+#include "tests/play/fixtures/saved_places.h"
 #include "tests/play/fixtures/short_match.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/support/fixtures/loopback.h"
 #include "vtl/melee/pick/pick_panels.h"
-#include "vtl/saves/save_slots.h"
-#include "vtl/saves/save_summary.h"
-#include "vtl/state/activity.h"
-#include "vtl/state/game_state.h"
-#include "vtl/state/state_bits.h"
 
 using testing::HasSubstr;
 
@@ -30,21 +26,6 @@ struct Surroundings {
 };
 
 struct Play : testing::Test, Surroundings, ShortMatch {};
-
-/// A game saved while the flagship docks at the starbase, after the alliance was founded.
-void PrepareDockedGame(const HeadlessGame& reference, const TempDir& config) {
-    InitNewGameState();
-    SetState(State::AllianceFounded, 1);
-    SetState(State::TalkSite, kStarbaseSite);
-    ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::StartEncounter);
-    SaveSummary summary;
-    EXPECT_TRUE(WriteSaveSlot(0, summary));
-    const std::string file = "save/" + SaveSlotFileName(0);
-    config.makeDir("save");
-    config.write(file, reference.config.read(file));
-    FreeGameQueues();
-    ActivityWord = Activity{};
-}
 
 } // namespace
 
@@ -73,7 +54,7 @@ TEST_F(Play, ANewGameReachesTheHomeSystemAndEndsWithTheWindow) {
 }
 
 TEST_F(Play, AGameLoadedAtTheStarbaseVisitsTheOutfitScreenAndLeavesIntoTheSystem) {
-    PrepareDockedGame(reference, config);
+    SaveGameAt(reference, config, SavedPlace::Starbase);
     RunningGame game{config};
     SkipTitle(game);
     Choose(game, MainItem::LoadGame);
@@ -103,7 +84,7 @@ TEST_F(Play, AGameLoadedAtTheStarbaseVisitsTheOutfitScreenAndLeavesIntoTheSystem
 }
 
 TEST_F(Play, ClosingTheWindowOnTheSavedGamesTheStarbaseOrItsTalkEndsInOrder) {
-    PrepareDockedGame(reference, config);
+    SaveGameAt(reference, config, SavedPlace::Starbase);
     const auto toTheSavedGames = [](RunningGame& game) {
         SkipTitle(game);
         Choose(game, MainItem::LoadGame);
