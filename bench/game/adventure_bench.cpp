@@ -14,6 +14,7 @@
 
 #include "bench/harness/figures.h"
 #include "bench/harness/timing.h"
+#include "graphics/display.h"
 #include "tests/play/fixtures/game_screens.h"
 #include "tests/play/fixtures/saved_places.h"
 #include "tests/support/fixtures/log_capture.h"
@@ -28,6 +29,8 @@ constexpr Seconds kScreenTime{8};
 /// For a fade, a zoom or a descent to end.
 constexpr Seconds kSettlingTime{2};
 constexpr Seconds kMillisecond{0.001};
+/// For a menu to listen.
+constexpr Seconds kMenuPause{0.6};
 constexpr double kPercent = 100;
 constexpr Target kScreenLoad = AtMost(5);
 constexpr Target kPeakMegabytes = AtMost(64);
@@ -90,8 +93,7 @@ ScreenFigures Watch(RunningGame& game, Seconds duration) {
         for (const auto end = Clock::now() + duration; Clock::now() < end; std::this_thread::sleep_for(kMillisecond))
             frames += game.takeDamage() ? 1 : 0;
     });
-    return {.load = kPercent * (CpuSeconds(game.processId()) - before) / seconds,
-            .framesPerSecond = frames / seconds};
+    return {.load = kPercent * (CpuSeconds(game.processId()) - before) / seconds, .framesPerSecond = frames / seconds};
 }
 
 void RecordScreen(RunningGame& game, const std::string& screen, const ScreenFigures& figures) {
@@ -171,10 +173,10 @@ void Hyperspace(RunningGame& game) {
     RecordScreen(game, "hyperspace flight", Watch(game, kScreenTime));
 }
 
-/// For menus, which draw nothing while they wait but for a blinking highlight: taps the key once the screen has had time
-/// to listen, and gives the effect time to show.
+/// For menus, which draw nothing while they wait but for a blinking highlight: taps the key once the screen has had
+/// time to listen, and gives the effect time to show.
 void TapInMenu(RunningGame& game, const char* key) {
-    Settle();
+    std::this_thread::sleep_for(kMenuPause);
     const Picture before = game.await("a picture", [](const Picture&) { return true; });
     game.tap(key);
     game.await(std::string{"the effect of "} + key, [&](const Picture& now) { return now != before; });
@@ -196,9 +198,9 @@ void StarMap(RunningGame& game) {
         const HeldKeys cursor{game, {"Left"}};
         back = Watch(game, kScreenTime / 2);
     }
-    RecordScreen(game, "the star map",
-                 {.load = (there.load + back.load) / 2,
-                  .framesPerSecond = (there.framesPerSecond + back.framesPerSecond) / 2});
+    RecordScreen(
+        game, "the star map",
+        {.load = (there.load + back.load) / 2, .framesPerSecond = (there.framesPerSecond + back.framesPerSecond) / 2});
 }
 
 void StarSystem(RunningGame& game) {
@@ -279,6 +281,130 @@ void CommScreen(benchmark::State& state) {
 }
 BENCHMARK(CommScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
+/// The comm screen once its speaker has finished and offers the replies: the lines of the first two stand on the plain
+/// fill of the box below the picture.
+bool RepliesShown(const Picture& now) {
+    constexpr Rect kFirstReplies{{8, 136}, {200, 20}};
+    constexpr Point kPlainFill{200, 220};
+    if (now.size.width < ScreenWidth)
+        return false;
+    const int scale = now.size.width / ScreenWidth;
+    const auto at = [&](int x, int y) {
+        return now.pixels[static_cast<std::size_t>(y * scale * now.size.width + x * scale)];
+    };
+    const std::uint32_t fill = at(kPlainFill.x, kPlainFill.y);
+    for (int y = kFirstReplies.corner.y; y < kFirstReplies.corner.y + kFirstReplies.extent.height; ++y)
+        for (int x = kFirstReplies.corner.x; x < kFirstReplies.corner.x + kFirstReplies.extent.width; ++x)
+            if (at(x, y) != fill)
+                return true;
+    return false;
+}
+
+/// A game that goes from screen to screen as a player would, loading a saved place from the game's menu where the way
+/// there would be long. The text menus, which are the default, open with their first item lit.
+class PlayedGame {
+public:
+    explicit PlayedGame(const Adventure& adventure) : game{adventure.config} {
+        LoadFromTheMenu(game, SavedPlace::Hyperspace);
+        game.await("hyperspace", GameFrameShown());
+    }
+
+    /// Every screen once, from hyperspace back to it.
+    void passOverTheScreens() {
+        fly({"Up"});
+        TapInMenu(game, "Return");
+        TapInMenu(game, "Return");
+        look("the star map", {"Right"});
+        TapInMenu(game, "Escape");
+        // The menu of flight: star map, the ship, the game's menu.
+        TapInMenu(game, "Return");
+        loadInGame(SavedPlace::Orbit, 2);
+
+        look("the orbit", {});
+        for (const char* key : {"Return", "Down", "Return", "Return"})
+            TapInMenu(game, key);
+        Settle();
+        look("the lander", {"Up", "Left"});
+        {
+            const HeldKeys takeOff{game, {"BackSpace"}};
+            Settle();
+        }
+        Settle();
+        TapInMenu(game, "Escape");
+        // The orbit's: scan, star map, the ship, the game's menu.
+        loadInGame(SavedPlace::Starbase, 3);
+
+        game.await("the starbase", StarbaseMenuShown(0));
+        TapInMenu(game, "Return");
+        game.await("the commander's first words", [](const Picture& now) { return !RepliesShown(now); });
+        game.await("the commander's replies", RepliesShown);
+        look("the commander's talk", {});
+        // The second reply takes leave, and the starbase's last item leaves it.
+        for (const char* key : {"Down", "Return"})
+            TapInMenu(game, key);
+        game.await("the starbase again", StarbaseMenuShown(0));
+        for (const char* key : {"Up", "Return"})
+            TapInMenu(game, key);
+        game.await("the home system", GameFrameShown());
+        fly({"Up", "Left"});
+        // A system's menu opens for cancel.
+        TapInMenu(game, "Escape");
+        loadInGame(SavedPlace::Hyperspace, 2);
+        game.await("hyperspace", GameFrameShown());
+    }
+
+    const RunningGame& running() const { return game; }
+
+private:
+    void fly(std::initializer_list<const char*> keys) {
+        Settle();
+        const HeldKeys held{game, keys};
+        Settle();
+    }
+
+    void look(const std::string& screen, std::initializer_list<const char*> keys) {
+        Settle();
+        const HeldKeys held{game, keys};
+        Settle();
+        KeepShot(game.await(screen, [](const Picture&) { return true; }), "pass " + screen);
+    }
+
+    /// From a menu whose first item is lit, `downToTheGameMenu` lines above the game's menu.
+    void loadInGame(SavedPlace place, int downToTheGameMenu) {
+        for (int line = 0; line < downToTheGameMenu; ++line)
+            TapInMenu(game, "Down");
+        // The game's menu opens on saving; loading is the next.
+        for (const char* key : {"Return", "Down", "Return"})
+            TapInMenu(game, key);
+        game.await("the saved games", LoadMenuShown());
+        for (; slot < SlotOf(place); ++slot)
+            TapInMenu(game, "Down");
+        for (; slot > SlotOf(place); --slot)
+            TapInMenu(game, "Up");
+        TapInMenu(game, "Return");
+        Settle();
+    }
+
+    RunningGame game;
+    int slot = SlotOf(SavedPlace::Hyperspace);
+};
+
+/// What a played game needs varies with its course, and the heap hands memory back when it likes; a leak shows as a
+/// rise of what the game holds at the same place of every pass.
+void EveryScreenTwice(benchmark::State& state) {
+    constexpr Target kNoGrowth = AtMost(0.25);
+    PlayedGame played{SavedAdventure()};
+    played.passOverTheScreens(); // Brings in the code and the pictures that stay.
+    std::vector<double> resident;
+    for (auto _ : state) {
+        played.passOverTheScreens();
+        resident.push_back(Megabytes(played.running(), "VmRSS:"));
+    }
+    RecordFigure("peak resident memory over every screen", Megabytes(played.running(), "VmHWM:"), "MB", kPeakMegabytes);
+    RecordFigure("growth between two passes over them", resident.back() - resident.front(), "MB", kNoGrowth);
+}
+BENCHMARK(EveryScreenTwice)->Iterations(2)->Unit(benchmark::kSecond);
+
 constexpr std::uint32_t kColorBits = 0xFFFFFF;
 
 bool Lit(const Picture& now) {
@@ -318,7 +444,8 @@ void Starts(benchmark::State& state) {
             load.tapOnStill("Down");
         Settle();
         // The saved games cross-fade to the loaded system.
-        loaded.push_back(SecondsToTheFirstFrame(load, [&] { load.await("the first frame", std::not_fn(LoadMenuShown())); }));
+        loaded.push_back(
+            SecondsToTheFirstFrame(load, [&] { load.await("the first frame", std::not_fn(LoadMenuShown())); }));
     }
     RecordFigure("a new game to the home system's first frame", std::ranges::max(newGame), "s", kStartSeconds);
     RecordFigure("a saved game to its first frame", std::ranges::max(loaded), "s", kStartSeconds);
