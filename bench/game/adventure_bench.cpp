@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bench/harness/figures.h"
+#include "bench/harness/process_use.h"
 #include "bench/harness/timing.h"
 #include "graphics/display.h"
 #include "tests/play/fixtures/game_screens.h"
@@ -44,22 +45,8 @@ int SlotOf(SavedPlace place) {
     return static_cast<int>(std::ranges::find(kPlaces, place) - std::begin(kPlaces));
 }
 
-double CpuSeconds(pid_t process) {
-    clockid_t clock{};
-    timespec time{};
-    if (clock_getcpuclockid(process, &clock) != 0 || clock_gettime(clock, &time) != 0)
-        throw std::runtime_error{"The game has ended."};
-    return Seconds{std::chrono::seconds{time.tv_sec} + std::chrono::nanoseconds{time.tv_nsec}}.count();
-}
-
-/// One of the sizes that the kernel keeps of a process, such as "VmRSS:".
 double Megabytes(const RunningGame& game, const std::string& name) {
-    constexpr double kKilobytesInOne = 1024;
-    std::ifstream status{"/proc/" + std::to_string(game.processId()) + "/status"};
-    for (std::string word; status >> word;)
-        if (double kilobytes = 0; word == name && status >> kilobytes)
-            return kilobytes / kKilobytesInOne;
-    throw std::runtime_error{"The game has ended."};
+    return ProcessMegabytes(game.processId(), name);
 }
 
 /// Writes the picture as a PPM file into the directory that VANTREL_BENCH_SHOTS names, if it names one.
@@ -78,6 +65,11 @@ void KeepShot(const Picture& picture, const std::string& name) {
     }
 }
 
+/// What the window shows now.
+Picture Now(RunningGame& game) {
+    return game.await("a picture", [](const Picture&) { return true; });
+}
+
 /// How a screen went while it was watched.
 struct ScreenFigures {
     double load = 0; ///< Percent of a core.
@@ -88,16 +80,17 @@ struct ScreenFigures {
 ScreenFigures Watch(RunningGame& game, Seconds duration) {
     int frames = 0;
     game.takeDamage();
-    const double before = CpuSeconds(game.processId());
+    const double before = ProcessorSeconds(game.processId());
     const double seconds = WallSeconds([&] {
         for (const auto end = Clock::now() + duration; Clock::now() < end; std::this_thread::sleep_for(kMillisecond))
             frames += game.takeDamage() ? 1 : 0;
     });
-    return {.load = kPercent * (CpuSeconds(game.processId()) - before) / seconds, .framesPerSecond = frames / seconds};
+    return {.load = kPercent * (ProcessorSeconds(game.processId()) - before) / seconds,
+            .framesPerSecond = frames / seconds};
 }
 
 void RecordScreen(RunningGame& game, const std::string& screen, const ScreenFigures& figures) {
-    KeepShot(game.await(screen, [](const Picture&) { return true; }), screen);
+    KeepShot(Now(game), screen);
     RecordFigure(screen, figures.load, "% of a core", kScreenLoad);
     RecordFigure(screen + ", frames drawn", std::round(figures.framesPerSecond), "a second");
 }
@@ -177,7 +170,7 @@ void Hyperspace(RunningGame& game) {
 /// time to listen, and gives the effect time to show.
 void TapInMenu(RunningGame& game, const char* key) {
     std::this_thread::sleep_for(kMenuPause);
-    const Picture before = game.await("a picture", [](const Picture&) { return true; });
+    const Picture before = Now(game);
     game.tap(key);
     game.await(std::string{"the effect of "} + key, [&](const Picture& now) { return now != before; });
 }
@@ -366,7 +359,7 @@ private:
         Settle();
         const HeldKeys held{game, keys};
         Settle();
-        KeepShot(game.await(screen, [](const Picture&) { return true; }), "pass " + screen);
+        KeepShot(Now(game), "pass " + screen);
     }
 
     /// From a menu whose first item is lit, `downToTheGameMenu` lines above the game's menu.
