@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release preset, runs the benchmarks and prints each figure beside its target.
-# Ends with status 1 when one is missed. It takes about two minutes, and wants a machine that does nothing else.
+# Ends with status 1 when one is missed. It takes about eleven minutes, and wants a machine that does nothing else.
 # --full adds the slow ones: twenty matches in the real game, and ./play.sh from a clean checkout.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.."

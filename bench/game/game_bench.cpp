@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numeric>
 #include <span>
 #include <thread>
 
 #include "bench/harness/figures.h"
+#include "bench/harness/process_use.h"
 #include "bench/harness/timing.h"
 #include "tests/play/fixtures/short_match.h"
 #include "tests/support/fixtures/log_capture.h"
@@ -30,17 +30,9 @@ constexpr Target kPeakMegabytes = AtMost(48);
 
 /// The percentage of a core that a process takes while this one does `work`. Process 0 is this one.
 double LoadDuring(pid_t process, auto work) {
-    clockid_t clock{};
-    clock_getcpuclockid(process, &clock);
-    const auto used = [clock] {
-        timespec time{};
-        if (clock_gettime(clock, &time) != 0)
-            throw std::runtime_error{"The game has ended."};
-        return Seconds{std::chrono::seconds{time.tv_sec} + std::chrono::nanoseconds{time.tv_nsec}}.count();
-    };
-    const double before = used();
+    const double before = ProcessorSeconds(process);
     const double seconds = WallSeconds(work);
-    return kPercent * (used() - before) / seconds;
+    return kPercent * (ProcessorSeconds(process) - before) / seconds;
 }
 
 double IdleLoad(const RunningGame& game) {
@@ -48,14 +40,8 @@ double IdleLoad(const RunningGame& game) {
     return LoadDuring(game.processId(), [] { std::this_thread::sleep_for(kMenuTime); });
 }
 
-/// One of the sizes that the kernel keeps of a process, such as "VmRSS:".
 double Megabytes(const RunningGame& game, const std::string& name) {
-    constexpr double kKilobytesInOne = 1024;
-    std::ifstream status{"/proc/" + std::to_string(game.processId()) + "/status"};
-    for (std::string word; status >> word;)
-        if (double kilobytes = 0; word == name && status >> kilobytes)
-            return kilobytes / kKilobytesInOne;
-    throw std::runtime_error{"The game has ended."};
+    return ProcessMegabytes(game.processId(), name);
 }
 
 double MeanOfMiddleHalf(std::vector<double> values) {

@@ -8,13 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "tests/play/fixtures/saved_places.h"
 #include "tests/play/fixtures/short_match.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/support/fixtures/loopback.h"
 #include "vtl/melee/pick/pick_panels.h"
 #include "vtl/menus/game_menu/game_menu_items.h"
-#include "vtl/saves/save_slots.h"
-#include "vtl/saves/save_summary.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleet_records.h"
 #include "vtl/state/fleets.h"
@@ -41,24 +40,9 @@ struct Surroundings {
 
 struct Play : testing::Test, Surroundings, ShortMatch {};
 
-/// Saves a new game in slot 0 of the configuration directory, once `arrange` has put the flagship in its place.
-void PrepareSavedGame(const HeadlessGame& reference, const TempDir& config, const std::function<void()>& arrange) {
-    InitNewGameState();
-    arrange();
-    SaveSummary summary;
-    EXPECT_TRUE(WriteSaveSlot(0, summary));
-    const std::string file = "save/" + SaveSlotFileName(0);
-    config.makeDir("save");
-    config.write(file, reference.config.read(file));
-    FreeGameQueues();
-    ActivityWord = Activity{};
-}
-
 /// Docking at the starbase, after the alliance was founded.
 void AtTheStarbase() {
-    SetState(State::AllianceFounded, 1);
-    SetState(State::TalkSite, kStarbaseSite);
-    ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::StartEncounter);
+    PutFlagshipAt(SavedPlace::Starbase);
 }
 
 /// In the orbit of the home system's innermost planet.
@@ -131,7 +115,7 @@ TEST_F(Play, ANewGameReachesTheHomeSystemAndEndsWithTheWindow) {
 }
 
 TEST_F(Play, AGameLoadedAtTheStarbaseVisitsTheOutfitScreenAndLeavesIntoTheSystem) {
-    PrepareSavedGame(reference, config, AtTheStarbase);
+    SaveGameAt(reference, config, SavedPlace::Starbase);
     RunningGame game{config};
     SkipTitle(game);
     Choose(game, MainItem::LoadGame);
@@ -273,7 +257,7 @@ void VisitEachStopAndLeave(const HeadlessGame& reference, const TempDir& config,
                            const std::function<void(RunningGame&)>& leave) {
     for (const Stop& stop : Stops()) {
         SCOPED_TRACE(stop.screen);
-        PrepareSavedGame(reference, config, stop.place);
+        SaveArrangedGame(reference, config, stop.place);
         const auto saved = SavedGames(config);
         RunningGame game{config};
         stop.reach(game);
@@ -326,7 +310,7 @@ TEST_F(Play, ASaveThatCannotBeWrittenKeepsTheOldOneAndSaysSo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.directory);
-        PrepareSavedGame(reference, config, c.place);
+        SaveArrangedGame(reference, config, c.place);
         const auto saved = SavedGames(config);
         c.restrict();
         RunningGame game{config, {}, LeakCheck::On, c.room};
