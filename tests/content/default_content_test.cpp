@@ -149,8 +149,9 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
             const StringEntry* entry = StringEntry_AtIndex(first, i);
             EXPECT_NE(StringEntry_Text(entry), nullptr) << key << " phrase " << i + 1;
             // An empty text would count as asked, and a reply with it would never be offered.
-            if (StringEntry_Text(entry) != nullptr)
+            if (StringEntry_Text(entry) != nullptr) {
                 EXPECT_STRNE(StringEntry_Text(entry), "") << key << " phrase " << i + 1;
+            }
             const std::string clip = StringEntry_Clip(entry) != nullptr ? StringEntry_Clip(entry) : "";
             EXPECT_TRUE(clip.ends_with(".ogg") || clip.ends_with(".wav")) << key << " phrase " << i + 1;
         }

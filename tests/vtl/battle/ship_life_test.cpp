@@ -53,8 +53,9 @@ TEST_F(ShipLife, InHyperspaceTheFlagshipKeepsItsHeadingWithoutARandomNumber) {
         for (std::uint32_t state = kSeed; state != reached && draws < 10; state = Random_next())
             ++draws;
         EXPECT_EQ(draws, c.draws) << static_cast<int>(c.activity);
-        if (c.activity == ActivityCode::Hyperspace)
+        if (c.activity == ActivityCode::Hyperspace) {
             EXPECT_EQ(battle.ship(0).facing, 6);
+        }
     }
 }
 

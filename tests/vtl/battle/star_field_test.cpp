@@ -151,8 +151,9 @@ TEST_F(StarField, FarStarsTakeTheColourOfTheSpaceTheyShow) {
         ASSERT_EQ(prims.size(), static_cast<size_t>(kStarCount));
         for (int i = 0; i < kStarCount; ++i) {
             const bool far = i >= 90;
-            if (far)
+            if (far) {
                 EXPECT_EQ(prims[i]->kind, PrimKind::Point) << i;
+            }
             EXPECT_EQ(prims[i]->color, far ? c.far : (Color{90, 90, 255})) << c.spaceLayer << " star " << i;
         }
     }

@@ -30,8 +30,9 @@ int KaprethEscorts() {
 void LeaveBerths(int free) {
     const int berths = RaceFleetOp(Race::Kapreth, FleetOp::FreeEscortPlaces);
     ASSERT_GE(berths, free);
-    if (berths > free)
+    if (berths > free) {
         ASSERT_EQ(RaceFleetOp(Race::Kapreth, berths - free), berths - free);
+    }
 }
 
 /// An armed flagship with one small tank: 1000 + 5000 in fuel.

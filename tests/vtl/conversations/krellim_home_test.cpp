@@ -383,8 +383,9 @@ TEST_F(KrellimHome, EachTalkGreetsAsksAndEndsAsItsScriptSays) {
         reset();
         if (c.ships == Ships::Allied)
             RaceFleetOp(Race::Krellim, FleetOp::Ally);
-        if (c.ships == Ships::OneEscorting)
+        if (c.ships == Ships::OneEscorting) {
             ASSERT_EQ(RaceFleetOp(Race::Krellim, 1), 1);
+        }
         SetFields(c.before);
         talk(c.replies);
         EXPECT_EQ(alert->alerted(), c.redAlert != 0);

@@ -333,8 +333,9 @@ TEST_F(Krellim, PibbetTakesTheNewShipWithHisOneCrewAndAnOlderShipKeepsItsOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        if (c.escortsBefore > 0)
+        if (c.escortsBefore > 0) {
             ASSERT_EQ(RaceFleetOp(Race::Krellim, c.escortsBefore), c.escortsBefore);
+        }
         struct Escort {
             std::uint8_t position;
             std::uint8_t captain;

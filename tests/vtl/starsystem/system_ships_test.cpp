@@ -124,8 +124,9 @@ TEST_F(SystemGroups, ATouringGroupPassesItsWaitInWaypointsBeforeItChoosesAPlanet
         if (group.phase != phase) {
             phase = group.phase;
             ++waypoints;
-            if (waypoints <= 32)
+            if (waypoints <= 32) {
                 EXPECT_EQ(group.wait, 32 - waypoints) << "waypoint " << waypoints;
+            }
         }
     }
     ASSERT_EQ(waypoints, 40);

@@ -30,8 +30,9 @@ protected:
     }
 
     static void WritePicture(const std::string& name) {
-        if (const char* folder = std::getenv("VANTREL_PICTURES"))
+        if (const char* folder = std::getenv("VANTREL_PICTURES")) {
             EXPECT_TRUE(WritePngFile(std::string{folder} + "/" + name + ".png", Picture(), ScreenWidth, 2));
+        }
     }
 
     /// Runs one of the station's screens as the starbase menu does, on a game thread.

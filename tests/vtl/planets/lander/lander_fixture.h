@@ -122,8 +122,9 @@ protected:
     /// With VANTREL_PICTURES naming a folder, the screen goes there as a PNG file, for a person to look at.
     static void WritePicture(const std::string& name) {
         const char* folder = std::getenv("VANTREL_PICTURES");
-        if (folder)
+        if (folder) {
             EXPECT_TRUE(WritePngFile(std::string{folder} + "/" + name + ".png", Picture(), ScreenWidth, 2));
+        }
     }
 
     SystemVisit visit;

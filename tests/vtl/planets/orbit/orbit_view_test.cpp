@@ -113,8 +113,9 @@ TEST_F(OrbitView, TheScannedRowsOfTheMapAreTintedAndTheOthersPlain) {
             const auto& pixels = shown[static_cast<std::size_t>(row)];
             const auto& base = plain[static_cast<std::size_t>(row)];
             EXPECT_EQ(pixels == base, !tinted) << "scanned to " << scanned << ", row " << row;
-            if (tinted)
+            if (tinted) {
                 EXPECT_GE(pixels[0].g, base[0].g) << "scanned to " << scanned << ", row " << row;
+            }
         }
     }
     drawMap(0, kBlack);

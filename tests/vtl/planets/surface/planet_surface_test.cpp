@@ -287,10 +287,12 @@ TEST_F(OrbitedBody, PicturesOfSurfacesAndSpheres) {
             const std::string stem = std::string{folder} + "/" + world.name + "_" + std::to_string(temperature);
             EXPECT_TRUE(WritePngFile(stem + "_map.png", map, kSurfaceMapWidth, 2));
             EXPECT_TRUE(WritePngFile(stem + "_sphere.png", sphere, kSphereSize, 4));
-            if (visit.orbit.largeMapImage != nullptr)
+            if (visit.orbit.largeMapImage != nullptr) {
                 EXPECT_TRUE(WritePngFile(stem + "_large.png", Pixels(visit.orbit.largeMapImage), kLargeMapWidth));
-            if (visit.orbit.shieldGlow != nullptr)
+            }
+            if (visit.orbit.shieldGlow != nullptr) {
                 EXPECT_TRUE(WritePngFile(stem + "_glow.png", Pixels(visit.orbit.shieldGlow), kGlowSize, 4));
+            }
         }
     }
 }

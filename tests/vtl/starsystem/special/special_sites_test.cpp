@@ -449,8 +449,9 @@ TEST_F(SpecialSite, RuinsGivePageAfterPageAndHandOverTheirPieceOnce) {
         EXPECT_EQ(visit.generator->energyNodes(visit, world, kAllNodes), c.special == 27 ? 1 : 16);
         EXPECT_FALSE(takeEnergy(world, 0)) << "a ruin stays";
         EXPECT_EQ(std::string{ReportText(visit)}.rfind(c.second, 0), 0u) << ReportText(visit);
-        if (c.found)
+        if (c.found) {
             EXPECT_NE(GetState(*c.found), 0);
+        }
         EXPECT_FALSE(takeEnergy(world, 0));
         EXPECT_EQ(visit.report, nullptr) << "the last page frees the report";
         orbit(c.planet);
@@ -492,8 +493,9 @@ TEST_F(SpecialSite, SiteWorldsShowTheirOwnDataInOrbit) {
                       {c.weather, seen.weather},
                       {c.tectonics, seen.tectonics}};
         for (const auto& field : fields)
-            if (field.expected >= 0)
+            if (field.expected >= 0) {
                 EXPECT_EQ(field.seen, field.expected);
+            }
     }
 }
 
@@ -607,8 +609,9 @@ TEST_F(SpecialSite, ThePlanetsOfTheSitesAreWhereTheStoryPutsThem) {
             EXPECT_NEAR(static_cast<double>(reach), static_cast<double>(c.radius) * c.radius,
                         4.0 * static_cast<double>(c.radius));
         }
-        if (c.moons >= 0)
+        if (c.moons >= 0) {
             EXPECT_EQ(planet.moonCount, c.moons);
+        }
     }
     enter(24);
     EXPECT_LE(visit.planets[0].moonCount, 2);

@@ -74,8 +74,9 @@ TEST_F(RedAlert, AnEndlessSupplyFillsEveryPlaceOfTheRing) {
     Answer();
     EXPECT_NE(IconArea(1), oneShip);
     EXPECT_NE(IconArea(21), outerRing);
-    if (const char* folder = std::getenv("VANTREL_PICTURES"))
+    if (const char* folder = std::getenv("VANTREL_PICTURES")) {
         EXPECT_TRUE(WritePngFile(std::string{folder} + "/red_alert.png", Picture(), ScreenWidth, 2));
+    }
 }
 
 } // namespace

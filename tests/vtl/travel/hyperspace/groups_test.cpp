@@ -130,8 +130,9 @@ TEST_F(HyperspaceGroups, TheRacesThatAreEverywhereHaveOddsOfTheirOwn) {
         EXPECT_EQ(odds.chance, c.chance) << c.what;
         EXPECT_EQ(odds.radius, kEverywhereRadius) << c.what;
         EXPECT_EQ(GetState(State::TraderAnswered), c.answered) << c.what;
-        if (c.chance != 0)
+        if (c.chance != 0) {
             EXPECT_EQ(odds.leaveFlag, static_cast<int>(NpcGroupFlag::LeavesAfterEncounter)) << c.what;
+        }
     }
 }
 

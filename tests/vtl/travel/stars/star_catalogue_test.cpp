@@ -134,8 +134,9 @@ TEST(StarCatalogue, NoTwoStarsShareTheFlagshipsReach) {
             EXPECT_FALSE(std::abs(StarAt(a).x - StarAt(b).x) <= 5 && std::abs(StarAt(a).y - StarAt(b).y) <= 5)
                 << a << " and " << b;
     for (const StarRecord& star : HyperspaceStars())
-        if (star.x >= 1750 && star.x <= 1765 && star.y >= 1445 && star.y <= 1457)
+        if (star.x >= 1750 && star.x <= 1765 && star.y >= 1445 && star.y <= 1457) {
             EXPECT_EQ(StarNumber(star), 82);
+        }
 }
 
 TEST(StarCatalogue, QuasispaceHoldsItsSixteenStarsAndTheWayOutLast) {
