@@ -230,6 +230,14 @@ bool RoadDriver::act(const Step& step) {
         ActivityWord.set(ActivityFlag::LoadPending);
         return true;
     }
+    case Step::Kind::UseDevice: {
+        if (!Flying() || restfulSleeps_ < kRestfulFrames)
+            return false;
+        const MutexGuard graphics{GraphicsMutex};
+        EXPECT_NE(UseDevice(static_cast<int>(step.device)), DeviceUse::Nothing)
+            << "device " << static_cast<int>(step.device) << " did nothing here";
+        return true;
+    }
     case Step::Kind::LeaveStarbase:
         if (!AtStarbaseMenu() || restfulSleeps_ < kRestfulFrames || !player_.finished())
             return false;

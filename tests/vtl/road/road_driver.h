@@ -15,6 +15,7 @@
 #include "graphics/geometry.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/conversation.h"
+#include "vtl/devices/devices.h"
 #include "vtl/state/state_bits.h"
 
 class ScriptedPlayer;
@@ -34,6 +35,7 @@ struct Step {
         LeaveOrbit,    ///< From the orbit menu, back to the system.
         LeaveStarbase, ///< From the starbase menu, back to the system.
         SaveAndLoad,   ///< Flying in a system: the game is saved into a slot, and that slot loaded in its place.
+        UseDevice,     ///< Flying in a system: `device` is used, as the device menu uses it.
     };
     Kind kind;
     int planet = 0;
@@ -41,6 +43,7 @@ struct Step {
     int amount = 0;
     StateField field{0};
     int special = 0;
+    Device device{};
 };
 
 /// A link of the road: what the player does, with the replies and battles that it takes, then what must hold once

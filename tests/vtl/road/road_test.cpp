@@ -54,6 +54,12 @@ constexpr std::uint16_t kVelgorIfWeAccept = 12;
 constexpr std::uint16_t kVelgorNotToday = 15;
 constexpr int kUmbrithPlanet = 1;
 constexpr int kUmbrithMoon = 2;
+constexpr int kNaddrinWorld = 19;
+constexpr int kCasterPlanet = 0;
+constexpr int kCasterMoon = 0;
+constexpr int kZuvenneShrine = 43;
+constexpr std::uint16_t kZuvenneSpeakAsTheVoice = 86;
+constexpr std::uint16_t kZuvenneLeaveTheShrine = 75;
 
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
@@ -90,6 +96,8 @@ CalendarDate DaysLater(CalendarDate date, int days) {
 }
 
 constexpr std::size_t kOpeningLinks = 3;
+/// The freeing of the TalkingPet, the third of the links after the opening.
+constexpr std::size_t kFreeingLink = kOpeningLinks + 2;
 
 /// The numbers of the game-state bits in which two games differ. The frames of grace after a battle in a system
 /// count down as the flagship flies, and a load that enters the system again flies other frames, so they are left out.
@@ -164,6 +172,15 @@ std::vector<Link> FreeLinks() {
          .battles = {Outcome::Win},
          .fields = {{State::TalkingPetFreed, 1}, {State::TalkingPetAboard, 1}, {State::AbductionPending, 0}},
          .expect = [] { EXPECT_TRUE(Owns(Device::TalkingPet)); }},
+        {.name = "the Zuvenne watch lifted by the Far Voice at their shrine",
+         .steps = {{.kind = Kind::GoTo, .special = kNaddrinWorld},
+                   {.kind = Kind::Orbit, .planet = kCasterPlanet, .moon = kCasterMoon},
+                   {.kind = Kind::TakeNode, .field = State::NaddrinCasterAboard},
+                   {.kind = Kind::LeaveOrbit},
+                   {.kind = Kind::GoTo, .special = kZuvenneShrine},
+                   {.kind = Kind::UseDevice, .device = Device::NaddrinCaster}},
+         .replies = {kZuvenneSpeakAsTheVoice, kZuvenneLeaveTheShrine},
+         .fields = {{State::NaddrinCasterAboard, 1}, {State::ZuvenneWatchLifted, 1}}},
     };
 }
 
@@ -285,7 +302,7 @@ TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
 
     std::vector<Link> road = MainRoad();
     // After the opening and after the freeing, the game goes on from a saved copy of itself.
-    for (const std::size_t link : {kOpeningLinks - 1, road.size() - 1})
+    for (const std::size_t link : {kOpeningLinks - 1, kFreeingLink})
         road[link].steps.push_back({.kind = Kind::SaveAndLoad});
     RoadDriver driver{player, game.sound, road};
     Play();
