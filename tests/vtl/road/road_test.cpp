@@ -60,6 +60,36 @@ constexpr int kCasterMoon = 0;
 constexpr int kZuvenneShrine = 43;
 constexpr std::uint16_t kZuvenneSpeakAsTheVoice = 86;
 constexpr std::uint16_t kZuvenneLeaveTheShrine = 75;
+constexpr int kSiteWorld = 0;
+constexpr int kDabroneHome = 37;
+constexpr std::uint16_t kDabroneWhereAreTheBrannoc = 28;
+constexpr std::uint16_t kDabroneReconcile = 32;
+constexpr std::uint16_t kDabroneGiveUsTheFrame = 34;
+constexpr std::uint16_t kDabroneCarryItGently = 36;
+constexpr int kKaprethPost = 21;
+constexpr std::uint16_t kKaprethSell = 75;
+constexpr std::uint16_t kKaprethSalesPrices = 26;
+constexpr std::uint16_t kKaprethBuyTrust = 80;
+constexpr int kKaprethTrustPrice = 100;
+constexpr int kVandropeCourse = 23;
+constexpr int kEmrokaiHome = 41;
+constexpr std::uint16_t kEmrokaiWhatPrize = 15;
+constexpr std::uint16_t kEmrokaiWhoRaces = 17;
+constexpr std::uint16_t kEmrokaiWhereTo = 19;
+constexpr std::uint16_t kEmrokaiWhenIsIt = 21;
+constexpr std::uint16_t kEmrokaiStartTheBurn = 23;
+constexpr int kWelliboHome = 35;
+constexpr std::uint16_t kWelliboHomeFarewell = 154;
+constexpr int kBrannocHome = 36;
+constexpr std::uint16_t kBrannocThePeltrane = 58;
+constexpr int kBombMoonSystem = 22;
+constexpr int kBombPlanet = 5;
+constexpr int kBombMoon = 1;
+constexpr std::uint16_t kKaprethSalesBack = 81;
+constexpr std::uint16_t kKaprethLeave = 73;
+constexpr std::uint16_t kKaprethWhoseOutpost = 4;
+constexpr std::uint16_t kKaprethWhyGuardIt = 6;
+constexpr std::uint16_t kKaprethOutpostFight = 8;
 
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
@@ -147,6 +177,46 @@ bool Owns(Device device) {
     return std::find(owned.begin(), owned.begin() + count, static_cast<std::uint8_t>(device)) != owned.begin() + count;
 }
 
+/// The bomb: the Peltrane's frame, its three voices, the Brannoc's alliance and the bomb moon.
+Link TheBomb() {
+    return {.name = "the Brannoc bomb taken from its moon",
+            .steps = {{.kind = Kind::GoTo, .special = kDabroneHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::Crew, .amount = kKaprethTrustPrice},
+                      {.kind = Kind::GoTo, .special = kKaprethPost},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kEmrokaiHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::PassDays, .amount = 1},
+                      {.kind = Kind::GoTo, .special = kVandropeCourse},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::TakeNode, .field = State::VandropeAboard},
+                      {.kind = Kind::LeaveOrbit},
+                      {.kind = Kind::GoTo, .special = kWelliboHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::UseDevice, .device = Device::BellOfTerms},
+                      {.kind = Kind::UseDevice, .device = Device::Vandrope},
+                      {.kind = Kind::UseDevice, .device = Device::Spindle},
+                      {.kind = Kind::GoTo, .special = kBrannocHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kBombMoonSystem},
+                      {.kind = Kind::Orbit, .planet = kBombPlanet, .moon = kBombMoon},
+                      {.kind = Kind::TakeNode, .field = State::BombAboard},
+                      {.kind = Kind::LeaveOrbit}},
+            .replies = {kDabroneWhereAreTheBrannoc, kDabroneReconcile, kDabroneGiveUsTheFrame, kDabroneCarryItGently,
+                        kKaprethSell, kKaprethSalesPrices, kKaprethBuyTrust, kKaprethSalesBack, kKaprethLeave,
+                        kEmrokaiWhatPrize, kEmrokaiWhoRaces, kEmrokaiWhereTo, kEmrokaiWhenIsIt, kEmrokaiStartTheBurn,
+                        kWelliboHomeFarewell, kBrannocThePeltrane, kKaprethWhoseOutpost, kKaprethWhyGuardIt,
+                        kKaprethOutpostFight},
+            .battles = {Outcome::Win},
+            .fields = {{State::VandropeTaken, 1},
+                       {State::SpindleFound, 1},
+                       {State::BrannocAllied, 1},
+                       {State::BombGuardsBeaten, 1},
+                       {State::BombAboard, 1}},
+            .expect = [] { EXPECT_TRUE(Owns(Device::BrannocBomb)); }};
+}
+
 /// The links after the opening that may be taken in any order.
 std::vector<Link> FreeLinks() {
     return {
@@ -181,6 +251,7 @@ std::vector<Link> FreeLinks() {
                    {.kind = Kind::UseDevice, .device = Device::NaddrinCaster}},
          .replies = {kZuvenneSpeakAsTheVoice, kZuvenneLeaveTheShrine},
          .fields = {{State::NaddrinCasterAboard, 1}, {State::ZuvenneWatchLifted, 1}}},
+        TheBomb(),
     };
 }
 
