@@ -80,6 +80,27 @@ constexpr std::uint16_t kEmrokaiWhenIsIt = 21;
 constexpr std::uint16_t kEmrokaiStartTheBurn = 23;
 constexpr int kWelliboHome = 35;
 constexpr std::uint16_t kWelliboHomeFarewell = 154;
+constexpr int kSunDeviceOutpost = 24;
+constexpr int kOlvastiVault = 26;
+constexpr int kVaultMoon = 0;
+constexpr int kReshpaHome = 31;
+constexpr int kFirstEggCaseWorld = 32;
+constexpr std::uint16_t kReshpaCradleFirst = 87;
+constexpr std::uint16_t kReshpaLeaveThinned = 96;
+constexpr std::uint16_t kReshpaTheCradle = 99;
+constexpr int kOlvastiWorld = 18;
+constexpr int kOlvastiStation = 0;
+constexpr std::uint16_t kOlvastiWhoAreYou = 5;
+constexpr std::uint16_t kOlvastiWhyTheShield = 18;
+constexpr std::uint16_t kOlvastiTheReshpaSaid = 26;
+constexpr std::uint16_t kOlvastiNoEggQuickens = 28;
+constexpr std::uint16_t kOlvastiWeCarryACase = 32;
+constexpr std::uint16_t kOlvastiShowTheCase = 34;
+constexpr std::uint16_t kOlvastiReshpaQuestion = 42;
+constexpr std::uint16_t kOlvastiWhatNow = 57;
+constexpr std::uint16_t kOlvastiIsThereAKey = 59;
+constexpr std::uint16_t kOlvastiKeyFarewell = 64;
+constexpr std::uint16_t kOlvastiStageThreeFarewell = 73;
 constexpr int kBrannocHome = 36;
 constexpr std::uint16_t kBrannocThePeltrane = 58;
 constexpr int kBombMoonSystem = 22;
@@ -87,6 +108,7 @@ constexpr int kBombPlanet = 5;
 constexpr int kBombMoon = 1;
 constexpr std::uint16_t kKaprethSalesBack = 81;
 constexpr std::uint16_t kKaprethLeave = 73;
+constexpr std::uint16_t kKaprethPostQuestion = 55;
 constexpr std::uint16_t kKaprethWhoseOutpost = 4;
 constexpr std::uint16_t kKaprethWhyGuardIt = 6;
 constexpr std::uint16_t kKaprethOutpostFight = 8;
@@ -217,6 +239,51 @@ Link TheBomb() {
             .expect = [] { EXPECT_TRUE(Owns(Device::BrannocBomb)); }};
 }
 
+/// The sun device: an egg case shown to the Olvasti, their vault opened, and their word brought to the Reshpa.
+Link TheSunDevice() {
+    return {.name = "the sun device taken from the Reshpa outpost",
+            .steps = {{.kind = Kind::GoTo, .special = kKaprethPost},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kFirstEggCaseWorld},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::TakeNode, .field = State::FirstEggCaseAboard},
+                      {.kind = Kind::LeaveOrbit},
+                      {.kind = Kind::GoTo, .special = kOlvastiWorld},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kOlvastiStation},
+                      {.kind = Kind::GoTo, .special = kOlvastiVault},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kVaultMoon},
+                      {.kind = Kind::TakeNode, .field = State::VaultArchiveRead},
+                      {.kind = Kind::LeaveOrbit},
+                      {.kind = Kind::GoTo, .special = kOlvastiWorld},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kOlvastiStation},
+                      {.kind = Kind::GoTo, .special = kReshpaHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kSunDeviceOutpost},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::TakeNode, .field = State::SunDeviceAboard},
+                      {.kind = Kind::LeaveOrbit}},
+            .replies = {kKaprethPostQuestion,       kKaprethLeave,
+                        kKaprethPostQuestion,       kKaprethLeave,
+                        kKaprethPostQuestion,       kKaprethLeave,
+                        kOlvastiWhoAreYou,          kOlvastiWhyTheShield,
+                        kOlvastiReshpaQuestion,     kOlvastiReshpaQuestion + 2,
+                        kOlvastiReshpaQuestion + 4, kOlvastiTheReshpaSaid,
+                        kOlvastiNoEggQuickens,      kOlvastiWeCarryACase,
+                        kOlvastiShowTheCase,        kOlvastiWhatNow,
+                        kOlvastiIsThereAKey,        kOlvastiKeyFarewell,
+                        kOlvastiStageThreeFarewell, kReshpaTheCradle,
+                        kReshpaCradleFirst,         kReshpaCradleFirst + 1,
+                        kReshpaCradleFirst + 2,     kReshpaLeaveThinned},
+            .battles = {Outcome::Win},
+            .fields = {{State::CradleWayKnown, 1},
+                       {State::ReshpaGoneToCradle, 1},
+                       {State::SunDeviceGuardsBeaten, 1},
+                       {State::SunDeviceAboard, 1}},
+            .expect = [] { EXPECT_TRUE(Owns(Device::SunDevice)); }};
+}
+
 /// The links after the opening that may be taken in any order.
 std::vector<Link> FreeLinks() {
     return {
@@ -251,6 +318,7 @@ std::vector<Link> FreeLinks() {
                    {.kind = Kind::UseDevice, .device = Device::NaddrinCaster}},
          .replies = {kZuvenneSpeakAsTheVoice, kZuvenneLeaveTheShrine},
          .fields = {{State::NaddrinCasterAboard, 1}, {State::ZuvenneWatchLifted, 1}}},
+        TheSunDevice(),
         TheBomb(),
     };
 }
