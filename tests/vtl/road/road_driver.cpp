@@ -1,6 +1,7 @@
 #include "tests/vtl/road/road_driver.h"
 
 #include <SDL_keysym.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "graphics/graphics_lock.h"
@@ -212,6 +213,19 @@ bool RoadDriver::act(const Step& step) {
         flagship.cargoTotal = static_cast<std::uint16_t>(flagship.cargoTotal + step.amount);
         return true;
     }
+    case Step::Kind::Crew: {
+        FlagshipRecord& flagship = GameState.flagship;
+        for (int pods = 0; pods * kCrewPerPod < step.amount; ++pods) {
+            const auto slot = std::ranges::find(flagship.moduleSlots, FlagshipModule::EmptyModuleSlot);
+            if (slot == flagship.moduleSlots.end()) {
+                ADD_FAILURE() << "No module slot is left for a crew pod";
+                return true;
+            }
+            *slot = FlagshipModule::CrewPodModule;
+        }
+        flagship.crew = static_cast<std::uint16_t>(flagship.crew + step.amount);
+        return true;
+    }
     case Step::Kind::TakeNode:
         return takeNode(step);
     case Step::Kind::LeaveOrbit:
@@ -230,6 +244,16 @@ bool RoadDriver::act(const Step& step) {
         ActivityWord.set(ActivityFlag::LoadPending);
         return true;
     }
+    case Step::Kind::UseDevice: {
+        if (!Flying() || restfulSleeps_ < kRestfulFrames)
+            return false;
+        const MutexGuard graphics{GraphicsMutex};
+        EXPECT_NE(UseDevice(static_cast<int>(step.device)), DeviceUse::Nothing)
+            << "device " << static_cast<int>(step.device) << " did nothing here";
+        return true;
+    }
+    case Step::Kind::PassDays:
+        return restfulSleeps_ >= kRestfulFrames && passDays(step);
     case Step::Kind::LeaveStarbase:
         if (!AtStarbaseMenu() || restfulSleeps_ < kRestfulFrames || !player_.finished())
             return false;
@@ -272,6 +296,24 @@ bool RoadDriver::meetInQuasispace() {
         return false;
     SetState(State::SpaceLayer, kQuasispaceLayer);
     EndFlightAt(kQuasispaceMeeting);
+    return true;
+}
+
+bool RoadDriver::passDays(const Step& step) {
+    if (Flying()) {
+        ActivityWord.set(ActivityFlag::EnterSolarSystem);
+        return false;
+    }
+    if (!InHyperspaceFlight())
+        return false;
+    if (!waitFrom_)
+        waitFrom_ = Today();
+    CalendarDate until = *waitFrom_;
+    for (int day = 0; day < step.amount; ++day)
+        until = NextDay(until);
+    if (Today() < until)
+        return false;
+    waitFrom_.reset();
     return true;
 }
 

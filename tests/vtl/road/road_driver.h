@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/geometry.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/conversation.h"
+#include "vtl/devices/devices.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/travel/clock/calendar.h"
 
 class ScriptedPlayer;
 class HeadlessSound;
@@ -30,10 +33,13 @@ struct Step {
         Quasispace,    ///< Out of the system, into quasispace, and to the meeting star there.
         Orbit,         ///< Into orbit of `planet`, or of its `moon`.
         Cargo,         ///< Stows `amount` of the element class `planet` in the hold, as a mining trip would.
+        Crew,          ///< `amount` more crew, in crew pods fitted for them, as the starbase would; unpaid.
         TakeNode,      ///< From the orbit menu, a lander trip to the energy node, until `field` is set.
         LeaveOrbit,    ///< From the orbit menu, back to the system.
         LeaveStarbase, ///< From the starbase menu, back to the system.
         SaveAndLoad,   ///< Flying in a system: the game is saved into a slot, and that slot loaded in its place.
+        UseDevice,     ///< Flying in a system: `device` is used, as the device menu uses it.
+        PassDays,      ///< Out of the system, the flagship waits in hyperspace until `amount` days have passed.
     };
     Kind kind;
     int planet = 0;
@@ -41,6 +47,7 @@ struct Step {
     int amount = 0;
     StateField field{0};
     int special = 0;
+    Device device{};
 };
 
 /// A link of the road: what the player does, with the replies and battles that it takes, then what must hold once
@@ -78,6 +85,7 @@ private:
     bool goTo(const Step& step);
     bool meetInQuasispace();
     bool takeNode(const Step& step);
+    bool passDays(const Step& step);
 
     ScriptedPlayer& player_;
     HeadlessSound& sound_;
@@ -88,7 +96,8 @@ private:
     bool acting_ = false;
     int restfulSleeps_ = 0; ///< Short sleeps in a row: a screen that waits for the player.
     int tripSleeps_ = 0;
-    Point nodeAt_{}; ///< Where the lander is to take its node, on its surface.
+    Point nodeAt_{};                       ///< Where the lander is to take its node, on its surface.
+    std::optional<CalendarDate> waitFrom_; ///< The day the flagship began to wait in hyperspace.
     std::vector<ConversationId> talks_;
 };
 

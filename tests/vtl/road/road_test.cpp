@@ -54,6 +54,64 @@ constexpr std::uint16_t kVelgorIfWeAccept = 12;
 constexpr std::uint16_t kVelgorNotToday = 15;
 constexpr int kUmbrithPlanet = 1;
 constexpr int kUmbrithMoon = 2;
+constexpr int kNaddrinWorld = 19;
+constexpr int kCasterPlanet = 0;
+constexpr int kCasterMoon = 0;
+constexpr int kZuvenneShrine = 43;
+constexpr std::uint16_t kZuvenneSpeakAsTheVoice = 86;
+constexpr std::uint16_t kZuvenneLeaveTheShrine = 75;
+constexpr int kSiteWorld = 0;
+constexpr int kDabroneHome = 37;
+constexpr std::uint16_t kDabroneWhereAreTheBrannoc = 28;
+constexpr std::uint16_t kDabroneReconcile = 32;
+constexpr std::uint16_t kDabroneGiveUsTheFrame = 34;
+constexpr std::uint16_t kDabroneCarryItGently = 36;
+constexpr int kKaprethPost = 21;
+constexpr std::uint16_t kKaprethSell = 75;
+constexpr std::uint16_t kKaprethSalesPrices = 26;
+constexpr std::uint16_t kKaprethBuyTrust = 80;
+constexpr int kKaprethTrustPrice = 100;
+constexpr int kVandropeCourse = 23;
+constexpr int kEmrokaiHome = 41;
+constexpr std::uint16_t kEmrokaiWhatPrize = 15;
+constexpr std::uint16_t kEmrokaiWhoRaces = 17;
+constexpr std::uint16_t kEmrokaiWhereTo = 19;
+constexpr std::uint16_t kEmrokaiWhenIsIt = 21;
+constexpr std::uint16_t kEmrokaiStartTheBurn = 23;
+constexpr int kWelliboHome = 35;
+constexpr std::uint16_t kWelliboHomeFarewell = 154;
+constexpr int kSunDeviceOutpost = 24;
+constexpr int kOlvastiVault = 26;
+constexpr int kVaultMoon = 0;
+constexpr int kReshpaHome = 31;
+constexpr int kFirstEggCaseWorld = 32;
+constexpr std::uint16_t kReshpaCradleFirst = 87;
+constexpr std::uint16_t kReshpaLeaveThinned = 96;
+constexpr std::uint16_t kReshpaTheCradle = 99;
+constexpr int kOlvastiWorld = 18;
+constexpr int kOlvastiStation = 0;
+constexpr std::uint16_t kOlvastiWhoAreYou = 5;
+constexpr std::uint16_t kOlvastiWhyTheShield = 18;
+constexpr std::uint16_t kOlvastiTheReshpaSaid = 26;
+constexpr std::uint16_t kOlvastiNoEggQuickens = 28;
+constexpr std::uint16_t kOlvastiWeCarryACase = 32;
+constexpr std::uint16_t kOlvastiShowTheCase = 34;
+constexpr std::uint16_t kOlvastiReshpaQuestion = 42;
+constexpr std::uint16_t kOlvastiWhatNow = 57;
+constexpr std::uint16_t kOlvastiIsThereAKey = 59;
+constexpr std::uint16_t kOlvastiKeyFarewell = 64;
+constexpr std::uint16_t kOlvastiStageThreeFarewell = 73;
+constexpr int kBrannocHome = 36;
+constexpr std::uint16_t kBrannocThePeltrane = 58;
+constexpr int kBombMoonSystem = 22;
+constexpr int kBombPlanet = 5;
+constexpr int kBombMoon = 1;
+constexpr std::uint16_t kKaprethSalesBack = 81;
+constexpr std::uint16_t kKaprethLeave = 73;
+constexpr std::uint16_t kKaprethPostQuestion = 55;
+constexpr std::uint16_t kKaprethWhoseOutpost = 4;
+constexpr std::uint16_t kKaprethWhyGuardIt = 6;
+constexpr std::uint16_t kKaprethOutpostFight = 8;
 
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
@@ -90,6 +148,8 @@ CalendarDate DaysLater(CalendarDate date, int days) {
 }
 
 constexpr std::size_t kOpeningLinks = 3;
+/// The freeing of the TalkingPet, the third of the links after the opening.
+constexpr std::size_t kFreeingLink = kOpeningLinks + 2;
 
 /// The numbers of the game-state bits in which two games differ. The frames of grace after a battle in a system
 /// count down as the flagship flies, and a load that enters the system again flies other frames, so they are left out.
@@ -139,6 +199,91 @@ bool Owns(Device device) {
     return std::find(owned.begin(), owned.begin() + count, static_cast<std::uint8_t>(device)) != owned.begin() + count;
 }
 
+/// The bomb: the Peltrane's frame, its three voices, the Brannoc's alliance and the bomb moon.
+Link TheBomb() {
+    return {.name = "the Brannoc bomb taken from its moon",
+            .steps = {{.kind = Kind::GoTo, .special = kDabroneHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::Crew, .amount = kKaprethTrustPrice},
+                      {.kind = Kind::GoTo, .special = kKaprethPost},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kEmrokaiHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::PassDays, .amount = 1},
+                      {.kind = Kind::GoTo, .special = kVandropeCourse},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::TakeNode, .field = State::VandropeAboard},
+                      {.kind = Kind::LeaveOrbit},
+                      {.kind = Kind::GoTo, .special = kWelliboHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::UseDevice, .device = Device::BellOfTerms},
+                      {.kind = Kind::UseDevice, .device = Device::Vandrope},
+                      {.kind = Kind::UseDevice, .device = Device::Spindle},
+                      {.kind = Kind::GoTo, .special = kBrannocHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kBombMoonSystem},
+                      {.kind = Kind::Orbit, .planet = kBombPlanet, .moon = kBombMoon},
+                      {.kind = Kind::TakeNode, .field = State::BombAboard},
+                      {.kind = Kind::LeaveOrbit}},
+            .replies = {kDabroneWhereAreTheBrannoc, kDabroneReconcile, kDabroneGiveUsTheFrame, kDabroneCarryItGently,
+                        kKaprethSell, kKaprethSalesPrices, kKaprethBuyTrust, kKaprethSalesBack, kKaprethLeave,
+                        kEmrokaiWhatPrize, kEmrokaiWhoRaces, kEmrokaiWhereTo, kEmrokaiWhenIsIt, kEmrokaiStartTheBurn,
+                        kWelliboHomeFarewell, kBrannocThePeltrane, kKaprethWhoseOutpost, kKaprethWhyGuardIt,
+                        kKaprethOutpostFight},
+            .battles = {Outcome::Win},
+            .fields = {{State::VandropeTaken, 1},
+                       {State::SpindleFound, 1},
+                       {State::BrannocAllied, 1},
+                       {State::BombGuardsBeaten, 1},
+                       {State::BombAboard, 1}},
+            .expect = [] { EXPECT_TRUE(Owns(Device::BrannocBomb)); }};
+}
+
+/// The sun device: an egg case shown to the Olvasti, their vault opened, and their word brought to the Reshpa.
+Link TheSunDevice() {
+    return {.name = "the sun device taken from the Reshpa outpost",
+            .steps = {{.kind = Kind::GoTo, .special = kKaprethPost},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kFirstEggCaseWorld},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::TakeNode, .field = State::FirstEggCaseAboard},
+                      {.kind = Kind::LeaveOrbit},
+                      {.kind = Kind::GoTo, .special = kOlvastiWorld},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kOlvastiStation},
+                      {.kind = Kind::GoTo, .special = kOlvastiVault},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kVaultMoon},
+                      {.kind = Kind::TakeNode, .field = State::VaultArchiveRead},
+                      {.kind = Kind::LeaveOrbit},
+                      {.kind = Kind::GoTo, .special = kOlvastiWorld},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kOlvastiStation},
+                      {.kind = Kind::GoTo, .special = kReshpaHome},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::GoTo, .special = kSunDeviceOutpost},
+                      {.kind = Kind::Orbit, .planet = kSiteWorld, .moon = kPlanetItself},
+                      {.kind = Kind::TakeNode, .field = State::SunDeviceAboard},
+                      {.kind = Kind::LeaveOrbit}},
+            .replies = {kKaprethPostQuestion,       kKaprethLeave,
+                        kKaprethPostQuestion,       kKaprethLeave,
+                        kKaprethPostQuestion,       kKaprethLeave,
+                        kOlvastiWhoAreYou,          kOlvastiWhyTheShield,
+                        kOlvastiReshpaQuestion,     kOlvastiReshpaQuestion + 2,
+                        kOlvastiReshpaQuestion + 4, kOlvastiTheReshpaSaid,
+                        kOlvastiNoEggQuickens,      kOlvastiWeCarryACase,
+                        kOlvastiShowTheCase,        kOlvastiWhatNow,
+                        kOlvastiIsThereAKey,        kOlvastiKeyFarewell,
+                        kOlvastiStageThreeFarewell, kReshpaTheCradle,
+                        kReshpaCradleFirst,         kReshpaCradleFirst + 1,
+                        kReshpaCradleFirst + 2,     kReshpaLeaveThinned},
+            .battles = {Outcome::Win},
+            .fields = {{State::CradleWayKnown, 1},
+                       {State::ReshpaGoneToCradle, 1},
+                       {State::SunDeviceGuardsBeaten, 1},
+                       {State::SunDeviceAboard, 1}},
+            .expect = [] { EXPECT_TRUE(Owns(Device::SunDevice)); }};
+}
+
 /// The links after the opening that may be taken in any order.
 std::vector<Link> FreeLinks() {
     return {
@@ -164,6 +309,17 @@ std::vector<Link> FreeLinks() {
          .battles = {Outcome::Win},
          .fields = {{State::TalkingPetFreed, 1}, {State::TalkingPetAboard, 1}, {State::AbductionPending, 0}},
          .expect = [] { EXPECT_TRUE(Owns(Device::TalkingPet)); }},
+        {.name = "the Zuvenne watch lifted by the Far Voice at their shrine",
+         .steps = {{.kind = Kind::GoTo, .special = kNaddrinWorld},
+                   {.kind = Kind::Orbit, .planet = kCasterPlanet, .moon = kCasterMoon},
+                   {.kind = Kind::TakeNode, .field = State::NaddrinCasterAboard},
+                   {.kind = Kind::LeaveOrbit},
+                   {.kind = Kind::GoTo, .special = kZuvenneShrine},
+                   {.kind = Kind::UseDevice, .device = Device::NaddrinCaster}},
+         .replies = {kZuvenneSpeakAsTheVoice, kZuvenneLeaveTheShrine},
+         .fields = {{State::NaddrinCasterAboard, 1}, {State::ZuvenneWatchLifted, 1}}},
+        TheSunDevice(),
+        TheBomb(),
     };
 }
 
@@ -285,7 +441,7 @@ TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
 
     std::vector<Link> road = MainRoad();
     // After the opening and after the freeing, the game goes on from a saved copy of itself.
-    for (const std::size_t link : {kOpeningLinks - 1, road.size() - 1})
+    for (const std::size_t link : {kOpeningLinks - 1, kFreeingLink})
         road[link].steps.push_back({.kind = Kind::SaveAndLoad});
     RoadDriver driver{player, game.sound, road};
     Play();
