@@ -217,7 +217,7 @@ TEST_F(SavedGames, ASaveInsideASystemRecordsTheFlagshipsPlace) {
 TEST_F(SavedGames, EveryKindOfPlaceSavesAndLoadsAsItWas) {
     PlayOn();
     const auto inSystem = [] {
-        for (const auto [race, slot] : {std::pair{Race::Kapreth, 1}, std::pair{Race::Yib, 2}}) {
+        for (const auto& [race, slot] : {std::pair{Race::Kapreth, 1}, std::pair{Race::Yib, 2}}) {
             SystemGroup& group = *AddSystemGroup(GameState.global.systemGroupQueue, static_cast<std::uint8_t>(race));
             group.slot = static_cast<std::uint8_t>(slot);
             group.alive = 1;

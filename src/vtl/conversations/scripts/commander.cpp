@@ -166,7 +166,7 @@ void OfferSupplies(ReplyHandler handler, bool lit) {
         OfferReply(GetState(State::FreeLanderGiven) == 0 ? ReplyNoLander : ReplyLanderLost, handler);
     if (GameState.flagship.fuel < kFuelWanted) {
         const std::uint16_t first = lit ? ReplyFuelLit : ReplyFuelDark;
-        OfferReply(GetState(State::FreeFuelGiven) == 0 ? first : ReplyFuelAgain, handler);
+        OfferReply(GetState(State::FreeFuelGiven) == 0 ? first : std::uint16_t{ReplyFuelAgain}, handler);
     }
 }
 
