@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdlib>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "sound/effects.h"
@@ -116,10 +115,6 @@ constexpr std::uint16_t kKaprethOutpostFight = 8;
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
 
-bool Before(CalendarDate a, CalendarDate b) {
-    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
-}
-
 /// What the checks of a link compare with.
 struct Noted {
     CalendarDate date;
@@ -132,18 +127,8 @@ void Note() {
 }
 
 CalendarDate DaysLater(CalendarDate date, int days) {
-    static constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int day = 0; day < days; ++day) {
-        const bool leap = date.year % 4 == 0 && (date.year % 100 != 0 || date.year % 400 == 0);
-        const int length = kMonthDays[date.month - 1U] + (date.month == 2 && leap ? 1 : 0);
-        if (++date.day > length) {
-            date.day = 1;
-            if (++date.month > 12) {
-                date.month = 1;
-                ++date.year;
-            }
-        }
-    }
+    for (int day = 0; day < days; ++day)
+        date = NextDay(date);
     return date;
 }
 
@@ -357,7 +342,7 @@ std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies
                     .fields = {{State::TalkingPetFreed, 0}, {State::TalkingPetAboard, 0}},
                     .expect = [] {
                         // Taken far away in the dark, and the Velgor have had their word there.
-                        EXPECT_FALSE(Before(Today(), DaysLater(noted.date, kAbductionDays)));
+                        EXPECT_GE(Today(), DaysLater(noted.date, kAbductionDays));
                         const Point at = FlagshipViewPoint();
                         EXPECT_LE(std::abs(at.x - kAbductionPoint.x), kNearAbductionPoint) << at.x;
                         EXPECT_LE(std::abs(at.y - kAbductionPoint.y), kNearAbductionPoint) << at.y;
@@ -394,7 +379,7 @@ protected:
             FreeGameQueues();
             ClearPlayerInputAll();
         });
-        EXPECT_TRUE(Before(last, kPruningDay));
+        EXPECT_LT(last, kPruningDay);
         EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
         EXPECT_FALSE(log.contains("AllocLink(): No more elements")) << log.text();
     }
