@@ -18,12 +18,10 @@
 #include "vtl/status/flagship_message.h"
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/screen_frame.h"
-#include "vtl/status/status_titles.h"
 #include "vtl/travel/encounter/encounter.h"
+#include "vtl/travel/flagship_place.h"
 #include "vtl/travel/groups/ship_groups.h"
-#include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/hyperspace/hyperspace_groups.h"
-#include "vtl/travel/stars/star_catalogue.h"
 
 ConversationDescriptor ActiveConversation;
 
@@ -74,12 +72,7 @@ void RepaintAroundCommWindow(ConversationId id) {
         DrawSpaceWindowBorder();
     }
     DrawFlagshipMessage(nullptr);
-    if (PreviousActivity.code() == ActivityCode::Hyperspace)
-        DrawStarCoordinates(DisplayToUniverse({GameState.flagship.x, GameState.flagship.y}));
-    else if (GameState.global.location.savedPlanet == 0 && CurrentStar != nullptr)
-        DrawStarCoordinates({CurrentStar->x, CurrentStar->y});
-    else
-        DrawStatusTitleText(GameState.flagship.locationName.data());
+    DrawFlagshipPlace(PreviousActivity.code());
 }
 
 void RunAfterTalkAndRelease() {

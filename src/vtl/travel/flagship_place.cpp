@@ -1,13 +1,12 @@
 #include "vtl/travel/flagship_place.h"
 
-#include "vtl/battle/battle_loop.h"
 #include "vtl/state/game_state.h"
 #include "vtl/status/status_titles.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
-void DrawFlagshipPlace() {
-    if (IsHyperspaceFlight())
+void DrawFlagshipPlace(ActivityCode activity) {
+    if (activity == ActivityCode::Hyperspace)
         DrawStarCoordinates(FlagshipViewPoint());
     else if (GameState.global.location.savedPlanet == 0 && CurrentStar)
         DrawStarCoordinates({CurrentStar->x, CurrentStar->y});

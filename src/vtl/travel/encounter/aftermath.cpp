@@ -24,15 +24,12 @@
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/screen_frame.h"
 #include "vtl/status/status_line.h"
-#include "vtl/status/status_titles.h"
 #include "vtl/travel/battle_queues.h"
 #include "vtl/travel/encounter/encounter.h"
 #include "vtl/travel/encounter/report_lines.h"
 #include "vtl/travel/encounter/salvage.h"
 #include "vtl/travel/flagship_place.h"
 #include "vtl/travel/groups/ship_groups.h"
-#include "vtl/travel/hyperspace/hyperspace_coords.h"
-#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
