@@ -45,6 +45,7 @@
 #include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/groups/group_files.h"
 #include "vtl/travel/groups/ship_groups.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -426,9 +427,17 @@ void RecordSystemPosition() {
 }
 
 void ExploreSolarSys() {
+    FlagshipRecord& flagship = GameState.flagship;
     if (!CurrentStar) {
-        LogFatal("ExploreSolarSys(): do not know where you are!");
+        // A loaded game, or a flagship carried here, knows only where it stands in hyperspace.
+        const Point at = DisplayToUniverse({flagship.x, flagship.y});
+        CurrentStar = FindStarNear(nullptr, at, 1, 1);
+        if (!CurrentStar)
+            LogFatal("ExploreSolarSys(): do not know where you are!");
     }
+    const DisplayPoint star = UniverseToDisplay({CurrentStar->x, CurrentStar->y});
+    flagship.x = star.x;
+    flagship.y = star.y;
     SystemVisit visit;
     visit.inputFunction = DoSystemInput;
     CurrentSystem = &visit;

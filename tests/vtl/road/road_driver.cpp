@@ -2,6 +2,7 @@
 
 #include <SDL_keysym.h>
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 #include "graphics/graphics_lock.h"
@@ -170,9 +171,11 @@ void RoadDriver::endLink() {
         EXPECT_EQ(GetState(field), value) << "state field " << field.first;
     if (link.expect)
         link.expect();
-    begun_ = false;
     ++current_;
-    if (current_ == road_.size())
+    // The next link begins at once, so that what it notes is what this one left.
+    if (current_ < road_.size())
+        beginLink();
+    else
         ActivityWord.set(ActivityFlag::Abort);
 }
 
@@ -192,7 +195,8 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
     if (step_ < link.steps.size()) {
         if (act(link.steps[step_]))
             ++step_;
-    } else if ((Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames) {
+    } else if (link.endsWhen ? link.endsWhen()
+                             : (Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames) {
         endLink();
     }
     acting_ = false;
@@ -245,6 +249,8 @@ bool RoadDriver::act(const Step& step) {
         return true;
     }
     case Step::Kind::UseDevice: {
+        if (InOrbitMenu())
+            return restfulSleeps_ >= kRestfulFrames && player_.finished() && useDeviceInOrbit(step.device);
         if (!Flying() || restfulSleeps_ < kRestfulFrames)
             return false;
         const MutexGuard graphics{GraphicsMutex};
@@ -261,6 +267,24 @@ bool RoadDriver::act(const Step& step) {
         return true;
     }
     return false;
+}
+
+bool RoadDriver::useDeviceInOrbit(Device device) {
+    std::array<std::uint8_t, kDeviceCount> owned{};
+    const int count = ListOwnedDevices(owned);
+    const auto at = std::find(owned.begin(), owned.begin() + count, static_cast<std::uint8_t>(device));
+    if (at == owned.begin() + count) {
+        ADD_FAILURE() << "device " << static_cast<int>(device) << " is not aboard";
+        return true;
+    }
+    // The menu's lines are planet scan, star map and the ship's sub-menu, whose second line is the devices; each
+    // menu that opens drops the keys pressed before it, so the player waits for it.
+    constexpr std::uint32_t kMenuOpens = 500;
+    player_.tap(SDLK_DOWN, 2).tap(SDLK_RETURN).wait(kMenuOpens).tap(SDLK_DOWN).tap(SDLK_RETURN).wait(kMenuOpens);
+    if (at != owned.begin())
+        player_.tap(SDLK_DOWN, static_cast<int>(at - owned.begin()));
+    player_.tap(SDLK_RETURN);
+    return true;
 }
 
 bool RoadDriver::goTo(const Step& step) {

@@ -38,7 +38,7 @@ struct Step {
         LeaveOrbit,    ///< From the orbit menu, back to the system.
         LeaveStarbase, ///< From the starbase menu, back to the system.
         SaveAndLoad,   ///< Flying in a system: the game is saved into a slot, and that slot loaded in its place.
-        UseDevice,     ///< Flying in a system: `device` is used, as the device menu uses it.
+        UseDevice,     ///< Flying in a system or in the orbit menu: `device` is used, as the device menu uses it.
         PassDays,      ///< Out of the system, the flagship waits in hyperspace until `amount` days have passed.
     };
     Kind kind;
@@ -61,6 +61,8 @@ struct Link {
     bool attack = false; ///< The red alerts of the link are answered by attacking, else by talking.
     std::vector<std::pair<StateField, int>> fields;
     std::function<void()> expect;
+    /// Where the link ends, when it is not where the flagship flies again once the steps are done.
+    std::function<bool()> endsWhen;
 };
 
 class RoadDriver {
@@ -85,6 +87,7 @@ private:
     bool goTo(const Step& step);
     bool meetInQuasispace();
     bool takeNode(const Step& step);
+    bool useDeviceInOrbit(Device device);
     bool passDays(const Step& step);
 
     ScriptedPlayer& player_;

@@ -22,10 +22,12 @@
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
 #include "vtl/station/starbase.h"
 #include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -111,6 +113,15 @@ constexpr std::uint16_t kKaprethPostQuestion = 55;
 constexpr std::uint16_t kKaprethWhoseOutpost = 4;
 constexpr std::uint16_t kKaprethWhyGuardIt = 6;
 constexpr std::uint16_t kKaprethOutpostFight = 8;
+
+constexpr std::uint16_t kStarbaseGoodbye = 235;
+constexpr int kSylloxWorldSystem = 17;
+constexpr int kSylloxWorld = 1;
+constexpr std::uint16_t kSylloxIntroduce = 31;
+constexpr std::uint16_t kSylloxAppraisal = 37;
+constexpr std::uint16_t kSylloxAcceptRebuild = 66;
+/// What the Syllox give the flagship they rebuild.
+constexpr std::uint32_t kRebuiltResourceUnits = 1000000;
 
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
@@ -269,6 +280,36 @@ Link TheSunDevice() {
             .expect = [] { EXPECT_TRUE(Owns(Device::SunDevice)); }};
 }
 
+/// The sun device shone on the sleeping Syllox world; with the TalkingPet free and the bomb aboard, the Syllox offer
+/// to rebuild the flagship, and take it to Earth's orbit. The link ends as the flagship arrives there.
+Link TheAwakeningAndRebuild() {
+    return {.name = "the Syllox woken by the sun device, and the flagship rebuilt",
+            .steps = {{.kind = Kind::GoTo, .special = kSylloxWorldSystem},
+                      {.kind = Kind::Orbit, .planet = kSylloxWorld, .moon = kPlanetItself},
+                      {.kind = Kind::UseDevice, .device = Device::SunDevice}},
+            .replies = {kSylloxIntroduce, kSylloxAppraisal, kSylloxAcceptRebuild},
+            .fields = {{State::SylloxAwake, 1},
+                       {State::SylloxWaking, 0},
+                       {State::FlagshipRefit, kRefitUnderWay},
+                       {State::BombAboard, 0}},
+            .expect =
+                [] {
+                    EXPECT_EQ(RaceFleetOp(Race::Syllox, FleetOp::GetAlliance), static_cast<int>(Alliance::Allied));
+                    EXPECT_EQ(GameState.flagship.resourceUnits, kRebuiltResourceUnits);
+                },
+            .endsWhen = [] { return CurrentStar == nullptr; }};
+}
+
+/// The refit at Halyard Station: fourteen days pass while it is done, and the flagship leaves the station.
+Link TheRefit() {
+    return {.name = "the refit at Halyard Station",
+            .before = Note,
+            .steps = {{.kind = Kind::LeaveStarbase}},
+            .replies = {kStarbaseGoodbye},
+            .fields = {{State::FlagshipRefit, kRefitDone}},
+            .expect = [] { EXPECT_EQ(Today(), DaysLater(noted.date, kRefitDays)); }};
+}
+
 /// The links after the opening that may be taken in any order.
 std::vector<Link> FreeLinks() {
     return {
@@ -313,6 +354,8 @@ std::vector<Link> MainRoad() {
     std::vector<Link> road = Opening();
     for (Link& link : FreeLinks())
         road.push_back(std::move(link));
+    road.push_back(TheAwakeningAndRebuild());
+    road.push_back(TheRefit());
     return road;
 }
 

@@ -20,6 +20,7 @@
 #include "vtl/state/state_files.h"
 #include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/groups/ship_groups.h"
+#include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
@@ -132,6 +133,22 @@ TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
     });
     ExploreSolarSys();
     EXPECT_TRUE(player.finished());
+}
+
+// A flagship set down by a story event, with no star of its own, enters the star it stands within a unit of, and is
+// put on that star's exact place.
+TEST_F(Exploration, AFlagshipWithNoStarEntersTheOneItStandsOn) {
+    const StarRecord& home = StarCatalogue()[kStar];
+    const DisplayPoint exact = UniverseToDisplay({home.x, home.y});
+    const DisplayPoint near = UniverseToDisplay({home.x + 1, home.y - 1});
+    GameState.flagship.x = near.x;
+    GameState.flagship.y = near.y;
+    CurrentStar = nullptr;
+    player.wait(200).then([] { ActivityWord.set(ActivityFlag::Abort); });
+    ExploreSolarSys();
+    EXPECT_EQ(CurrentStar, &home);
+    EXPECT_EQ(GameState.flagship.x, exact.x);
+    EXPECT_EQ(GameState.flagship.y, exact.y);
 }
 
 // A game loaded from the main menu into a system opens the load screen at once; leaving it without a game ends play.
