@@ -146,6 +146,9 @@ CalendarDate DaysLater(CalendarDate date, int days) {
 constexpr std::size_t kOpeningLinks = 3;
 /// The freeing of the TalkingPet, the third of the links after the opening.
 constexpr std::size_t kFreeingLink = kOpeningLinks + 2;
+/// The links that may be taken in any order, and the refit that follows the rebuild after them.
+constexpr std::size_t kFreeLinkCount = 6;
+constexpr std::size_t kRefitLink = kOpeningLinks + kFreeLinkCount + 1;
 
 /// The numbers of the game-state bits in which two games differ. The frames of grace after a battle in a system
 /// count down as the flagship flies, and a load that enters the system again flies other frames, so they are left out.
@@ -352,7 +355,9 @@ std::vector<Link> FreeLinks() {
 /// The main road, as far as it is played.
 std::vector<Link> MainRoad() {
     std::vector<Link> road = Opening();
-    for (Link& link : FreeLinks())
+    std::vector<Link> free = FreeLinks();
+    EXPECT_EQ(free.size(), kFreeLinkCount);
+    for (Link& link : free)
         road.push_back(std::move(link));
     road.push_back(TheAwakeningAndRebuild());
     road.push_back(TheRefit());
@@ -468,8 +473,8 @@ TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
     const GameStateBits unbroken = GameState.bits;
 
     std::vector<Link> road = MainRoad();
-    // After the opening and after the freeing, the game goes on from a saved copy of itself.
-    for (const std::size_t link : {kOpeningLinks - 1, kFreeingLink})
+    // After the opening, after the freeing and after the rebuild, the game goes on from a saved copy of itself.
+    for (const std::size_t link : {kOpeningLinks - 1, kFreeingLink, kRefitLink})
         road[link].steps.push_back({.kind = Kind::SaveAndLoad});
     RoadDriver driver{player, game.sound, road};
     Play();
