@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "vtl/state/game_state.h"
 #include "vtl/station/starbase.h"
 #include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/clock/event_queue.h"
+#include "vtl/travel/clock/fleet_movement.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
 
 namespace {
@@ -327,6 +330,35 @@ std::vector<Link> OpeningToTheAmbush(Outcome ambush) {
     return road;
 }
 
+/// Where the Nexari hunt ends: Earth's star.
+constexpr Point kNexariHuntsEnd{1752, 1450};
+constexpr int kDaysToTheLastHunt = 2;
+constexpr int kNexariPruningDone = 75;
+
+/// Every free fleet is gone and the Nexari stand at Earth's star; their next step comes due tomorrow.
+void LeaveTheNexariAlone() {
+    int index = -1;
+    for (RaceListEntry& fleet : GameState.global.raceList) {
+        if (static_cast<Race>(++index) != Race::Nexari)
+            DestroyRaceFleet(fleet);
+    }
+    RaceListEntry& nexari = *RaceFleet(Race::Nexari);
+    nexari.position = nexari.destination = kNexariHuntsEnd;
+    nexari.travelSteps = 0;
+    SetState(State::NexariHuntUnderWay, 1);
+    ScheduleEvent(EventTime::Relative, {.days = 1}, EventKind::AdvanceNexariHunt);
+}
+
+/// The opening, and then the Pruning completes while the flagship waits in hyperspace.
+std::vector<Link> OpeningToThePruning() {
+    std::vector<Link> road = Opening();
+    road.push_back({.name = "the last free fleet destroyed and the Nexari at Earth's star",
+                    .steps = {{.kind = Kind::PassDays},
+                              {.kind = Kind::Happen, .happen = LeaveTheNexariAlone},
+                              {.kind = Kind::PassDays, .amount = kDaysToTheLastHunt}}});
+    return road;
+}
+
 /// The opening, the Pembrik and then the Tizzek home without the Umbrith device: the TalkingPet gives the flagship
 /// away, and the Velgor take it.
 std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies) {
@@ -399,8 +431,19 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
         std::vector<Link> road;
         std::size_t linksDone;
         ConversationId lastTalk;
+        std::function<void(const RoadDriver&)> check;
     } cases[] = {
-        {"the flagship destroyed in the starbase ambush", OpeningToTheAmbush(Outcome::Lose), 2, CONV_ZUVENNE},
+        {"the flagship destroyed in the starbase ambush", OpeningToTheAmbush(Outcome::Lose), 2, CONV_ZUVENNE,
+         [](const RoadDriver&) {
+             EXPECT_EQ(GetState(State::AllianceFounded), 0);
+             EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+         }},
+        {"the Pruning completed at Earth's star", OpeningToThePruning(), kOpeningLinks, CONV_NEXARI,
+         [](const RoadDriver& driver) {
+             EXPECT_EQ(GetState(State::NexariTriumphant), 1);
+             ASSERT_FALSE(driver.talk.lines().empty());
+             EXPECT_EQ(driver.talk.lines().back(), kNexariPruningDone);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -409,8 +452,9 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
         EXPECT_EQ(driver.link(), c.linksDone);
         EXPECT_EQ(GameState.flagship.crew, kFlagshipLostCrew);
         EXPECT_NE(ActivityWord.code(), ActivityCode::GameWon);
-        EXPECT_EQ(GetState(State::AllianceFounded), 0);
-        EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+        EXPECT_TRUE(driver.talk.choices.empty()) << driver.talk.choices.size() << " replies were never asked for";
+        EXPECT_TRUE(PendingBattles.empty()) << PendingBattles.size() << " battles were never fought";
+        c.check(driver);
         ASSERT_FALSE(driver.talks().empty());
         EXPECT_EQ(driver.talks().back(), c.lastTalk);
     }
