@@ -19,6 +19,7 @@
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/control_mode.h"
 #include "vtl/devices/devices.h"
+#include "vtl/main_menu.h"
 #include "vtl/planets/lander/lander.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
@@ -359,6 +360,19 @@ std::vector<Link> OpeningToThePruning() {
     return road;
 }
 
+/// The flash of the bomb is at its whitest within this time; the menu fades in after the pause that follows it.
+constexpr std::uint32_t kBlastMilliseconds = 1000;
+constexpr std::uint32_t kAfterBlastMilliseconds = 4500;
+
+/// The opening and the bomb, and then the bomb is set off aboard.
+std::vector<Link> TheBombSetOffAboard() {
+    std::vector<Link> road = Opening();
+    road.push_back(TheBomb());
+    road.push_back(
+        {.name = "the bomb set off aboard", .steps = {{.kind = Kind::UseDevice, .device = Device::BrannocBomb}}});
+    return road;
+}
+
 /// The opening, the Pembrik and then the Tizzek home without the Umbrith device: the TalkingPet gives the flagship
 /// away, and the Velgor take it.
 std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies) {
@@ -443,6 +457,18 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
              EXPECT_EQ(GetState(State::NexariTriumphant), 1);
              ASSERT_FALSE(driver.talk.lines().empty());
              EXPECT_EQ(driver.talk.lines().back(), kNexariPruningDone);
+         }},
+        {"the bomb set off aboard", TheBombSetOffAboard(), kOpeningLinks + 1, CONV_KAPRETH,
+         [this](const RoadDriver&) {
+             EXPECT_EQ(GetState(State::BombIntact), 0);
+             EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+             EXPECT_EQ(GetState(State::BombAboard), 1);
+             // The menu comes up after a white flash, with the bomb gone; then the player quits.
+             player.wait(kBlastMilliseconds).then([] { EXPECT_EQ(ScreenPixel(9, 9), kWhite); });
+             player.wait(kAfterBlastMilliseconds).tap(SDLK_UP).tap(SDLK_RETURN);
+             EXPECT_FALSE(ChooseGame());
+             EXPECT_TRUE(player.finished());
+             EXPECT_EQ(GetState(State::BombAboard), 0);
          }},
     };
     for (const auto& c : cases) {
