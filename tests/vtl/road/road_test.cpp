@@ -396,6 +396,21 @@ std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies
     return road;
 }
 
+constexpr std::uint16_t kVelgorWhatCustodyMeans = 58;
+constexpr std::uint16_t kVelgorWeAccept = 62;
+constexpr int kVelgorTakenIntoCustody = 63;
+/// Long enough for a Velgor ship to find the flagship, waiting inside their sphere.
+constexpr int kDaysAmongTheVelgor = 30;
+
+/// The flagship given away to the Velgor, who meet it again in hyperspace; the captain accepts their custody.
+std::vector<Link> CustodyAccepted() {
+    std::vector<Link> road = ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday});
+    road.push_back({.name = "the Velgor custody accepted",
+                    .steps = {{.kind = Kind::PassDays, .amount = kDaysAmongTheVelgor}},
+                    .replies = {kVelgorWhatCustodyMeans, kVelgorWeAccept}});
+    return road;
+}
+
 class Road : public ScreenTest {
 protected:
     Road() = default;
@@ -469,6 +484,12 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
              EXPECT_FALSE(ChooseGame());
              EXPECT_TRUE(player.finished());
              EXPECT_EQ(GetState(State::BombAboard), 0);
+         }},
+        {"the Velgor custody accepted", CustodyAccepted(), kOpeningLinks + 2, CONV_VELGOR,
+         [](const RoadDriver& driver) {
+             EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+             ASSERT_FALSE(driver.talk.lines().empty());
+             EXPECT_EQ(driver.talk.lines().back(), kVelgorTakenIntoCustody);
          }},
     };
     for (const auto& c : cases) {
