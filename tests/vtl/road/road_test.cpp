@@ -411,6 +411,24 @@ std::vector<Link> CustodyAccepted() {
     return road;
 }
 
+constexpr int kSylloxWorldSystem = 17;
+constexpr int kSylloxWorld = 1;
+constexpr std::uint16_t kZuvenneWeFight = 83;
+
+/// The opening and the sun device, and then the Syllox world, where the Zuvenne still keep their watch: the link ends
+/// with the flagship flying in the system, never in orbit.
+std::vector<Link> ToTheWatchedSylloxWorld() {
+    std::vector<Link> road = Opening();
+    road.push_back(TheSunDevice());
+    road.push_back({.name = "the Syllox world kept by the Zuvenne watch",
+                    .steps = {{.kind = Kind::GoTo, .special = kSylloxWorldSystem},
+                              {.kind = Kind::Orbit, .planet = kSylloxWorld, .moon = kPlanetItself}},
+                    .replies = {kZuvenneWeFight},
+                    .battles = {Outcome::Win},
+                    .fields = {{State::ZuvenneWatchLifted, 0}, {State::SylloxAwake, 0}}});
+    return road;
+}
+
 class Road : public ScreenTest {
 protected:
     Road() = default;
@@ -533,6 +551,8 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
     } cases[] = {
         {"without the Umbrith device the TalkingPet gives the flagship away to the Velgor",
          ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday}), CONV_VELGOR},
+        {"without the Far Voice at the shrine the Zuvenne keep the Syllox world", ToTheWatchedSylloxWorld(),
+         CONV_ZUVENNE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
