@@ -429,6 +429,34 @@ std::vector<Link> ToTheWatchedSylloxWorld() {
     return road;
 }
 
+constexpr std::uint16_t kReshpaLeaveTheOutpost = 82;
+
+/// The sun device's road without the Reshpa home: the outpost keeps its endless guard, and the device stays below.
+std::vector<Link> ToTheOutpostWithoutTheDeal() {
+    Link link = TheSunDevice();
+    link.name = "the sun device outpost shut without the deal";
+    const auto home = std::ranges::find_if(
+        link.steps, [](const Step& step) { return step.kind == Kind::GoTo && step.special == kReshpaHome; });
+    link.steps.erase(home, home + 2);
+    const auto outpost = std::ranges::find_if(
+        link.steps, [](const Step& step) { return step.kind == Kind::GoTo && step.special == kSunDeviceOutpost; });
+    link.steps.erase(outpost + 2, link.steps.end());
+    // At the outpost the captain asks for the Cradle, and is refused there.
+    link.replies.erase(std::ranges::find(link.replies, kReshpaTheCradle), link.replies.end());
+    link.replies.push_back(kReshpaTheCradle);
+    link.replies.push_back(kReshpaLeaveTheOutpost);
+    link.battles.clear();
+    link.fields = {{State::CradleWayKnown, 1},
+                   {State::ReshpaOutpostDealAsked, 1},
+                   {State::ReshpaGoneToCradle, 0},
+                   {State::SunDeviceGuardsBeaten, 0},
+                   {State::SunDeviceAboard, 0}};
+    link.expect = [] { EXPECT_FALSE(Owns(Device::SunDevice)); };
+    std::vector<Link> road = Opening();
+    road.push_back(std::move(link));
+    return road;
+}
+
 class Road : public ScreenTest {
 protected:
     Road() = default;
@@ -553,6 +581,8 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
          ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday}), CONV_VELGOR},
         {"without the Far Voice at the shrine the Zuvenne keep the Syllox world", ToTheWatchedSylloxWorld(),
          CONV_ZUVENNE},
+        {"without the Reshpa sent to the Cradle the sun device outpost stays shut", ToTheOutpostWithoutTheDeal(),
+         CONV_RESHPA},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
