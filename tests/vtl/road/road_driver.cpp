@@ -265,6 +265,11 @@ bool RoadDriver::act(const Step& step) {
             return false;
         player_.tap(SDLK_UP).tap(SDLK_RETURN);
         return true;
+    case Step::Kind::Happen:
+        if (!(Flying() || InHyperspaceFlight()) || restfulSleeps_ < kRestfulFrames)
+            return false;
+        step.happen();
+        return true;
     }
     return false;
 }

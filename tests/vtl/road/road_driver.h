@@ -40,6 +40,7 @@ struct Step {
         SaveAndLoad,   ///< Flying in a system: the game is saved into a slot, and that slot loaded in its place.
         UseDevice,     ///< Flying in a system or in the orbit menu: `device` is used, as the device menu uses it.
         PassDays,      ///< Out of the system, the flagship waits in hyperspace until `amount` days have passed.
+        Happen,        ///< Flying in a system or in hyperspace, `happen` is done: what the galaxy does meanwhile.
     };
     Kind kind;
     int planet = 0;
@@ -48,6 +49,7 @@ struct Step {
     StateField field{0};
     int special = 0;
     Device device{};
+    std::function<void()> happen;
 };
 
 /// A link of the road: what the player does, with the replies and battles that it takes, then what must hold once

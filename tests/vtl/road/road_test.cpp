@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/control_mode.h"
 #include "vtl/devices/devices.h"
+#include "vtl/main_menu.h"
 #include "vtl/planets/lander/lander.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
@@ -26,6 +28,8 @@
 #include "vtl/state/game_state.h"
 #include "vtl/station/starbase.h"
 #include "vtl/travel/clock/calendar.h"
+#include "vtl/travel/clock/event_queue.h"
+#include "vtl/travel/clock/fleet_movement.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
@@ -375,6 +379,48 @@ std::vector<Link> OpeningToTheAmbush(Outcome ambush) {
     return road;
 }
 
+/// Where the Nexari hunt ends: Earth's star.
+constexpr Point kNexariHuntsEnd{1752, 1450};
+constexpr int kDaysToTheLastHunt = 2;
+constexpr int kNexariPruningDone = 75;
+
+/// Every free fleet is gone and the Nexari stand at Earth's star; their next step comes due tomorrow.
+void LeaveTheNexariAlone() {
+    int index = -1;
+    for (RaceListEntry& fleet : GameState.global.raceList) {
+        if (static_cast<Race>(++index) != Race::Nexari)
+            DestroyRaceFleet(fleet);
+    }
+    RaceListEntry& nexari = *RaceFleet(Race::Nexari);
+    nexari.position = nexari.destination = kNexariHuntsEnd;
+    nexari.travelSteps = 0;
+    SetState(State::NexariHuntUnderWay, 1);
+    ScheduleEvent(EventTime::Relative, {.days = 1}, EventKind::AdvanceNexariHunt);
+}
+
+/// The opening, and then the Pruning completes while the flagship waits in hyperspace.
+std::vector<Link> OpeningToThePruning() {
+    std::vector<Link> road = Opening();
+    road.push_back({.name = "the last free fleet destroyed and the Nexari at Earth's star",
+                    .steps = {{.kind = Kind::PassDays},
+                              {.kind = Kind::Happen, .happen = LeaveTheNexariAlone},
+                              {.kind = Kind::PassDays, .amount = kDaysToTheLastHunt}}});
+    return road;
+}
+
+/// The flash of the bomb is at its whitest within this time; the menu fades in after the pause that follows it.
+constexpr std::uint32_t kBlastMilliseconds = 1000;
+constexpr std::uint32_t kAfterBlastMilliseconds = 4500;
+
+/// The opening and the bomb, and then the bomb is set off aboard.
+std::vector<Link> TheBombSetOffAboard() {
+    std::vector<Link> road = Opening();
+    road.push_back(TheBomb());
+    road.push_back(
+        {.name = "the bomb set off aboard", .steps = {{.kind = Kind::UseDevice, .device = Device::BrannocBomb}}});
+    return road;
+}
+
 /// The opening, the Pembrik and then the Tizzek home without the Umbrith device: the TalkingPet gives the flagship
 /// away, and the Velgor take it.
 std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies) {
@@ -395,6 +441,67 @@ std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies
                         EXPECT_LE(std::abs(at.x - kAbductionPoint.x), kNearAbductionPoint) << at.x;
                         EXPECT_LE(std::abs(at.y - kAbductionPoint.y), kNearAbductionPoint) << at.y;
                     }});
+    return road;
+}
+
+constexpr std::uint16_t kVelgorWhatCustodyMeans = 58;
+constexpr std::uint16_t kVelgorWeAccept = 62;
+constexpr int kVelgorTakenIntoCustody = 63;
+/// Long enough for a Velgor ship to find the flagship, waiting inside their sphere.
+constexpr int kDaysAmongTheVelgor = 30;
+
+/// The flagship given away to the Velgor, who meet it again in hyperspace; the captain accepts their custody.
+std::vector<Link> CustodyAccepted() {
+    std::vector<Link> road = ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday});
+    road.push_back({.name = "the Velgor custody accepted",
+                    .steps = {{.kind = Kind::PassDays, .amount = kDaysAmongTheVelgor}},
+                    .replies = {kVelgorWhatCustodyMeans, kVelgorWeAccept}});
+    return road;
+}
+
+constexpr int kSylloxWorldSystem = 17;
+constexpr int kSylloxWorld = 1;
+constexpr std::uint16_t kZuvenneWeFight = 83;
+
+/// The opening and the sun device, and then the Syllox world, where the Zuvenne still keep their watch: the link ends
+/// with the flagship flying in the system, never in orbit.
+std::vector<Link> ToTheWatchedSylloxWorld() {
+    std::vector<Link> road = Opening();
+    road.push_back(TheSunDevice());
+    road.push_back({.name = "the Syllox world kept by the Zuvenne watch",
+                    .steps = {{.kind = Kind::GoTo, .special = kSylloxWorldSystem},
+                              {.kind = Kind::Orbit, .planet = kSylloxWorld, .moon = kPlanetItself}},
+                    .replies = {kZuvenneWeFight},
+                    .battles = {Outcome::Win},
+                    .fields = {{State::ZuvenneWatchLifted, 0}, {State::SylloxAwake, 0}}});
+    return road;
+}
+
+constexpr std::uint16_t kReshpaLeaveTheOutpost = 82;
+
+/// The sun device's road without the Reshpa home: the outpost keeps its endless guard, and the device stays below.
+std::vector<Link> ToTheOutpostWithoutTheDeal() {
+    Link link = TheSunDevice();
+    link.name = "the sun device outpost shut without the deal";
+    const auto home = std::ranges::find_if(
+        link.steps, [](const Step& step) { return step.kind == Kind::GoTo && step.special == kReshpaHome; });
+    link.steps.erase(home, home + 2);
+    const auto outpost = std::ranges::find_if(
+        link.steps, [](const Step& step) { return step.kind == Kind::GoTo && step.special == kSunDeviceOutpost; });
+    link.steps.erase(outpost + 2, link.steps.end());
+    // At the outpost the captain asks for the Cradle, and is refused there.
+    link.replies.erase(std::ranges::find(link.replies, kReshpaTheCradle), link.replies.end());
+    link.replies.push_back(kReshpaTheCradle);
+    link.replies.push_back(kReshpaLeaveTheOutpost);
+    link.battles.clear();
+    link.fields = {{State::CradleWayKnown, 1},
+                   {State::ReshpaOutpostDealAsked, 1},
+                   {State::ReshpaGoneToCradle, 0},
+                   {State::SunDeviceGuardsBeaten, 0},
+                   {State::SunDeviceAboard, 0}};
+    link.expect = [] { EXPECT_FALSE(Owns(Device::SunDevice)); };
+    std::vector<Link> road = Opening();
+    road.push_back(std::move(link));
     return road;
 }
 
@@ -447,8 +554,37 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
         std::vector<Link> road;
         std::size_t linksDone;
         ConversationId lastTalk;
+        std::function<void(const RoadDriver&)> check;
     } cases[] = {
-        {"the flagship destroyed in the starbase ambush", OpeningToTheAmbush(Outcome::Lose), 2, CONV_ZUVENNE},
+        {"the flagship destroyed in the starbase ambush", OpeningToTheAmbush(Outcome::Lose), 2, CONV_ZUVENNE,
+         [](const RoadDriver&) {
+             EXPECT_EQ(GetState(State::AllianceFounded), 0);
+             EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+         }},
+        {"the Pruning completed at Earth's star", OpeningToThePruning(), kOpeningLinks, CONV_NEXARI,
+         [](const RoadDriver& driver) {
+             EXPECT_EQ(GetState(State::NexariTriumphant), 1);
+             ASSERT_FALSE(driver.talk.lines().empty());
+             EXPECT_EQ(driver.talk.lines().back(), kNexariPruningDone);
+         }},
+        {"the bomb set off aboard", TheBombSetOffAboard(), kOpeningLinks + 1, CONV_KAPRETH,
+         [this](const RoadDriver&) {
+             EXPECT_EQ(GetState(State::BombIntact), 0);
+             EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+             EXPECT_EQ(GetState(State::BombAboard), 1);
+             // The menu comes up after a white flash, with the bomb gone; then the player quits.
+             player.wait(kBlastMilliseconds).then([] { EXPECT_EQ(ScreenPixel(9, 9), kWhite); });
+             player.wait(kAfterBlastMilliseconds).tap(SDLK_UP).tap(SDLK_RETURN);
+             EXPECT_FALSE(ChooseGame());
+             EXPECT_TRUE(player.finished());
+             EXPECT_EQ(GetState(State::BombAboard), 0);
+         }},
+        {"the Velgor custody accepted", CustodyAccepted(), kOpeningLinks + 2, CONV_VELGOR,
+         [](const RoadDriver& driver) {
+             EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+             ASSERT_FALSE(driver.talk.lines().empty());
+             EXPECT_EQ(driver.talk.lines().back(), kVelgorTakenIntoCustody);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -457,8 +593,9 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
         EXPECT_EQ(driver.link(), c.linksDone);
         EXPECT_EQ(GameState.flagship.crew, kFlagshipLostCrew);
         EXPECT_NE(ActivityWord.code(), ActivityCode::GameWon);
-        EXPECT_EQ(GetState(State::AllianceFounded), 0);
-        EXPECT_EQ(GetState(State::NexariTriumphant), 0);
+        EXPECT_TRUE(driver.talk.choices.empty()) << driver.talk.choices.size() << " replies were never asked for";
+        EXPECT_TRUE(PendingBattles.empty()) << PendingBattles.size() << " battles were never fought";
+        c.check(driver);
         ASSERT_FALSE(driver.talks().empty());
         EXPECT_EQ(driver.talks().back(), c.lastTalk);
     }
@@ -490,6 +627,10 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
     } cases[] = {
         {"without the Umbrith device the TalkingPet gives the flagship away to the Velgor",
          ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday}), CONV_VELGOR},
+        {"without the Far Voice at the shrine the Zuvenne keep the Syllox world", ToTheWatchedSylloxWorld(),
+         CONV_ZUVENNE},
+        {"without the Reshpa sent to the Cradle the sun device outpost stays shut", ToTheOutpostWithoutTheDeal(),
+         CONV_RESHPA},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
