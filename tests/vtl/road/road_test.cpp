@@ -459,8 +459,6 @@ std::vector<Link> CustodyAccepted() {
     return road;
 }
 
-constexpr int kSylloxWorldSystem = 17;
-constexpr int kSylloxWorld = 1;
 constexpr std::uint16_t kZuvenneWeFight = 83;
 
 /// The opening and the sun device, and then the Syllox world, where the Zuvenne still keep their watch: the link ends
