@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sound/effects.h"
@@ -22,6 +24,7 @@
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
 #include "vtl/station/starbase.h"
 #include "vtl/travel/clock/calendar.h"
@@ -350,6 +353,69 @@ std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies
     return road;
 }
 
+// From the refit to the ending.
+
+constexpr int kStronghold = 29;
+constexpr std::uint16_t kPetSpeakToThem = 74;
+/// The crew that the rebuilt flagship takes aboard at the station, with its unlimited resources.
+constexpr int kRefitCrew = 100;
+constexpr std::uint32_t kSylloxResources = 1000000;
+constexpr std::uint32_t kSylloxFuel = 1000;
+
+/// Until the road plays the awakening, the rebuild and the refit, a new game is put where they leave it: the fields
+/// that the links after them read, as the links before set them. The flagship is the one the Syllox rebuild for a
+/// captain of the alliance, with its hold and crew quarters stripped and the bomb built in.
+void StandWhereTheRefitLeavesTheGame() {
+    using enum FlagshipModule;
+    for (const StateField field :
+         {State::StarbasePowered, State::MoonbaseTaken, State::MoonbaseReported, State::AllianceFounded,
+          State::TalkingPetAskedFor, State::UmbrithDeviceTaken, State::UmbrithDeviceAboard, State::TalkingPetFreed,
+          State::TalkingPetAboard, State::BrannocAllied, State::BombGuardsBeaten, State::SunDeviceTaken,
+          State::SunDeviceAboard, State::ZuvenneWatchLifted, State::SylloxWaking, State::SylloxAwake})
+        SetState(field, 1);
+    RaceFleetOp(Race::Syllox, FleetOp::Ally);
+    SetState(State::BombAboard, 0);
+    SetState(State::FlagshipRefit, kRefitDone);
+
+    FlagshipRecord& flagship = GameState.flagship;
+    flagship.moduleSlots.fill(EmptyModuleSlot);
+    constexpr std::array kSylloxHull{SylloxVaneFore, SylloxVaneAft, SylloxConduit,  SylloxLattice, BombHousing,
+                                     SylloxLattice,  SylloxConduit, SylloxVaneFore, SylloxVaneAft, SylloxCore};
+    std::ranges::copy(kSylloxHull, flagship.moduleSlots.begin());
+    flagship.driveSlots.fill(DriveUnit);
+    flagship.jetSlots.fill(JetUnit);
+    flagship.minerals.fill(0);
+    flagship.cargoTotal = 0;
+    flagship.crew = 0;
+    flagship.landers = 0;
+    flagship.resourceUnits = kSylloxResources;
+    flagship.fuel = kSylloxFuel;
+}
+
+Link TheRefitDone() {
+    return {.name = "the game as the refit leaves it",
+            .before = StandWhereTheRefitLeavesTheGame,
+            .steps = {{.kind = Kind::Crew, .amount = kRefitCrew}},
+            .fields = {{State::FlagshipRefit, kRefitDone}, {State::TalkingPetAboard, 1}, {State::BombAboard, 0}}};
+}
+
+Link TheVisit() {
+    return {.name = "the guard ring sent away by the TalkingPet at the stronghold",
+            .steps = {{.kind = Kind::GoTo, .special = kStronghold},
+                      {.kind = Kind::UseDevice, .device = Device::TalkingPet}},
+            .replies = {kPetSpeakToThem},
+            .fields = {{State::StrongholdFound, 1}, {State::NexariBattleDecided, 1}}};
+}
+
+/// The road from the refit, as far as `links` of the visit, the guard fight, the final battle and the ending.
+std::vector<Link> FromTheRefit(std::size_t links) {
+    std::vector<Link> road{TheRefitDone()};
+    for (Link& link : std::vector<Link>{TheVisit()})
+        if (road.size() <= links)
+            road.push_back(std::move(link));
+    return road;
+}
+
 class Road : public ScreenTest {
 protected:
     Road() = default;
@@ -451,6 +517,14 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
         ASSERT_FALSE(driver.talks().empty());
         EXPECT_EQ(driver.talks().back(), c.lastTalk);
     }
+}
+
+TEST_F(Road, FromTheRefitTheStoryEndsAsItTellsIt) {
+    std::vector<Link> road = FromTheRefit(1);
+    const std::size_t links = road.size();
+    RoadDriver driver{player, game.sound, std::move(road)};
+    Play();
+    EXPECT_EQ(driver.link(), links);
 }
 
 } // namespace
