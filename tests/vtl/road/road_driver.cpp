@@ -192,10 +192,16 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
     if (step_ < link.steps.size()) {
         if (act(link.steps[step_]))
             ++step_;
-    } else if ((Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames) {
+    } else if (linkOver(link)) {
         endLink();
     }
     acting_ = false;
+}
+
+bool RoadDriver::linkOver(const Link& link) const {
+    if (link.over)
+        return link.over();
+    return (Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames;
 }
 
 bool RoadDriver::act(const Step& step) {

@@ -61,6 +61,8 @@ struct Link {
     bool attack = false; ///< The red alerts of the link are answered by attacking, else by talking.
     std::vector<std::pair<StateField, int>> fields;
     std::function<void()> expect;
+    /// When the link is over, in place of the flagship flying again: for the links that end in a battle or a show.
+    std::function<bool()> over;
 };
 
 class RoadDriver {
@@ -86,6 +88,7 @@ private:
     bool meetInQuasispace();
     bool takeNode(const Step& step);
     bool passDays(const Step& step);
+    bool linkOver(const Link& link) const;
 
     ScriptedPlayer& player_;
     HeadlessSound& sound_;

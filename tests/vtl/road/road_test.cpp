@@ -356,7 +356,10 @@ std::vector<Link> ToTheTizzekUnshielded(std::vector<std::uint16_t> velgorReplies
 // From the refit to the ending.
 
 constexpr int kStronghold = 29;
+constexpr int kStrongholdPlanet = 4;
+constexpr int kStrongholdMoon = 0;
 constexpr std::uint16_t kPetSpeakToThem = 74;
+constexpr std::uint16_t kFinalBattleWithEncounter = 0x401;
 /// The crew that the rebuilt flagship takes aboard at the station, with its unlimited resources.
 constexpr int kRefitCrew = 100;
 constexpr std::uint32_t kSylloxResources = 1000000;
@@ -407,10 +410,22 @@ Link TheVisit() {
             .fields = {{State::StrongholdFound, 1}, {State::NexariBattleDecided, 1}}};
 }
 
+bool FinalBattleBegins() {
+    return ActivityWord.load().bits() == kFinalBattleWithEncounter;
+}
+
+Link TheGuardFight() {
+    return {.name = "the Velgor and Nexari guards of the stronghold destroyed",
+            .steps = {{.kind = Kind::Orbit, .planet = kStrongholdPlanet, .moon = kStrongholdMoon}},
+            .battles = {Outcome::Win},
+            .attack = true,
+            .over = FinalBattleBegins};
+}
+
 /// The road from the refit, as far as `links` of the visit, the guard fight, the final battle and the ending.
 std::vector<Link> FromTheRefit(std::size_t links) {
     std::vector<Link> road{TheRefitDone()};
-    for (Link& link : std::vector<Link>{TheVisit()})
+    for (Link& link : std::vector<Link>{TheVisit(), TheGuardFight()})
         if (road.size() <= links)
             road.push_back(std::move(link));
     return road;
@@ -520,7 +535,7 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
 }
 
 TEST_F(Road, FromTheRefitTheStoryEndsAsItTellsIt) {
-    std::vector<Link> road = FromTheRefit(1);
+    std::vector<Link> road = FromTheRefit(2);
     const std::size_t links = road.size();
     RoadDriver driver{player, game.sound, std::move(road)};
     Play();
