@@ -3,11 +3,15 @@
 #include <SDL_keysym.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 #include "graphics/graphics_lock.h"
 #include "tests/sound/fixtures/headless_sound.h"
 #include "tests/vtl/fixtures/scripted_player.h"
 #include "vtl/battle/battle_loop.h"
+#include "vtl/battle/damage.h"
+#include "vtl/battle/engine/element.h"
 #include "vtl/battle/ship/combat_ship.h"
 #include "vtl/battle/ship/ship_descriptor.h"
 #include "vtl/input_loop.h"
@@ -68,6 +72,70 @@ void DestroyTheAliens() {
     SideShipsLeft[1] = 0;
 }
 
+/// A battle that the road has the game fight, and whether its field has been seen yet.
+std::optional<Outcome> fighting;
+bool fightSeen = false;
+
+CombatShip* ShipOnField(int side, ShipId id) {
+    for (CombatShip& ship : SideShipQueues[static_cast<std::size_t>(side)])
+        if (ship.element && (id == ShipId::None || ship.shipId == id))
+            return &ship;
+    return nullptr;
+}
+
+/// The station's generators are destroyed by the battle's own damage, and once its core has turned black the flagship
+/// is set down on it, for the core's collision to end the battle. A core that lets it go on is given up on.
+void StrikeTheCore() {
+    const CombatShip* station = ShipOnField(1, ShipId::None);
+    CombatShip* flagship = ShipOnField(0, ShipId::Flagship);
+    if (!station || !flagship)
+        return;
+    Element* core = nullptr;
+    for (Element& element : ElementQueue) {
+        if (element.isShip() || element.owner != station)
+            continue;
+        if (element.next.images == &station->descriptor->specialFrames && element.hitPoints > 0 &&
+            !element.hasFiniteLife()) {
+            DamageElement(element, element.hitPoints);
+            ++LastFought.generatorsDestroyed;
+        } else if (element.next.images == &station->descriptor->shipFrames && element.isSolid()) {
+            core = &element;
+        }
+    }
+    // Only a ship that has finished warping in can touch the core.
+    Element& ship = *flagship->element;
+    if (!core || core->prim().kind != PrimKind::FilledStamp || !ship.isSolid() || ship.hasFiniteLife())
+        return;
+    if (LastFought.framesAtTheCore == kMostFramesAtTheCore)
+        return;
+    ++LastFought.framesAtTheCore;
+    ship.current.position = ship.next.position = core->next.position;
+}
+
+/// In each frame of a battle that the road has fought, what the player does in it. True while the flagship is yet
+/// to be chosen from the ships of the player's side.
+bool FightForThePlayer() {
+    if (!fighting)
+        return false;
+    if (!IsCombat() || !ActivityWord.has(ActivityFlag::BattleRunning)) {
+        if (std::exchange(fightSeen, false))
+            fighting.reset();
+        return false;
+    }
+    fightSeen = true;
+    if (++LastFought.frames == kMostFoughtFrames) {
+        ADD_FAILURE() << "The battle did not end: " << LastFought.generatorsDestroyed << " generators destroyed, "
+                      << LastFought.framesAtTheCore << " frames at the core";
+        ActivityWord.set(ActivityFlag::Abort);
+        return false;
+    }
+    const MutexGuard graphics{GraphicsMutex};
+    if (!ShipOnField(0, ShipId::None))
+        return true;
+    StrikeTheCore();
+    return false;
+}
+
 bool DecideBattle() {
     if (PendingBattles.empty()) {
         ADD_FAILURE() << "A battle began that the road does not expect";
@@ -84,6 +152,11 @@ bool DecideBattle() {
         GameState.flagship.crew = kFlagshipLostCrew;
         SideShipsLeft[0] = 0;
         break;
+    case Outcome::StrikeTheCore:
+        fighting = outcome;
+        fightSeen = false;
+        LastFought = {};
+        return false;
     }
     return true;
 }
@@ -136,6 +209,7 @@ RoadDriver::RoadDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector
     SetBattleOutcomeHook(DecideBattle);
     SetKeyWaitsAnswered(true);
     PendingBattles.clear();
+    fighting.reset();
     player_.onSleep = [this](std::uint32_t milliseconds) { onSleep(milliseconds); };
 }
 
@@ -183,6 +257,12 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
         restfulSleeps_ = 0;
     else if (milliseconds >= kShortestFrameMilliseconds)
         ++restfulSleeps_;
+    // The ship picker opens on the flagship.
+    if (FightForThePlayer() && player_.finished())
+        player_.wait(kFrameSleepMilliseconds).tap(SDLK_RETURN);
+    // Once the road is done, every screen is left as soon as it comes up.
+    if (current_ >= road_.size())
+        ActivityWord.set(ActivityFlag::Abort);
     if (acting_ || current_ >= road_.size())
         return;
     acting_ = true;

@@ -24,7 +24,18 @@ class ScriptedPlayer;
 class HeadlessSound;
 
 /// What a battle comes to.
-enum class Outcome { Win, Lose };
+enum class Outcome {
+    Win,
+    Lose,
+    /// Fought: the station's generators are destroyed, then the flagship is put on its core each frame until the
+    /// battle ends, or for kMostFramesAtTheCore frames, after which the game is abandoned.
+    StrikeTheCore,
+};
+
+/// How long the flagship stays on a black core that does not end the battle.
+inline constexpr int kMostFramesAtTheCore = 40;
+/// The frames that a fought battle may last before the game is abandoned.
+inline constexpr int kMostFoughtFrames = 2000;
 
 /// One thing the player does.
 struct Step {
@@ -106,3 +117,11 @@ private:
 
 /// The battles still to be decided, in turn.
 inline std::deque<Outcome> PendingBattles;
+
+/// What the driver saw of the last battle that it fought for the player.
+struct FoughtBattle {
+    int frames = 0;
+    int generatorsDestroyed = 0;
+    int framesAtTheCore = 0; ///< Frames that began with the flagship on the black core.
+};
+inline FoughtBattle LastFought;

@@ -17,9 +17,11 @@
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/road/road_driver.h"
 #include "vtl/activity_loop.h"
+#include "vtl/battle/battle_loop.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/control_mode.h"
 #include "vtl/devices/devices.h"
+#include "vtl/main_menu.h"
 #include "vtl/planets/lander/lander.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
@@ -360,6 +362,7 @@ constexpr int kStrongholdPlanet = 4;
 constexpr int kStrongholdMoon = 0;
 constexpr std::uint16_t kPetSpeakToThem = 74;
 constexpr std::uint16_t kFinalBattleWithEncounter = 0x401;
+constexpr int kGeneratorCount = 8;
 /// The crew that the rebuilt flagship takes aboard at the station, with its unlimited resources.
 constexpr int kRefitCrew = 100;
 constexpr std::uint32_t kSylloxResources = 1000000;
@@ -422,10 +425,23 @@ Link TheGuardFight() {
             .over = FinalBattleBegins};
 }
 
+Link TheFinalBattle() {
+    return {.name = "the station's generators destroyed and its core struck",
+            .battles = {Outcome::StrikeTheCore},
+            .expect =
+                [] {
+                    EXPECT_EQ(LastFought.generatorsDestroyed, kGeneratorCount);
+                    EXPECT_GT(LastFought.framesAtTheCore, 0);
+                    EXPECT_LT(LastFought.framesAtTheCore, kMostFramesAtTheCore);
+                    EXPECT_NE(GameState.flagship.crew, kFlagshipLostCrew);
+                },
+            .over = [] { return ActivityWord.code() == ActivityCode::GameWon; }};
+}
+
 /// The road from the refit, as far as `links` of the visit, the guard fight, the final battle and the ending.
 std::vector<Link> FromTheRefit(std::size_t links) {
     std::vector<Link> road{TheRefitDone()};
-    for (Link& link : std::vector<Link>{TheVisit(), TheGuardFight()})
+    for (Link& link : std::vector<Link>{TheVisit(), TheGuardFight(), TheFinalBattle()})
         if (road.size() <= links)
             road.push_back(std::move(link));
     return road;
@@ -439,11 +455,12 @@ protected:
         PendingActivity = Activity{};
     }
 
-    /// A new game, played through the game loop until the road is done.
-    void Play() {
+    /// A new game, played through the game loop until the road is done; with `thenTheMenu`, what the game shows after
+    /// a game follows it, up to the main menu.
+    void Play(bool thenTheMenu = false) {
         const std::uint32_t gravesBefore = LogKeptLineCount();
         CalendarDate last;
-        PlayOnGameThread([&last] {
+        PlayOnGameThread([&last, thenTheMenu] {
             // As the game sets a game up.
             SideControlMode = {kHumanControl, kBestComputerControl};
             ASSERT_TRUE(SetPlayerInputAll());
@@ -459,6 +476,8 @@ protected:
             UnloadLanderGraphics();
             FreeGameQueues();
             ClearPlayerInputAll();
+            if (thenTheMenu)
+                ChooseGame();
         });
         EXPECT_LT(last, kPruningDay);
         EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
@@ -535,10 +554,10 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
 }
 
 TEST_F(Road, FromTheRefitTheStoryEndsAsItTellsIt) {
-    std::vector<Link> road = FromTheRefit(2);
+    std::vector<Link> road = FromTheRefit(3);
     const std::size_t links = road.size();
     RoadDriver driver{player, game.sound, std::move(road)};
-    Play();
+    Play(true);
     EXPECT_EQ(driver.link(), links);
 }
 
