@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "graphics/graphics_lock.h"
+#include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/sound/fixtures/headless_sound.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/scripted_player.h"
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/damage.h"
@@ -340,6 +342,10 @@ bool RoadDriver::act(const Step& step) {
     }
     case Step::Kind::PassDays:
         return restfulSleeps_ >= kRestfulFrames && passDays(step);
+    case Step::Kind::Slides:
+        return watchSlides(step);
+    case Step::Kind::Talks:
+        return awaitTalks(step);
     case Step::Kind::LeaveStarbase:
         if (!AtStarbaseMenu() || restfulSleeps_ < kRestfulFrames || !player_.finished())
             return false;
@@ -400,6 +406,41 @@ bool RoadDriver::passDays(const Step& step) {
     if (Today() < until)
         return false;
     waitFrom_.reset();
+    return true;
+}
+
+bool RoadDriver::watchSlides(const Step& step) {
+    // A slide fills the screen, with the caption's letters in the band at its foot.
+    constexpr Rect kPictureArea{{0, 0}, {ScreenWidth, 192}};
+    constexpr Rect kCaptionBand{{0, 192}, {ScreenWidth, 46}};
+    constexpr std::size_t kPictureColours = 100;
+    constexpr std::size_t kCaptionColours = 6;
+    // Each caption stays for seconds; a look at the screen every half second meets every one.
+    constexpr Ticks kBetweenLooks = kTicksPerSecond / 2;
+    if (!talksFrom_)
+        talksFrom_ = talks_.size();
+    if (talks_.size() > *talksFrom_) {
+        EXPECT_GE(slides_.size(), static_cast<std::size_t>(step.amount)) << "captioned pictures in the show";
+        slides_.clear();
+        return true;
+    }
+    if (Time_Now() < lastLook_ + kBetweenLooks)
+        return false;
+    lastLook_ = Time_Now();
+    if (ScreenColours(kPictureArea) > kPictureColours && ScreenColours(kCaptionBand) > kCaptionColours) {
+        std::vector<Color> picture = ScreenPixels(kPictureArea);
+        if (std::ranges::find(slides_, picture) == slides_.end())
+            slides_.push_back(std::move(picture));
+    }
+    return false;
+}
+
+bool RoadDriver::awaitTalks(const Step& step) {
+    if (!talksFrom_)
+        talksFrom_ = talks_.size();
+    if (talking != 0 || talks_.size() < *talksFrom_ + static_cast<std::size_t>(step.amount))
+        return false;
+    talksFrom_.reset();
     return true;
 }
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/color.h"
 #include "graphics/geometry.h"
+#include "support/clock.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/devices/devices.h"
@@ -51,6 +53,8 @@ struct Step {
         SaveAndLoad,   ///< Flying in a system: the game is saved into a slot, and that slot loaded in its place.
         UseDevice,     ///< Flying in a system: `device` is used, as the device menu uses it.
         PassDays,      ///< Out of the system, the flagship waits in hyperspace until `amount` days have passed.
+        Slides,        ///< A slide show; by the next talk it has shown at least `amount` captioned pictures.
+        Talks,         ///< Until `amount` talks have been held since the step, or the show before it, began.
     };
     Kind kind;
     int planet = 0;
@@ -100,6 +104,8 @@ private:
     bool takeNode(const Step& step);
     bool passDays(const Step& step);
     bool linkOver(const Link& link) const;
+    bool watchSlides(const Step& step);
+    bool awaitTalks(const Step& step);
 
     ScriptedPlayer& player_;
     HeadlessSound& sound_;
@@ -113,6 +119,9 @@ private:
     Point nodeAt_{};                       ///< Where the lander is to take its node, on its surface.
     std::optional<CalendarDate> waitFrom_; ///< The day the flagship began to wait in hyperspace.
     std::vector<ConversationId> talks_;
+    std::vector<std::vector<Color>> slides_; ///< The captioned pictures of the show being watched.
+    Ticks lastLook_ = 0;                     ///< When the screen of the show was last looked at.
+    std::optional<std::size_t> talksFrom_;   ///< How many talks had been held as the step or the show began.
 };
 
 /// The battles still to be decided, in turn.

@@ -363,10 +363,16 @@ constexpr int kStrongholdMoon = 0;
 constexpr std::uint16_t kPetSpeakToThem = 74;
 constexpr std::uint16_t kFinalBattleWithEncounter = 0x401;
 constexpr int kGeneratorCount = 8;
+constexpr int kEndingPictures = 5;
 /// The crew that the rebuilt flagship takes aboard at the station, with its unlimited resources.
 constexpr int kRefitCrew = 100;
 constexpr std::uint32_t kSylloxResources = 1000000;
 constexpr std::uint32_t kSylloxFuel = 1000;
+
+/// The old friends and foes who speak over the credits, in turn.
+constexpr std::array kParade{CONV_HIMBALO, CONV_TALKINGPET, CONV_YIB,    CONV_BRANNOC, CONV_EMROKAI,
+                             CONV_DABRONE, CONV_OLVASTI,    CONV_GARNUK, CONV_WELLIBO, CONV_CORRASK,
+                             CONV_KAPRETH, CONV_VELGOR,     CONV_JEEL,   CONV_NEXARI,  CONV_PEMBRIK};
 
 /// Until the road plays the awakening, the rebuild and the refit, a new game is put where they leave it: the fields
 /// that the links after them read, as the links before set them. The flagship is the one the Syllox rebuild for a
@@ -438,10 +444,17 @@ Link TheFinalBattle() {
             .over = [] { return ActivityWord.code() == ActivityCode::GameWon; }};
 }
 
+Link TheEnding() {
+    return {.name = "the ending's slides and the parade over the credits",
+            .steps = {{.kind = Kind::Slides, .amount = kEndingPictures},
+                      {.kind = Kind::Talks, .amount = static_cast<int>(kParade.size())}},
+            .over = [] { return true; }};
+}
+
 /// The road from the refit, as far as `links` of the visit, the guard fight, the final battle and the ending.
 std::vector<Link> FromTheRefit(std::size_t links) {
     std::vector<Link> road{TheRefitDone()};
-    for (Link& link : std::vector<Link>{TheVisit(), TheGuardFight(), TheFinalBattle()})
+    for (Link& link : std::vector<Link>{TheVisit(), TheGuardFight(), TheFinalBattle(), TheEnding()})
         if (road.size() <= links)
             road.push_back(std::move(link));
     return road;
@@ -554,11 +567,14 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
 }
 
 TEST_F(Road, FromTheRefitTheStoryEndsAsItTellsIt) {
-    std::vector<Link> road = FromTheRefit(3);
+    std::vector<Link> road = FromTheRefit(4);
     const std::size_t links = road.size();
     RoadDriver driver{player, game.sound, std::move(road)};
     Play(true);
     EXPECT_EQ(driver.link(), links);
+    const std::vector<ConversationId>& talks = driver.talks();
+    ASSERT_GE(talks.size(), kParade.size());
+    EXPECT_TRUE(std::equal(kParade.begin(), kParade.end(), talks.end() - static_cast<std::ptrdiff_t>(kParade.size())));
 }
 
 } // namespace
