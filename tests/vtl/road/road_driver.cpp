@@ -63,8 +63,11 @@ void WatchTalk(ConversationId id) {
     --talking;
 }
 
-/// Every ship of the aliens' side dies: their crews are written back as 0, as the battle's own bookkeeping does.
+/// Every ship of the aliens' side dies: their crews are written back as 0, as the battle's own bookkeeping does. A side
+/// of endless ships is the exception: each that dies comes back whole, so it is still there when the player leaves.
 void DestroyTheAliens() {
+    if (SideHasEndlessShips(1))
+        return;
     for (CombatShip& ship : SideShipQueues[1]) {
         if (ship.descriptor)
             ship.descriptor->info.crew = 0;

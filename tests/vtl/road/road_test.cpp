@@ -368,6 +368,9 @@ constexpr int kEndingPictures = 5;
 constexpr int kRefitCrew = 100;
 constexpr std::uint32_t kSylloxResources = 1000000;
 constexpr std::uint32_t kSylloxFuel = 1000;
+/// How often the stronghold's endless guard is beaten, with the final battle still not begun, to show that it never
+/// begins.
+constexpr int kGuardAttempts = 3;
 
 /// The old friends and foes who speak over the credits, in turn.
 constexpr std::array kParade{CONV_HIMBALO, CONV_TALKINGPET, CONV_YIB,    CONV_BRANNOC, CONV_EMROKAI,
@@ -457,6 +460,39 @@ std::vector<Link> FromTheRefit(std::size_t links) {
     for (Link& link : std::vector<Link>{TheVisit(), TheGuardFight(), TheFinalBattle(), TheEnding()})
         if (road.size() <= links)
             road.push_back(std::move(link));
+    return road;
+}
+
+/// Without the visit the stronghold keeps one endless guard: each time it is destroyed it comes back, the flagship is
+/// sent back to the system, and the final battle never comes.
+std::vector<Link> TheGuardsWithoutTheVisit() {
+    std::vector<Link> road{TheRefitDone()};
+    Link fight{.name = "the stronghold's guard beaten again and again",
+               .steps = {{.kind = Kind::GoTo, .special = kStronghold}},
+               .attack = true,
+               .fields = {{State::NexariBattleDecided, 0}},
+               .expect = [] { EXPECT_NE(ActivityWord.code(), ActivityCode::FinalBattle); }};
+    for (int attempt = 0; attempt < kGuardAttempts; ++attempt) {
+        fight.steps.push_back({.kind = Kind::Orbit, .planet = kStrongholdPlanet, .moon = kStrongholdMoon});
+        fight.battles.push_back(Outcome::Win);
+    }
+    road.push_back(std::move(fight));
+    return road;
+}
+
+/// With the refit left unfinished the flagship cannot destroy the station: its black core only bounces it.
+std::vector<Link> TheCoreUnarmed() {
+    std::vector<Link> road = FromTheRefit(3);
+    Link& battle = road.back();
+    battle.name = "the black core struck by a flagship that the refit did not finish";
+    // The station would take the flagship in for the refit at once; here the battle is met without it.
+    battle.before = [] { SetState(State::FlagshipRefit, kRefitUnderWay); };
+    battle.expect = [] {
+        EXPECT_EQ(LastFought.generatorsDestroyed, kGeneratorCount);
+        EXPECT_EQ(GetState(State::BombArmed), 0);
+        EXPECT_TRUE(ActivityWord.has(ActivityFlag::BattleRunning));
+    };
+    battle.over = [] { return LastFought.framesAtTheCore == kMostFramesAtTheCore; };
     return road;
 }
 
@@ -555,6 +591,8 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
     } cases[] = {
         {"without the Umbrith device the TalkingPet gives the flagship away to the Velgor",
          ToTheTizzekUnshielded({kVelgorWhatIsCustody, kVelgorIfWeAccept, kVelgorNotToday}), CONV_VELGOR},
+        {"without the visit the stronghold's endless guard stays", TheGuardsWithoutTheVisit(), CONV_VELGOR},
+        {"without the refit the station's black core only bounces the flagship", TheCoreUnarmed(), CONV_TALKINGPET},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
