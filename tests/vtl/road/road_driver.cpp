@@ -15,6 +15,7 @@
 #include "vtl/battle/damage.h"
 #include "vtl/battle/engine/element.h"
 #include "vtl/battle/ship/combat_ship.h"
+#include "vtl/battle/ship/retreat.h"
 #include "vtl/battle/ship/ship_descriptor.h"
 #include "vtl/input_loop.h"
 #include "vtl/planets/lander/lander.h"
@@ -117,6 +118,17 @@ void StrikeTheCore() {
     ship.current.position = ship.next.position = core->next.position;
 }
 
+/// As the escape key sends a ship away.
+void SendTheFlagshipAway() {
+    CombatShip* flagship = ShipOnField(0, ShipId::Flagship);
+    if (!flagship || flagship->retreated)
+        return;
+    LastFought.stationArmed = GetState(State::BombArmed) != 0;
+    if (RetreatAllowed())
+        RetreatShip(*flagship);
+    LastFought.retreated = flagship->retreated;
+}
+
 /// In each frame of a battle that the road has fought, what the player does in it. True while the flagship is yet
 /// to be chosen from the ships of the player's side.
 bool FightForThePlayer() {
@@ -136,8 +148,11 @@ bool FightForThePlayer() {
     }
     const MutexGuard graphics{GraphicsMutex};
     if (!ShipOnField(0, ShipId::None))
-        return true;
-    StrikeTheCore();
+        return !LastFought.retreated;
+    if (*fighting == Outcome::Retreat)
+        SendTheFlagshipAway();
+    else
+        StrikeTheCore();
     return false;
 }
 
@@ -158,6 +173,7 @@ bool DecideBattle() {
         SideShipsLeft[0] = 0;
         break;
     case Outcome::StrikeTheCore:
+    case Outcome::Retreat:
         fighting = outcome;
         fightSeen = false;
         LastFought = {};

@@ -32,6 +32,8 @@ enum class Outcome {
     /// Fought: the station's generators are destroyed, then the flagship is put on its core each frame until the
     /// battle ends, or for kMostFramesAtTheCore frames, after which the game is abandoned.
     StrikeTheCore,
+    /// Fought: the flagship retreats as soon as it may, as the escape key makes it.
+    Retreat,
 };
 
 /// How long the flagship stays on a black core that does not end the battle.
@@ -131,6 +133,8 @@ inline std::deque<Outcome> PendingBattles;
 struct FoughtBattle {
     int frames = 0;
     int generatorsDestroyed = 0;
-    int framesAtTheCore = 0; ///< Frames that began with the flagship on the black core.
+    int framesAtTheCore = 0;   ///< Frames that began with the flagship on the black core.
+    bool retreated = false;    ///< The flagship was sent away.
+    bool stationArmed = false; ///< The flagship could destroy the station when it was sent away.
 };
 inline FoughtBattle LastFought;

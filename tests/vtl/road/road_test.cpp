@@ -14,6 +14,7 @@
 
 #include "sound/effects.h"
 #include "support/log.h"
+#include "support/options.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/road/road_driver.h"
 #include "vtl/activity_loop.h"
@@ -31,6 +32,7 @@
 #include "vtl/station/starbase.h"
 #include "vtl/travel/clock/calendar.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -613,6 +615,29 @@ TEST_F(Road, FromTheRefitTheStoryEndsAsItTellsIt) {
     const std::vector<ConversationId>& talks = driver.talks();
     ASSERT_GE(talks.size(), kParade.size());
     EXPECT_TRUE(std::equal(kParade.begin(), kParade.end(), talks.end() - static_cast<std::ptrdiff_t>(kParade.size())));
+}
+
+TEST_F(Road, AFlagshipThatGetsAwayFromTheStationStartsAgainInTheSystem) {
+    std::vector<Link> road = FromTheRefit(3);
+    Link& battle = road.back();
+    battle.name = "the flagship sent away from the station";
+    battle.battles = {Outcome::Retreat};
+    battle.over = nullptr;
+    battle.expect = [] {
+        EXPECT_TRUE(LastFought.retreated);
+        EXPECT_TRUE(LastFought.stationArmed);
+        EXPECT_EQ(LastFought.generatorsDestroyed, 0);
+        EXPECT_NE(GameState.flagship.crew, kFlagshipLostCrew);
+        EXPECT_EQ(ActivityWord.code(), ActivityCode::SolarSystem);
+        ASSERT_NE(CurrentStar, nullptr);
+        EXPECT_EQ(CurrentStar->special, kStronghold);
+    };
+    const RetreatRule rule = std::exchange(opt_retreat, RetreatRule::Unlimited);
+    const std::size_t links = road.size();
+    RoadDriver driver{player, game.sound, std::move(road)};
+    Play();
+    opt_retreat = rule;
+    EXPECT_EQ(driver.link(), links);
 }
 
 } // namespace
