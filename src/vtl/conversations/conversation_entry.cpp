@@ -113,12 +113,18 @@ std::uint16_t SettleAfterTalk() {
     return fought;
 }
 
+/// The station falls when a ship of the player's side is still on the field as the battle ends, which only the core
+/// ends; the computer's fight for the player is won without one. A side that got away starts again in the system.
 void MeetTheFinalBattle(LinkQueue<FleetShipEntry>& encounter) {
     ResetLinkPool(encounter);
     CloneRaceShip(static_cast<Race>(kFinalBattleRace), encounter, 0);
     OpenConversation(CONV_TALKINGPET);
-    if (!AbortingOrLoading() && GameState.flagship.crew != kFlagshipLostCrew)
+    if (AbortingOrLoading() || GameState.flagship.crew == kFlagshipLostCrew)
+        return;
+    if (GameState.global.options.has(GameOption::ComputerFights) || SideShipsLeft[0] != 0)
         ActivityWord.setCode(ActivityCode::GameWon);
+    else
+        ActivityWord = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem);
 }
 
 /// A talk that the lander or the flagship's orbit began: afterwards the game goes on where it was.

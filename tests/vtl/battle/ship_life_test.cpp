@@ -205,7 +205,6 @@ TEST_F(ShipLife, TheRulesDecideWhoMayRetreatAndHowOften) {
         {"after a wait", ActivityCode::Melee, kTrainer, RetreatRule::Unlimited, 300, 1},
         {"before the alliance", ActivityCode::Encounter, kTrainer, RetreatRule::None, 0, 0},
         {"in hyperspace", ActivityCode::Hyperspace, ShipId::Flagship, RetreatRule::Unlimited, 0, 0},
-        {"flagship in the final battle", ActivityCode::FinalBattle, ShipId::Flagship, RetreatRule::Unlimited, 0, 0},
     };
     for (const auto& c : cases) {
         HeadlessBattle battle{{.fleets = {{{c.ship}, {kTrainer}}},
@@ -217,6 +216,28 @@ TEST_F(ShipLife, TheRulesDecideWhoMayRetreatAndHowOften) {
         EXPECT_TRUE(battle.step(400)) << c.name;
         EXPECT_EQ(battle.ship(0).retreatCount, c.retreats) << c.name;
         EXPECT_EQ(SideShipsLeft[0], 1) << c.name;
+    }
+}
+
+// The flagship that gets away from the station is not lost; the game takes it back to the system.
+TEST_F(ShipLife, TheFlagshipLeavesTheFinalBattleOnlyUnderTheRetreatRule) {
+    world.substitute(ShipId::Flagship, InitTrainer);
+    const struct {
+        RetreatRule rule;
+        int retreats;
+        bool battleGoesOn;
+    } cases[] = {{RetreatRule::Unlimited, 1, false}, {RetreatRule::None, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rule));
+        HeadlessBattle battle{{.fleets = {{{ShipId::Flagship}, {kTrainer}}},
+                               .activity = ActivityCode::FinalBattle,
+                               .retreat = c.rule,
+                               .emptyField = true}};
+        battle.hold(0, BattleKey::Escape);
+        EXPECT_EQ(battle.step(400), c.battleGoesOn);
+        ASSERT_FALSE(SideShipQueues[0].empty());
+        EXPECT_EQ(SideShipQueues[0].head->retreatCount, c.retreats);
+        EXPECT_EQ(SideShipsLeft[0], c.battleGoesOn ? 1 : 0);
     }
 }
 

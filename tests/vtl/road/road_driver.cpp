@@ -4,12 +4,21 @@
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 #include "graphics/graphics_lock.h"
+#include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/sound/fixtures/headless_sound.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/scripted_player.h"
 #include "vtl/battle/battle_loop.h"
+#include "vtl/battle/damage.h"
+#include "vtl/battle/engine/element.h"
+#include "vtl/battle/engine/arena.h"
+#include "vtl/battle/engine/velocity.h"
 #include "vtl/battle/ship/combat_ship.h"
+#include "vtl/battle/ship/retreat.h"
 #include "vtl/battle/ship/ship_descriptor.h"
 #include "vtl/input_loop.h"
 #include "vtl/planets/lander/lander.h"
@@ -58,8 +67,11 @@ void WatchTalk(ConversationId id) {
     --talking;
 }
 
-/// Every ship of the aliens' side dies: their crews are written back as 0, as the battle's own bookkeeping does.
+/// Every ship of the aliens' side dies: their crews are written back as 0, as the battle's own bookkeeping does. A side
+/// of endless ships is the exception: each that dies comes back whole, so it is still there when the player leaves.
 void DestroyTheAliens() {
+    if (SideHasEndlessShips(1))
+        return;
     for (CombatShip& ship : SideShipQueues[1]) {
         if (ship.descriptor)
             ship.descriptor->info.crew = 0;
@@ -67,6 +79,89 @@ void DestroyTheAliens() {
         WriteBackCrew(ship);
     }
     SideShipsLeft[1] = 0;
+}
+
+/// A battle that the road has the game fight, and whether its field has been seen yet.
+std::optional<Outcome> fighting;
+bool fightSeen = false;
+
+CombatShip* ShipOnField(int side, ShipId id) {
+    for (CombatShip& ship : SideShipQueues[static_cast<std::size_t>(side)])
+        if (ship.element && (id == ShipId::None || ship.shipId == id))
+            return &ship;
+    return nullptr;
+}
+
+/// The station's generators are destroyed by the battle's own damage, and once its core has turned black the flagship
+/// is set down on it, for the core's collision to end the battle. A core that lets it go on is given up on.
+void StrikeTheCore() {
+    const CombatShip* station = ShipOnField(1, ShipId::None);
+    CombatShip* flagship = ShipOnField(0, ShipId::Flagship);
+    if (!station || !flagship)
+        return;
+    Element* core = nullptr;
+    for (Element& element : ElementQueue) {
+        if (element.isShip() || element.owner != station)
+            continue;
+        if (element.next.images == &station->descriptor->specialFrames && element.hitPoints > 0 &&
+            !element.hasFiniteLife()) {
+            DamageElement(element, element.hitPoints);
+            ++LastFought.generatorsDestroyed;
+        } else if (element.next.images == &station->descriptor->shipFrames && element.isSolid()) {
+            core = &element;
+        }
+    }
+    // Only a ship that has finished warping in can touch the core.
+    Element& ship = *flagship->element;
+    if (!core || core->prim().kind != PrimKind::FilledStamp || !ship.isSolid() || ship.hasFiniteLife())
+        return;
+    if (LastFought.framesAtTheCore == kMostFramesAtTheCore)
+        return;
+    // A ship that already overlaps the core as the frame begins touches nothing; it is set down a little way off,
+    // once, and sent at it, to run into it in the frames that follow.
+    if (LastFought.framesAtTheCore++ == 0) {
+        constexpr int kRunUp = 48 * kUnitsPerPixel;
+        ship.current.position = ship.next.position = core->next.position + Point{0, kRunUp};
+        SetVelocityXY(ship.velocity, {0, -kRunUp * kVelocityScale});
+    }
+}
+
+/// As the escape key sends a ship away.
+void SendTheFlagshipAway() {
+    CombatShip* flagship = ShipOnField(0, ShipId::Flagship);
+    if (!flagship || flagship->retreated)
+        return;
+    LastFought.stationArmed = GetState(State::BombArmed) != 0;
+    if (RetreatAllowed())
+        RetreatShip(*flagship);
+    LastFought.retreated = flagship->retreated;
+}
+
+/// In each frame of a battle that the road has fought, what the player does in it. True while the flagship is yet
+/// to be chosen from the ships of the player's side.
+bool FightForThePlayer() {
+    if (!fighting)
+        return false;
+    if (!IsCombat() || !ActivityWord.has(ActivityFlag::BattleRunning)) {
+        if (std::exchange(fightSeen, false))
+            fighting.reset();
+        return false;
+    }
+    fightSeen = true;
+    if (++LastFought.frames == kMostFoughtFrames) {
+        ADD_FAILURE() << "The battle did not end: " << LastFought.generatorsDestroyed << " generators destroyed, "
+                      << LastFought.framesAtTheCore << " frames at the core";
+        ActivityWord.set(ActivityFlag::Abort);
+        return false;
+    }
+    const MutexGuard graphics{GraphicsMutex};
+    if (!ShipOnField(0, ShipId::None))
+        return !LastFought.retreated;
+    if (*fighting == Outcome::Retreat)
+        SendTheFlagshipAway();
+    else
+        StrikeTheCore();
+    return false;
 }
 
 bool DecideBattle() {
@@ -85,6 +180,12 @@ bool DecideBattle() {
         GameState.flagship.crew = kFlagshipLostCrew;
         SideShipsLeft[0] = 0;
         break;
+    case Outcome::StrikeTheCore:
+    case Outcome::Retreat:
+        fighting = outcome;
+        fightSeen = false;
+        LastFought = {};
+        return false;
     }
     return true;
 }
@@ -137,6 +238,7 @@ RoadDriver::RoadDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector
     SetBattleOutcomeHook(DecideBattle);
     SetKeyWaitsAnswered(true);
     PendingBattles.clear();
+    fighting.reset();
     player_.onSleep = [this](std::uint32_t milliseconds) { onSleep(milliseconds); };
 }
 
@@ -186,6 +288,12 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
         restfulSleeps_ = 0;
     else if (milliseconds >= kShortestFrameMilliseconds)
         ++restfulSleeps_;
+    // The ship picker opens on the flagship.
+    if (FightForThePlayer() && player_.finished())
+        player_.wait(kFrameSleepMilliseconds).tap(SDLK_RETURN);
+    // Once the road is done, every screen is left as soon as it comes up.
+    if (current_ >= road_.size())
+        ActivityWord.set(ActivityFlag::Abort);
     if (acting_ || current_ >= road_.size())
         return;
     acting_ = true;
@@ -195,11 +303,16 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
     if (step_ < link.steps.size()) {
         if (act(link.steps[step_]))
             ++step_;
-    } else if (link.endsWhen ? link.endsWhen()
-                             : (Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames) {
+    } else if (linkOver(link)) {
         endLink();
     }
     acting_ = false;
+}
+
+bool RoadDriver::linkOver(const Link& link) const {
+    if (link.over)
+        return link.over();
+    return (Flying() || InHyperspaceFlight()) && restfulSleeps_ >= kRestfulFrames;
 }
 
 bool RoadDriver::act(const Step& step) {
@@ -260,6 +373,10 @@ bool RoadDriver::act(const Step& step) {
     }
     case Step::Kind::PassDays:
         return restfulSleeps_ >= kRestfulFrames && passDays(step);
+    case Step::Kind::Slides:
+        return watchSlides(step);
+    case Step::Kind::Talks:
+        return awaitTalks(step);
     case Step::Kind::LeaveStarbase:
         if (!AtStarbaseMenu() || restfulSleeps_ < kRestfulFrames || !player_.finished())
             return false;
@@ -343,6 +460,41 @@ bool RoadDriver::passDays(const Step& step) {
     if (Today() < until)
         return false;
     waitFrom_.reset();
+    return true;
+}
+
+bool RoadDriver::watchSlides(const Step& step) {
+    // A slide fills the screen, with the caption's letters in the band at its foot.
+    constexpr Rect kPictureArea{{0, 0}, {ScreenWidth, 192}};
+    constexpr Rect kCaptionBand{{0, 192}, {ScreenWidth, 46}};
+    constexpr std::size_t kPictureColours = 100;
+    constexpr std::size_t kCaptionColours = 6;
+    // Each caption stays for seconds; a look at the screen every half second meets every one.
+    constexpr Ticks kBetweenLooks = kTicksPerSecond / 2;
+    if (!talksFrom_)
+        talksFrom_ = talks_.size();
+    if (talks_.size() > *talksFrom_) {
+        EXPECT_GE(slides_.size(), static_cast<std::size_t>(step.amount)) << "captioned pictures in the show";
+        slides_.clear();
+        return true;
+    }
+    if (Time_Now() < lastLook_ + kBetweenLooks)
+        return false;
+    lastLook_ = Time_Now();
+    if (ScreenColours(kPictureArea) > kPictureColours && ScreenColours(kCaptionBand) > kCaptionColours) {
+        std::vector<Color> picture = ScreenPixels(kPictureArea);
+        if (std::ranges::find(slides_, picture) == slides_.end())
+            slides_.push_back(std::move(picture));
+    }
+    return false;
+}
+
+bool RoadDriver::awaitTalks(const Step& step) {
+    if (!talksFrom_)
+        talksFrom_ = talks_.size();
+    if (talking != 0 || talks_.size() < *talksFrom_ + static_cast<std::size_t>(step.amount))
+        return false;
+    talksFrom_.reset();
     return true;
 }
 

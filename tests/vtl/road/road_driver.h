@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/color.h"
 #include "graphics/geometry.h"
+#include "support/clock.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/devices/devices.h"
@@ -24,7 +26,20 @@ class ScriptedPlayer;
 class HeadlessSound;
 
 /// What a battle comes to.
-enum class Outcome { Win, Lose };
+enum class Outcome {
+    Win,
+    Lose,
+    /// Fought: the station's generators are destroyed, then the flagship is sent at its black core, which has
+    /// kMostFramesAtTheCore frames to end the battle before the game is abandoned.
+    StrikeTheCore,
+    /// Fought: the flagship retreats as soon as it may, as the escape key makes it.
+    Retreat,
+};
+
+/// How long a black core that the flagship was sent at may take to end the battle.
+inline constexpr int kMostFramesAtTheCore = 40;
+/// The frames that a fought battle may last before the game is abandoned.
+inline constexpr int kMostFoughtFrames = 2000;
 
 /// One thing the player does.
 struct Step {
@@ -41,6 +56,8 @@ struct Step {
         UseDevice,     ///< Flying in a system or in the orbit menu: `device` is used, as the device menu uses it.
         PassDays,      ///< Out of the system, the flagship waits in hyperspace until `amount` days have passed.
         Happen,        ///< Flying in a system or in hyperspace, `happen` is done: what the galaxy does meanwhile.
+        Slides,        ///< A slide show; by the next talk it has shown at least `amount` captioned pictures.
+        Talks,         ///< Until `amount` talks have been held since the step, or the show before it, began.
     };
     Kind kind;
     int planet = 0;
@@ -63,8 +80,9 @@ struct Link {
     bool attack = false; ///< The red alerts of the link are answered by attacking, else by talking.
     std::vector<std::pair<StateField, int>> fields;
     std::function<void()> expect;
-    /// Where the link ends, when it is not where the flagship flies again once the steps are done.
-    std::function<bool()> endsWhen;
+    /// When the link is over, in place of the flagship flying again: for the links that end in a battle, a show or
+    /// a place that the story carries the flagship to.
+    std::function<bool()> over;
 };
 
 class RoadDriver {
@@ -91,6 +109,9 @@ private:
     bool takeNode(const Step& step);
     bool useDeviceInOrbit(Device device);
     bool passDays(const Step& step);
+    bool linkOver(const Link& link) const;
+    bool watchSlides(const Step& step);
+    bool awaitTalks(const Step& step);
 
     ScriptedPlayer& player_;
     HeadlessSound& sound_;
@@ -104,7 +125,20 @@ private:
     Point nodeAt_{};                       ///< Where the lander is to take its node, on its surface.
     std::optional<CalendarDate> waitFrom_; ///< The day the flagship began to wait in hyperspace.
     std::vector<ConversationId> talks_;
+    std::vector<std::vector<Color>> slides_; ///< The captioned pictures of the show being watched.
+    Ticks lastLook_ = 0;                     ///< When the screen of the show was last looked at.
+    std::optional<std::size_t> talksFrom_;   ///< How many talks had been held as the step or the show began.
 };
 
 /// The battles still to be decided, in turn.
 inline std::deque<Outcome> PendingBattles;
+
+/// What the driver saw of the last battle that it fought for the player.
+struct FoughtBattle {
+    int frames = 0;
+    int generatorsDestroyed = 0;
+    int framesAtTheCore = 0;   ///< Frames since the flagship was sent at the black core.
+    bool retreated = false;    ///< The flagship was sent away.
+    bool stationArmed = false; ///< The flagship could destroy the station when it was sent away.
+};
+inline FoughtBattle LastFought;

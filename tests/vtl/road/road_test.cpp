@@ -6,16 +6,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sound/effects.h"
 #include "support/log.h"
+#include "support/options.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/road/road_driver.h"
 #include "vtl/activity_loop.h"
+#include "vtl/battle/battle_loop.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/control_mode.h"
 #include "vtl/devices/devices.h"
@@ -126,6 +131,8 @@ constexpr std::uint16_t kSylloxAppraisal = 37;
 constexpr std::uint16_t kSylloxAcceptRebuild = 66;
 /// What the Syllox give the flagship they rebuild.
 constexpr std::uint32_t kRebuiltResourceUnits = 1000000;
+/// The crew that the rebuilt flagship takes aboard at the station, with its unlimited resources.
+constexpr int kRefitCrew = 100;
 
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
@@ -304,14 +311,14 @@ Link TheAwakeningAndRebuild() {
                     EXPECT_EQ(RaceFleetOp(Race::Syllox, FleetOp::GetAlliance), static_cast<int>(Alliance::Allied));
                     EXPECT_EQ(GameState.flagship.resourceUnits, kRebuiltResourceUnits);
                 },
-            .endsWhen = [] { return CurrentStar == nullptr; }};
+            .over = [] { return CurrentStar == nullptr; }};
 }
 
 /// The refit at Halyard Station: fourteen days pass while it is done, and the flagship leaves the station.
 Link TheRefit() {
     return {.name = "the refit at Halyard Station",
             .before = Note,
-            .steps = {{.kind = Kind::LeaveStarbase}},
+            .steps = {{.kind = Kind::Crew, .amount = kRefitCrew}, {.kind = Kind::LeaveStarbase}},
             .replies = {kStarbaseGoodbye},
             .fields = {{State::FlagshipRefit, kRefitDone}},
             .expect = [] { EXPECT_EQ(Today(), DaysLater(noted.date, kRefitDays)); }};
@@ -356,8 +363,8 @@ std::vector<Link> FreeLinks() {
     };
 }
 
-/// The main road, as far as it is played.
-std::vector<Link> MainRoad() {
+/// The main road up to the flagship leaving Halyard Station after the refit.
+std::vector<Link> RoadToTheRefit() {
     std::vector<Link> road = Opening();
     std::vector<Link> free = FreeLinks();
     EXPECT_EQ(free.size(), kFreeLinkCount);
@@ -503,6 +510,120 @@ std::vector<Link> ToTheOutpostWithoutTheDeal() {
     return road;
 }
 
+// From the refit to the ending.
+
+constexpr int kStronghold = 29;
+constexpr int kStrongholdPlanet = 4;
+constexpr int kStrongholdMoon = 0;
+constexpr std::uint16_t kPetSpeakToThem = 74;
+constexpr std::uint16_t kFinalBattleWithEncounter = 0x401;
+constexpr int kGeneratorCount = 8;
+constexpr int kEndingPictures = 5;
+/// How often the stronghold's endless guard is beaten, with the final battle still not begun, to show that it never
+/// begins.
+constexpr int kGuardAttempts = 3;
+
+/// The old friends and foes who speak over the credits, in turn.
+constexpr std::array kParade{CONV_HIMBALO, CONV_TALKINGPET, CONV_YIB,    CONV_BRANNOC, CONV_EMROKAI,
+                             CONV_DABRONE, CONV_OLVASTI,    CONV_GARNUK, CONV_WELLIBO, CONV_CORRASK,
+                             CONV_KAPRETH, CONV_VELGOR,     CONV_JEEL,   CONV_NEXARI,  CONV_PEMBRIK};
+
+Link TheVisit() {
+    return {.name = "the guard ring sent away by the TalkingPet at the stronghold",
+            .steps = {{.kind = Kind::GoTo, .special = kStronghold},
+                      {.kind = Kind::UseDevice, .device = Device::TalkingPet}},
+            .replies = {kPetSpeakToThem},
+            .fields = {{State::StrongholdFound, 1}, {State::NexariBattleDecided, 1}}};
+}
+
+bool FinalBattleBegins() {
+    return ActivityWord.load().bits() == kFinalBattleWithEncounter;
+}
+
+Link TheGuardFight() {
+    return {.name = "the Velgor and Nexari guards of the stronghold destroyed",
+            .steps = {{.kind = Kind::Orbit, .planet = kStrongholdPlanet, .moon = kStrongholdMoon}},
+            .battles = {Outcome::Win},
+            .attack = true,
+            .over = FinalBattleBegins};
+}
+
+Link TheFinalBattle() {
+    return {.name = "the station's generators destroyed and its core struck",
+            .battles = {Outcome::StrikeTheCore},
+            .expect =
+                [] {
+                    EXPECT_EQ(LastFought.generatorsDestroyed, kGeneratorCount);
+                    EXPECT_GT(LastFought.framesAtTheCore, 0);
+                    EXPECT_LT(LastFought.framesAtTheCore, kMostFramesAtTheCore);
+                    EXPECT_NE(GameState.flagship.crew, kFlagshipLostCrew);
+                },
+            .over = [] { return ActivityWord.code() == ActivityCode::GameWon; }};
+}
+
+Link TheEnding() {
+    return {.name = "the ending's slides and the parade over the credits",
+            .steps = {{.kind = Kind::Slides, .amount = kEndingPictures},
+                      {.kind = Kind::Talks, .amount = static_cast<int>(kParade.size())}},
+            .over = [] { return true; }};
+}
+
+/// The road after the refit, as far as `links` of the visit, the guard fight, the final battle and the ending.
+std::vector<Link> AfterTheRefit(std::size_t links = 4) {
+    std::vector<Link> road;
+    for (Link& link : std::vector<Link>{TheVisit(), TheGuardFight(), TheFinalBattle(), TheEnding()})
+        if (road.size() < links)
+            road.push_back(std::move(link));
+    return road;
+}
+
+/// The whole road, from a new game to the credits.
+std::vector<Link> MainRoad() {
+    std::vector<Link> road = RoadToTheRefit();
+    std::ranges::move(AfterTheRefit(), std::back_inserter(road));
+    return road;
+}
+
+/// The road as far as the victory, without the ending's screens that follow it.
+std::vector<Link> RoadToTheVictory() {
+    std::vector<Link> road = RoadToTheRefit();
+    std::ranges::move(AfterTheRefit(3), std::back_inserter(road));
+    return road;
+}
+
+/// Without the visit the stronghold keeps one endless guard: each time it is destroyed it comes back, the flagship is
+/// sent back to the system, and the final battle never comes.
+std::vector<Link> TheGuardsWithoutTheVisit() {
+    std::vector<Link> road = RoadToTheRefit();
+    Link fight{.name = "the stronghold's guard beaten again and again",
+               .steps = {{.kind = Kind::GoTo, .special = kStronghold}},
+               .attack = true,
+               .fields = {{State::NexariBattleDecided, 0}},
+               .expect = [] { EXPECT_NE(ActivityWord.code(), ActivityCode::FinalBattle); }};
+    for (int attempt = 0; attempt < kGuardAttempts; ++attempt) {
+        fight.steps.push_back({.kind = Kind::Orbit, .planet = kStrongholdPlanet, .moon = kStrongholdMoon});
+        fight.battles.push_back(Outcome::Win);
+    }
+    road.push_back(std::move(fight));
+    return road;
+}
+
+/// With the refit left unfinished the flagship cannot destroy the station: its black core only bounces it.
+std::vector<Link> TheCoreUnarmed() {
+    std::vector<Link> road = RoadToTheVictory();
+    Link& battle = road.back();
+    battle.name = "the black core struck by a flagship that the refit did not finish";
+    // The station would take the flagship in for the refit at once; here the battle is met without it.
+    battle.before = [] { SetState(State::FlagshipRefit, kRefitUnderWay); };
+    battle.expect = [] {
+        EXPECT_EQ(LastFought.generatorsDestroyed, kGeneratorCount);
+        EXPECT_EQ(GetState(State::BombArmed), 0);
+        EXPECT_TRUE(ActivityWord.has(ActivityFlag::BattleRunning));
+    };
+    battle.over = [] { return LastFought.framesAtTheCore == kMostFramesAtTheCore; };
+    return road;
+}
+
 class Road : public ScreenTest {
 protected:
     Road() = default;
@@ -511,11 +632,12 @@ protected:
         PendingActivity = Activity{};
     }
 
-    /// A new game, played through the game loop until the road is done.
-    void Play() {
+    /// A new game, played through the game loop until the road is done; with `thenTheMenu`, what the game shows after
+    /// a game follows it, up to the main menu.
+    void Play(bool thenTheMenu = false) {
         const std::uint32_t gravesBefore = LogKeptLineCount();
         CalendarDate last;
-        PlayOnGameThread([&last] {
+        PlayOnGameThread([this, &last, thenTheMenu] {
             // As the game sets a game up.
             SideControlMode = {kHumanControl, kBestComputerControl};
             ASSERT_TRUE(SetPlayerInputAll());
@@ -524,6 +646,10 @@ protected:
             GameState.global.options.set(GameOption::MusicOff);
             GameState.global.options.set(GameOption::SoundOff);
             RunActivityLoop();
+            // The road sees how the game ended before it is taken down, with no time passing: the rows of a test
+            // share one clock, from which each flight and battle seeds its draws.
+            if (player.onSleep)
+                player.onSleep(0);
             last = Today();
             // As the game takes a game down.
             StopSoundEffects();
@@ -531,6 +657,8 @@ protected:
             UnloadLanderGraphics();
             FreeGameQueues();
             ClearPlayerInputAll();
+            if (thenTheMenu)
+                ChooseGame();
         });
         EXPECT_LT(last, kPruningDay);
         EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
@@ -542,8 +670,11 @@ TEST_F(Road, EachLinkLeavesTheStoryAsItTellsIt) {
     std::vector<Link> road = MainRoad();
     const std::size_t links = road.size();
     RoadDriver driver{player, game.sound, std::move(road)};
-    Play();
+    Play(true);
     EXPECT_EQ(driver.link(), links);
+    const std::vector<ConversationId>& talks = driver.talks();
+    ASSERT_GE(talks.size(), kParade.size());
+    EXPECT_TRUE(std::equal(kParade.begin(), kParade.end(), talks.end() - static_cast<std::ptrdiff_t>(kParade.size())));
 }
 
 TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
@@ -601,13 +732,13 @@ TEST_F(Road, ADefeatEndsTheGameWithoutTheEnding) {
 
 TEST_F(Road, AGameSavedAndLoadedOnTheWayEndsAsTheUnbrokenOne) {
     {
-        RoadDriver driver{player, game.sound, MainRoad()};
+        RoadDriver driver{player, game.sound, RoadToTheVictory()};
         Play();
-        ASSERT_EQ(driver.link(), MainRoad().size());
+        ASSERT_EQ(driver.link(), RoadToTheVictory().size());
     }
     const GameStateBits unbroken = GameState.bits;
 
-    std::vector<Link> road = MainRoad();
+    std::vector<Link> road = RoadToTheVictory();
     // After the opening, after the freeing and after the rebuild, the game goes on from a saved copy of itself.
     for (const std::size_t link : {kOpeningLinks - 1, kFreeingLink, kRefitLink})
         road[link].steps.push_back({.kind = Kind::SaveAndLoad});
@@ -629,6 +760,8 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
          CONV_ZUVENNE},
         {"without the Reshpa sent to the Cradle the sun device outpost stays shut", ToTheOutpostWithoutTheDeal(),
          CONV_RESHPA},
+        {"without the visit the stronghold's endless guard stays", TheGuardsWithoutTheVisit(), CONV_VELGOR},
+        {"without the refit the station's black core only bounces the flagship", TheCoreUnarmed(), CONV_TALKINGPET},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -638,6 +771,29 @@ TEST_F(Road, AGateWithItsKeyLeftOutStaysShut) {
         ASSERT_FALSE(driver.talks().empty());
         EXPECT_EQ(driver.talks().back(), c.lastTalk);
     }
+}
+
+TEST_F(Road, AFlagshipThatGetsAwayFromTheStationStartsAgainInTheSystem) {
+    std::vector<Link> road = RoadToTheVictory();
+    Link& battle = road.back();
+    battle.name = "the flagship sent away from the station";
+    battle.battles = {Outcome::Retreat};
+    battle.over = nullptr;
+    battle.expect = [] {
+        EXPECT_TRUE(LastFought.retreated);
+        EXPECT_TRUE(LastFought.stationArmed);
+        EXPECT_EQ(LastFought.generatorsDestroyed, 0);
+        EXPECT_NE(GameState.flagship.crew, kFlagshipLostCrew);
+        EXPECT_EQ(ActivityWord.code(), ActivityCode::SolarSystem);
+        ASSERT_NE(CurrentStar, nullptr);
+        EXPECT_EQ(CurrentStar->special, kStronghold);
+    };
+    const RetreatRule rule = std::exchange(opt_retreat, RetreatRule::Unlimited);
+    const std::size_t links = road.size();
+    RoadDriver driver{player, game.sound, std::move(road)};
+    Play();
+    opt_retreat = rule;
+    EXPECT_EQ(driver.link(), links);
 }
 
 } // namespace

@@ -61,8 +61,7 @@ bool RetreatAllowed() {
 }
 
 void RetreatShip(CombatShip& ship) {
-    // The final battle's ending without the flagship's loss would count as victory.
-    if (!IsInShapeToRetreat(ship) || (ship.shipId == ShipId::Flagship && IsFinalBattle()))
+    if (!IsInShapeToRetreat(ship))
         return;
 
     ++ship.retreatCount;
