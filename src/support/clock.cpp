@@ -37,6 +37,10 @@ void Thread_Yield() {
     clockSource.load()->sleep(1);
 }
 
+void Thread_PauseForOthers() {
+    SDL_Delay(1);
+}
+
 void Time_SetSource(const ClockSource* source) {
     clockSource = source ? source : &kRealClock;
 }

@@ -18,6 +18,10 @@ void Thread_SleepUntil(Ticks wakeTime);
 /// Sleeps for a millisecond.
 void Thread_Yield();
 
+/// Gives other threads a millisecond of real time, whatever clock the game runs on: a wait for another thread is no
+/// time of the game's, and must not move a clock that a simulation drives.
+void Thread_PauseForOthers();
+
 /// Where all of the above get their time from.
 struct ClockSource {
     uint32_t (*milliseconds)();

@@ -65,7 +65,7 @@ void Task_Stop(TaskSlot* task) {
 
     Task_SetState(task, kTaskExitRequested);
     while (task->thread == thread)
-        Thread_Yield();
+        Thread_PauseForOthers();
 }
 
 unsigned Task_SetState(TaskSlot* task, unsigned bits) {

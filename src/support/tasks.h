@@ -17,7 +17,7 @@ TaskSlot* Task_Start(ThreadFunction function, int stackSize, const char* name);
 
 void FinishTask(TaskSlot* task);
 
-/// Asks the task to end and waits until it has called FinishTask.
+/// Asks the task to end and waits until it has called FinishTask. The wait takes real time only, never the game's.
 void Task_Stop(TaskSlot* task);
 
 // Each returns which of the given bits were set before.

@@ -6,6 +6,7 @@
 #include "tests/support/fixtures/game_thread.h"
 #include "tests/support/fixtures/log_capture.h"
 
+#include <SDL_timer.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,6 +21,15 @@ int EndAtOnce(void* task) {
 int RunUntilAsked(void* task) {
     while (!Task_TestState(static_cast<TaskSlot*>(task), kTaskExitRequested))
         Thread_Sleep(10);
+    return EndAtOnce(task);
+}
+
+/// Ends a while after it is asked to, as a task does on a busy machine.
+int EndSlowly(void* task) {
+    constexpr Uint32 kSlowEnd = 30;
+    while (!Task_TestState(static_cast<TaskSlot*>(task), kTaskExitRequested))
+        Thread_Sleep(10);
+    SDL_Delay(kSlowEnd);
     return EndAtOnce(task);
 }
 
@@ -57,6 +67,21 @@ TEST(Tasks, OneThatEndsAtOnceCanBeStopped) {
             ASSERT_NE(task, nullptr);
             Task_Stop(task);
         }
+    });
+    ThreadSystem_Uninit();
+}
+
+TEST(Tasks, StoppingOneTakesNoTimeOnTheGamesClock) {
+    // A clock that a test drives must stand still meanwhile, or the keys of its script are pressed in the middle of
+    // the stop.
+    RunAsGameThread([] {
+        const FakeClock clock{0};
+        TaskSlot* task = Task_Start(EndSlowly, 0, "slow to end");
+        ASSERT_NE(task, nullptr);
+        const uint32_t before = Time_Milliseconds();
+        Task_Stop(task);
+        EXPECT_EQ(Time_Milliseconds(), before);
+        EXPECT_EQ(Task_TestState(task, kTaskInUse), 0U) << "the task has ended";
     });
     ThreadSystem_Uninit();
 }

@@ -72,7 +72,8 @@ void RepaintAroundCommWindow(ConversationId id) {
         DrawSpaceWindowBorder();
     }
     DrawFlagshipMessage(nullptr);
-    DrawFlagshipPlace(PreviousActivity.code());
+    // After a load the last activity is the one left behind, or none from the main menu: the place is the loaded one's.
+    DrawFlagshipPlace();
 }
 
 void RunAfterTalkAndRelease() {

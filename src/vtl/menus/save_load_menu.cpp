@@ -28,6 +28,7 @@
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/status/flagship_panel.h"
+#include "vtl/status/screen_frame.h"
 #include "vtl/status/status_line.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
@@ -80,9 +81,10 @@ constexpr int kDevicesPerRow = 4;
 constexpr int kDevicePitch = 18;
 constexpr Point kFirstDevice{161, 13};
 
-// The saved status column is drawn at the left of the summary.
+// The saved status column is drawn at the left of the summary, or in the status column's own place.
 constexpr int kSummaryPanelWidth = 142;
-constexpr int kSummaryPanelTop = 10;
+constexpr Point kSummaryPanelCorner{(ScreenWidth - kSummaryPanelWidth) / 2 + 5, 10};
+constexpr Point kStatusColumnCorner{ScreenWidth - kStatusStripWidth, 0};
 
 Frame* PlayMenuPicture(int index) {
     if (!PlayMenuFrame || index < 0 || index >= Frame_Count(PlayMenuFrame))
@@ -118,8 +120,9 @@ void FormatDate(std::span<char> buffer, const SaveSummary& summary) {
     FormatGameDate(buffer, summary.month, summary.day, summary.year);
 }
 
-/// Draws the saved flagship's column, with the running game's flagship and escorts put aside meanwhile.
-void DrawSavedFlagship(const SaveSummary& summary) {
+/// Draws the saved flagship's column with its corner on the screen at `corner`, with the running game's flagship and
+/// escorts put aside meanwhile.
+void DrawSavedFlagship(const SaveSummary& summary, Point corner) {
     const FlagshipRecord runningFlagship = GameState.flagship;
     const LinkQueue<FleetShipEntry> runningEscorts = GameState.global.escortQueue;
     GameState.global.escortQueue = {};
@@ -132,8 +135,7 @@ void DrawSavedFlagship(const SaveSummary& summary) {
         const ContextScope status{StatusContext};
         Rect columnClip;
         Context_GetClipRect(columnClip);
-        const Rect moved{{(ScreenWidth - kSummaryPanelWidth) / 2 + 5, kSummaryPanelTop},
-                         {kStatusStripWidth, ScreenHeight}};
+        const Rect moved{corner, {kStatusStripWidth, ScreenHeight}};
         Context_SetClipRect(&moved);
         RedrawFlagshipPanel(PanelPart::Gauges);
         char date[32];
@@ -144,6 +146,14 @@ void DrawSavedFlagship(const SaveSummary& summary) {
     DestroyLinkPool(GameState.global.escortQueue);
     GameState.global.escortQueue = runningEscorts;
     GameState.flagship = runningFlagship;
+}
+
+/// With no game running behind the screen, the status column shows the highlighted save's flagship as that game
+/// will, and stays empty for an empty slot.
+void DrawSavedStatusColumn(const SaveSummary& summary) {
+    DrawEmptyStatusColumn();
+    if (HoldsGame(summary))
+        DrawSavedFlagship(summary, kStatusColumnCorner);
 }
 
 void DrawSavedDevices(const SaveSummary& summary) {
@@ -238,7 +248,7 @@ void DrawSaveSummary(const SaveSummary& summary) {
         StampIfThere(PlayMenuPictureFromEnd(kEmptySlotFromEnd), {});
         return;
     }
-    DrawSavedFlagship(summary);
+    DrawSavedFlagship(summary, kSummaryPanelCorner);
     DrawSavedDevices(summary);
     DrawSavedStores(summary);
     DrawSavedLocation(summary);
@@ -406,8 +416,11 @@ void ReadAllSaveSummaries(SaveLoadMenuData& data) {
 
 void DrawSaveLoadScreen(const SaveLoadMenuData& data, int slot) {
     const DrawBatch batch;
+    const SaveSummary& summary = data.summaries[static_cast<std::size_t>(slot)];
+    if (data.fromMainMenu)
+        DrawSavedStatusColumn(summary);
     StampIfThere(PlayMenuPictureFromEnd(kBackgroundFromEnd), {});
-    DrawSaveSummary(data.summaries[static_cast<std::size_t>(slot)]);
+    DrawSaveSummary(summary);
     DrawSaveSlotList(data, slot);
 }
 
@@ -423,7 +436,7 @@ void DrawSaveLoadTitle(bool saving) {
 bool SaveLoadMenu(bool saving, bool fromMainMenu) {
     const Ticks faded = FadeMusic(0, kFadeTicks);
     const InputLoopHook hook = SetFrameHook(nullptr);
-    SaveLoadMenuData data{.saving = saving};
+    SaveLoadMenuData data{.saving = saving, .fromMainMenu = fromMainMenu};
     ReadAllSaveSummaries(data);
 
     SavedArea underneath;
@@ -443,9 +456,10 @@ bool SaveLoadMenu(bool saving, bool fromMainMenu) {
         const ContextScope space{SpaceContext};
         Screen_CopyToTransition(nullptr);
         if (fromMainMenu) {
-            // The main menu's picture is all around the window.
+            // The main menu's picture is all around the window; the frame of the game takes its place.
             const ContextScope screen{ScreenContext};
             ClearToColor(kBlack);
+            DrawBareScreenFrame();
         }
         ClearToColor(kBlack);
         ShowScreen(data, SaveLoadSlotMemory);

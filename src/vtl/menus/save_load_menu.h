@@ -17,6 +17,8 @@ struct Frame;
 struct SaveLoadMenuData {
     std::array<SaveSummary, kSaveSlotCount> summaries{};
     bool saving = false;
+    /// No game runs behind the screen, so that its status column shows the highlighted save's.
+    bool fromMainMenu = false;
 };
 
 enum class SlotMove { PageBack, PageOn, Back, On };
@@ -33,7 +35,8 @@ void FormatUniversePoint(std::span<char> buffer, Point point);
 /// Reads every slot's summary; year 0 where one does not read.
 void ReadAllSaveSummaries(SaveLoadMenuData& data);
 
-/// Draws the whole screen with that slot highlighted. The caller holds GraphicsMutex, with SpaceContext current.
+/// Draws the whole screen with that slot highlighted, and the status column too when the main menu opened it. The
+/// caller holds GraphicsMutex, with SpaceContext current.
 void DrawSaveLoadScreen(const SaveLoadMenuData& data, int slot);
 
 /// Where the title's corner stands in the space window.

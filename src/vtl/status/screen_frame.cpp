@@ -1,5 +1,6 @@
 #include "vtl/status/screen_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -39,22 +40,54 @@ void Fill(std::span<const Rect> rects, Color color) {
         Draw_FilledRect(rect);
 }
 
+/// The parts of the rectangles that lie in the status column, in the column's own coordinates. The frame's bevelled
+/// boxes end before it.
+void FillInColumn(std::span<const Rect> rects, Color color) {
+    constexpr int kColumnLeft = W - kStatusStripWidth;
+    Context_SetFgColor(color);
+    for (const Rect& rect : rects) {
+        const int left = std::max<int>(rect.corner.x, kColumnLeft);
+        const int right = rect.corner.x + rect.extent.width;
+        if (right > left)
+            Draw_FilledRect({{left - kColumnLeft, rect.corner.y}, {right - left, rect.extent.height}});
+    }
+}
+
+/// Everything but the flagship's column, on the screen.
+void DrawFrameParts() {
+    Fill(kGreyAreas, kFrameGrey);
+    DrawBevelBox({{6, 9}, {W - 76, H - 11}}, 1, kLightEdge, kDarkEdge, kBlack);
+    DrawBevelBox({{7, 0}, {W - 147, 10}}, 1, kBoxLight, kBoxDark, kBoxFill);
+    DrawBevelBox({{W - 128, 0}, {57, 10}}, 1, kBoxLight, kBoxDark, kBoxFill);
+    Fill(kBlackLines, kBlack);
+    Fill(kLightLines, kLightEdge);
+    Fill(kDarkLines, kDarkEdge);
+}
+
 } // namespace
 
 void DrawScreenFrame() {
     const DrawBatch batch;
+    DrawBareScreenFrame();
+    RedrawFlagshipPanel(PanelPart::Gauges);
+}
+
+void DrawBareScreenFrame() {
+    const DrawBatch batch;
     {
         const ContextScope screen{ScreenContext};
-        Fill(kGreyAreas, kFrameGrey);
-        DrawBevelBox({{6, 9}, {W - 76, H - 11}}, 1, kLightEdge, kDarkEdge, kBlack);
-        DrawBevelBox({{7, 0}, {W - 147, 10}}, 1, kBoxLight, kBoxDark, kBoxFill);
-        DrawBevelBox({{W - 128, 0}, {57, 10}}, 1, kBoxLight, kBoxDark, kBoxFill);
-        Fill(kBlackLines, kBlack);
-        Fill(kLightLines, kLightEdge);
-        Fill(kDarkLines, kDarkEdge);
+        DrawFrameParts();
     }
     SelectSpaceWindow();
-    RedrawFlagshipPanel(PanelPart::Gauges);
+}
+
+void DrawEmptyStatusColumn() {
+    const DrawBatch batch;
+    const ContextScope status{StatusContext};
+    FillInColumn(kGreyAreas, kFrameGrey);
+    FillInColumn(kBlackLines, kBlack);
+    FillInColumn(kLightLines, kLightEdge);
+    FillInColumn(kDarkLines, kDarkEdge);
 }
 
 void DrawSpaceWindowBorder() {

@@ -10,6 +10,7 @@
 #include "resources/resource_index.h"
 #include "resources/string_table.h"
 #include "resources/string_table_formats.h"
+#include "support/options.h"
 #include "support/utf8.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_test.h"
@@ -24,9 +25,11 @@
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
+#include "vtl/status/flash_rectangle.h"
 #include "vtl/status/status_titles.h"
 #include "vtl/travel/groups/ship_groups.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -106,6 +109,7 @@ protected:
         SubstituteConversationInit(Speaker::Commander, replaced);
         SetCommIo(nullptr);
         ActivityWord = Activity{};
+        PreviousActivity = Activity{};
     }
 
     ConversationInit replaced = nullptr;
@@ -202,6 +206,65 @@ TEST_F(Conversation, TheTitleAboveTheTalkSaysWhereTheFlagshipIs) {
     EXPECT_EQ(shown, ScreenPixels(titleBox));
     DrawStatusTitleText("Saturn");
     EXPECT_NE(shown, ScreenPixels(titleBox));
+}
+
+TEST_F(Conversation, TheTitleAtARedAlertAfterALoadSaysWhereTheLoadedFlagshipIs) {
+    // Games saved while a Kapreth ship's red alert was up, loaded from the main menu or from a game elsewhere. No star
+    // lies under a flagship in hyperspace, and a planet's name is left from an earlier visit.
+    const Rect titleBox{{ScreenWidth - 127, 2}, {55, 7}};
+    const StarRecord* homeStar = CurrentStar;
+    ASSERT_NE(homeStar, nullptr);
+    const struct {
+        const char* what;
+        Activity left;
+        ActivityCode loaded;
+        const StarRecord* star;
+    } cases[] = {
+        {"hyperspace, from the main menu", Activity{ActivityFlag::LoadPending}, ActivityCode::Hyperspace, nullptr},
+        {"hyperspace, from a system", Activity{ActivityCode::SolarSystem}.with(ActivityFlag::LoadPending),
+         ActivityCode::Hyperspace, nullptr},
+        {"a system, from hyperspace", Activity{ActivityCode::Hyperspace}.with(ActivityFlag::LoadPending),
+         ActivityCode::SolarSystem, homeStar},
+    };
+    GameState.global.options.set(GameOption::MusicOff);
+    GameState.global.options.set(GameOption::SoundOff);
+    opt_textmenu = PresentationStyle::ThreeDo; // With icons, the red alert's menu flashes.
+    Utf8_Copy(GameState.flagship.locationName, "Saturn");
+    // Where hyperspace was left for the system, short of its star.
+    const DisplayPoint flagship = UniverseToDisplay({homeStar->x, homeStar->y + 150});
+    GameState.flagship.x = flagship.x;
+    GameState.flagship.y = flagship.y;
+    for (const auto& c : cases) {
+        PreviousActivity = c.left;
+        ActivityWord = Activity{c.loaded}.with(ActivityFlag::StartEncounter);
+        CurrentStar = c.star;
+        ResetLinkPool(GameState.global.hyperspaceGroupQueue);
+        NpcGroup* group = AllocLink(GameState.global.hyperspaceGroupQueue);
+        ASSERT_NE(group, nullptr);
+        *group = {};
+        group->race = static_cast<std::uint8_t>(Race::Kapreth);
+        group->flags = 1;
+        group->ships[0] = {.race = group->race, .crew = 10};
+        AppendLink(GameState.global.hyperspaceGroupQueue, *group);
+        ResetLinkPool(GameState.global.encounterQueue);
+        CloneRaceShip(Race::Kapreth, GameState.global.encounterQueue);
+        std::vector<Color> shown;
+        player.wait(1500).then([&] {
+            EXPECT_NE(FlashRectangle().extent.width, 0) << c.what << ": the red alert's menu is up";
+            shown = ScreenPixels(titleBox);
+            ActivityWord.set(ActivityFlag::Abort);
+        });
+        PlayOnGameThread([] { ConverseWithEncounter(); });
+        ASSERT_FALSE(shown.empty()) << c.what;
+
+        const MutexGuard graphics{GraphicsMutex};
+        if (c.star != nullptr)
+            DrawStarCoordinates({c.star->x, c.star->y});
+        else
+            DrawStarCoordinates(FlagshipViewPoint());
+        EXPECT_EQ(shown, ScreenPixels(titleBox)) << c.what << ": the place as flight shows it";
+    }
+    opt_textmenu = PresentationStyle::Pc;
 }
 
 /// A number table like those of the races that count aloud: phrases 1..10 say 0..9, 11..20 say 10..19, 21..28 say

@@ -4,13 +4,18 @@
 #include <fstream>
 #include <string>
 
+#include "graphics/context.h"
 #include "graphics/graphics_lock.h"
 #include "support/options.h"
+#include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/core_content.h"
 #include "vtl/menus/save_load_menu.h"
 #include "vtl/saves/save_slots.h"
+#include "vtl/screen/screen_drawing.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
+#include "vtl/status/screen_frame.h"
 
 namespace {
 
@@ -114,6 +119,41 @@ TEST_F(OptionsMenu, ALoadAskedForByTheMainMenuLoadsOrAborts) {
     EXPECT_FALSE(AbortRequested());
     EXPECT_TRUE(ActivityWord.has(ActivityFlag::LoadPending));
     EXPECT_EQ(PendingActivity, Activity{ActivityCode::Hyperspace});
+}
+
+TEST_F(OptionsMenu, FromTheMainMenuTheStatusColumnShowsTheHighlightedSave) {
+    // No game runs behind the saved games then: the new one that waits for a load is not the player's.
+    const Rect column{{ScreenWidth - kStatusStripWidth, 0}, {kStatusStripWidth, ScreenHeight}};
+    const auto shownColumn = [&] {
+        std::vector<Color> shown;
+        PreviousActivity = Activity{ActivityFlag::LoadPending};
+        player.wait(1000).then([&] { shown = ScreenPixels(column); }).tap(SDLK_ESCAPE);
+        EXPECT_FALSE(InGameOptionsMenu());
+        ActivityWord = Activity{ActivityCode::Hyperspace};
+        return shown;
+    };
+    std::vector<Color> empty;
+    std::vector<Color> saved;
+    {
+        const MutexGuard graphics{GraphicsMutex};
+        const ContextScope screen{ScreenContext};
+        ClearToColor(kBlack);
+        DrawBareScreenFrame();
+        empty = ScreenPixels(column);
+        GameState.flagship.crew = 37;
+        Utf8_Copy(GameState.flagship.commanderName, "Ferris");
+        DrawScreenFrame();
+        saved = ScreenPixels(column);
+    }
+    ASSERT_NE(empty, saved);
+    EXPECT_EQ(shownColumn(), empty) << "no slot holds a game";
+
+    // Every slot, whichever is highlighted first.
+    SaveSummary summary;
+    for (int slot = 0; slot < kSaveSlotCount; ++slot)
+        ASSERT_TRUE(WriteSaveSlot(slot, summary));
+    InitNewGameState();
+    EXPECT_EQ(shownColumn(), saved);
 }
 
 TEST_F(OptionsMenu, AFailedLoadIsNotRepeatedByTheNextKey) {
