@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -411,6 +413,30 @@ TEST_F(DefaultContent, ShapesThatOnlyServeToCollideAreSolid) {
     EXPECT_EQ(SolidPixels(speck), 1);
     for (int id = 1; id <= kSkirvaneShipCount; ++id)
         EXPECT_GT(SolidPixels(Frames{ShipKey(id, "icons")}[1]), 0) << ShipKey(id, "icons");
+}
+
+// The flagship is a few pixels long in a star system, so its heading must show in its outline: the point that
+// sticks out farthest is its nose, and it lies on the facing of its frame.
+TEST_F(DefaultContent, TheFlagshipInASystemPointsWhereItFlies) {
+    const Frames flagship{"graphics.flagship"};
+    ASSERT_EQ(flagship.count(), kFacings);
+    constexpr double kStep = 360.0 / kFacings;
+    for (int facing = 0; facing < kFacings; ++facing) {
+        const Frame& frame = flagship[facing];
+        double farthest = -1;
+        double nose = 0;
+        for (int y = 0; y < frame.size.height; ++y)
+            for (int x = 0; x < frame.size.width; ++x) {
+                const double dx = x + 0.5 - frame.hotSpot.x;
+                const double dy = y + 0.5 - frame.hotSpot.y;
+                if (IsSolid(frame, {x, y}) && dx * dx + dy * dy > farthest) {
+                    farthest = dx * dx + dy * dy;
+                    nose = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
+                }
+            }
+        const double off = std::remainder(nose - facing * kStep, 360.0);
+        EXPECT_LE(std::abs(off), kStep / 2) << "facing " << facing << " points at " << nose << " degrees";
+    }
 }
 
 bool SamePicture(const Frame& a, const Frame& b) {

@@ -88,7 +88,7 @@ void InitGlobalRecord(GlobalGameRecord& global) {
     CreateLinkPool(global.encounterQueue, kMaxEncounterShips);
 }
 
-bool PoolsFreed(const GlobalGameRecord& global) {
+[[maybe_unused]] bool PoolsFreed(const GlobalGameRecord& global) {
     return !global.eventQueue.pool && !global.raceList.pool && !global.encounterQueue.pool &&
            !global.systemGroupQueue.pool && !global.hyperspaceGroupQueue.pool && !global.escortQueue.pool;
 }
