@@ -477,53 +477,50 @@ void Credit(std::int32_t units) {
     UpdateFlagshipGauges(0, 0, units);
 }
 
-/// Buys the whole hold, one row at a time on the cargo display; a key credits the rest at once.
-void StarbaseUnloadCargo(std::uint16_t /*phrase*/) {
+/// Sells the minerals of one cargo row, a unit at a time while `animate` holds. A key sells the rest of the cargo at
+/// once: it clears `animate`, and the rows after it are sold without a pause. Returns what the row was worth.
+std::uint32_t SellMineralRow(int i, bool& animate) {
     FlagshipRecord& flagship = GameState.flagship;
-    std::uint32_t sum = 0;
-    bool animate = true;
-    for (int i = 0; i < kCargoClassRows; ++i) {
-        const auto row = static_cast<std::size_t>(i);
-        Ticks t = 0;
-        if (i == 0) {
-            DrawCargoSelection(kWholeCargoDisplay, kWholeCargoDisplay);
-            Thread_Sleep(420);
-            t = Time_Now();
-            DrawCargoSelection(0, 0);
-        } else if (animate) {
-            DrawCargoSelection(i - 1, i);
-            t = Time_Now();
-        }
-        int n = flagship.minerals[row];
-        const int worth = GameState.global.mineralWorth[row];
-        sum += static_cast<std::uint32_t>(n * worth);
-        while (animate && n > 0) {
-            if (SaleInterrupted()) {
-                animate = false;
-                break;
-            }
-            --flagship.minerals[row];
-            --flagship.cargoTotal;
-            Thread_Yield();
-            t = Time_Now();
-            DrawCargoSelection(i, i);
-            DrawCargoFreeSpace(); // Takes the graphics lock itself.
-            Credit(worth);
-            --n;
-        }
-        if (n > 0) {
-            flagship.minerals[row] = 0;
-            flagship.cargoTotal = static_cast<std::uint16_t>(flagship.cargoTotal - n);
-            Credit(static_cast<std::int32_t>(n) * worth);
-        }
-        if (animate)
-            Thread_SleepUntil(t + 210);
+    const auto row = static_cast<std::size_t>(i);
+    Ticks t = 0;
+    if (i == 0) {
+        DrawCargoSelection(kWholeCargoDisplay, kWholeCargoDisplay);
+        Thread_Sleep(420);
+        t = Time_Now();
+        DrawCargoSelection(0, 0);
+    } else if (animate) {
+        DrawCargoSelection(i - 1, i);
+        t = Time_Now();
     }
-    Thread_Sleep(420);
-    {
-        MutexGuard graphics{GraphicsMutex};
-        RedrawFlagshipPanel(PanelPart::Gauges);
+    int n = flagship.minerals[row];
+    const int worth = GameState.global.mineralWorth[row];
+    const auto rowWorth = static_cast<std::uint32_t>(n * worth);
+    while (animate && n > 0) {
+        if (SaleInterrupted()) {
+            animate = false;
+            break;
+        }
+        --flagship.minerals[row];
+        --flagship.cargoTotal;
+        Thread_Yield();
+        t = Time_Now();
+        DrawCargoSelection(i, i);
+        DrawCargoFreeSpace(); // Takes the graphics lock itself.
+        Credit(worth);
+        --n;
     }
+    if (n > 0) {
+        flagship.minerals[row] = 0;
+        flagship.cargoTotal = static_cast<std::uint16_t>(flagship.cargoTotal - n);
+        Credit(static_cast<std::int32_t>(n) * worth);
+    }
+    if (animate)
+        Thread_SleepUntil(t + 210);
+    return rowWorth;
+}
+
+/// The commander's word on a sale, from the lines for small, medium or large sales, each counted on.
+void RemarkOnTheSale(std::uint32_t sum) {
     StateField counter = State::SmallSales;
     int first = SmallSaleFirst;
     if (sum >= 2500) {
@@ -536,6 +533,20 @@ void StarbaseUnloadCargo(std::uint16_t /*phrase*/) {
     const int v = GetState(counter);
     SayPair(first + 2 * v, SpeechOff());
     SetState(counter, v < 6 ? v + 1 : 6);
+}
+
+/// Buys the whole hold, one row at a time on the cargo display; a key credits the rest at once.
+void StarbaseUnloadCargo(std::uint16_t /*phrase*/) {
+    std::uint32_t sum = 0;
+    bool animate = true;
+    for (int i = 0; i < kCargoClassRows; ++i)
+        sum += SellMineralRow(i, animate);
+    Thread_Sleep(420);
+    {
+        MutexGuard graphics{GraphicsMutex};
+        RedrawFlagshipPanel(PanelPart::Gauges);
+    }
+    RemarkOnTheSale(sum);
     StarbaseMainMenu(ReplySell);
 }
 

@@ -399,13 +399,84 @@ std::uint32_t TankCapacity(const FlagshipRecord& ship) {
            kFuelPerLargeTank * static_cast<std::uint32_t>(CountIn(ship, FlagshipModule::LargeFuelTank));
 }
 
-void SayTaken(const std::array<int, kSalvageKinds>& taken, int firstKind, int highestKind) {
+/// The parts the trader picks off a ship, counted by kind.
+struct SalvagedParts {
+    std::array<int, kSalvageKinds> taken{};
+    int value = 0;
+    int firstKind = -1; ///< The kind taken first, or -1 while none is.
+    int highestKind = -1;
+
+    void take(FlagshipModule kind) {
+        const int k = static_cast<int>(kind);
+        value += Price(kind);
+        ++taken[static_cast<std::size_t>(k)];
+        if (firstKind < 0)
+            firstKind = k;
+        highestKind = std::max(highestKind, k);
+    }
+};
+
+/// Takes a module from the slot that a draw names, unless it holds fuel, is no part for sale, or is a pod or bay
+/// that the crew and cargo need.
+void TakeDrawnModule(FlagshipRecord& ship, std::uint32_t r, int sparePods, int spareBays, SalvagedParts& parts) {
+    FlagshipModule& slot = ship.moduleSlots[(r >> 8) % kModuleSlotCount];
+    const FlagshipModule kind = slot;
+    if (static_cast<std::uint8_t>(kind) >= kSalvageKinds || kind == FlagshipModule::FuelTank ||
+        kind == FlagshipModule::LargeFuelTank)
+        return;
+    const int already = parts.taken[static_cast<std::size_t>(kind)];
+    if ((kind == FlagshipModule::CrewPodModule && already >= sparePods) ||
+        (kind == FlagshipModule::StorageBay && already >= spareBays))
+        return;
+    slot = FlagshipModule::EmptyModuleSlot;
+    parts.take(kind);
+}
+
+/// Draws parts off the ship, a lander, a drive, a jet or a module at random, until they are worth the price or the
+/// ship has nothing of worth left.
+SalvagedParts PickParts(FlagshipRecord& ship, int price) {
+    const int sparePods = std::max(CountIn(ship, FlagshipModule::CrewPodModule) - PodsNeeded(ship), 0);
+    const int spareBays = std::max(
+        CountIn(ship, FlagshipModule::StorageBay) - (ship.cargoTotal + kStoragePerBay - 1) / kStoragePerBay, 0);
+    SalvagedParts parts;
+    for (int draw = 0; draw < kMaxSalvageDraws && parts.value < price && TabriskShipValue(ship) > 0; ++draw) {
+        const std::uint32_t r = Random_next();
+        switch (r % 4) {
+        case 0:
+            if (ship.landers > 0) {
+                --ship.landers;
+                parts.take(FlagshipModule::Lander);
+            }
+            break;
+        case 1:
+            if (auto drive = std::ranges::find_if(ship.driveSlots, IsFitted); drive != ship.driveSlots.end()) {
+                *drive = FlagshipModule::EmptyDriveSlot;
+                parts.take(FlagshipModule::DriveUnit);
+            }
+            break;
+        case 2:
+            if (auto jet = std::ranges::find_if(ship.jetSlots, IsFitted); jet != ship.jetSlots.end()) {
+                *jet = FlagshipModule::EmptyJetSlot;
+                parts.take(FlagshipModule::JetUnit);
+            }
+            break;
+        default:
+            TakeDrawnModule(ship, r, sparePods, spareBays, parts);
+            break;
+        }
+    }
+    return parts;
+}
+
+/// Names the parts taken, an "and" before the last kind.
+void SayTaken(const SalvagedParts& parts) {
     for (int kind = 0; kind < kSalvageKinds; ++kind) {
-        if (taken[static_cast<std::size_t>(kind)] == 0)
+        const int count = parts.taken[static_cast<std::size_t>(kind)];
+        if (count == 0)
             continue;
-        if (kind == highestKind && kind != firstKind)
+        if (kind == parts.highestKind && kind != parts.firstKind)
             AppendPhrase(And);
-        AppendPhrase(At(CountBase + taken[static_cast<std::size_t>(kind)]));
+        AppendPhrase(At(CountBase + count));
         AppendPhrase(At(kind < 5 ? ItemName + kind : ItemNameRecharger + kind - 7));
     }
 }
@@ -414,66 +485,11 @@ void SayTaken(const std::array<int, kSalvageKinds>& taken, int firstKind, int hi
 bool TabriskSalvage(std::uint32_t amount) {
     SetState(State::TraderRescueDeclined, 0);
     salvagedShip = GameState.flagship;
-    FlagshipRecord& ship = salvagedShip;
-    const std::uint32_t capacity = TankCapacity(ship);
+    const std::uint32_t capacity = TankCapacity(salvagedShip);
     const bool lowered = amount > capacity;
     amount = std::min(amount, capacity);
-    const int sparePods = std::max(CountIn(ship, FlagshipModule::CrewPodModule) - PodsNeeded(ship), 0);
-    const int spareBays = std::max(
-        CountIn(ship, FlagshipModule::StorageBay) - (ship.cargoTotal + kStoragePerBay - 1) / kStoragePerBay, 0);
-
-    const int price = static_cast<int>(amount / kFuelPerUnit);
-    int takenValue = 0;
-    std::array<int, kSalvageKinds> taken{};
-    int firstKind = -1;
-    int highestKind = -1;
-    const auto take = [&](FlagshipModule kind) {
-        const int k = static_cast<int>(kind);
-        takenValue += Price(kind);
-        ++taken[static_cast<std::size_t>(k)];
-        if (firstKind < 0)
-            firstKind = k;
-        highestKind = std::max(highestKind, k);
-    };
-    for (int draw = 0; draw < kMaxSalvageDraws && takenValue < price && TabriskShipValue(ship) > 0; ++draw) {
-        const std::uint32_t r = Random_next();
-        switch (r % 4) {
-        case 0:
-            if (ship.landers > 0) {
-                --ship.landers;
-                take(FlagshipModule::Lander);
-            }
-            break;
-        case 1:
-            if (auto drive = std::ranges::find_if(ship.driveSlots, IsFitted); drive != ship.driveSlots.end()) {
-                *drive = FlagshipModule::EmptyDriveSlot;
-                take(FlagshipModule::DriveUnit);
-            }
-            break;
-        case 2:
-            if (auto jet = std::ranges::find_if(ship.jetSlots, IsFitted); jet != ship.jetSlots.end()) {
-                *jet = FlagshipModule::EmptyJetSlot;
-                take(FlagshipModule::JetUnit);
-            }
-            break;
-        default: {
-            FlagshipModule& slot = ship.moduleSlots[(r >> 8) % kModuleSlotCount];
-            const FlagshipModule kind = slot;
-            if (static_cast<std::uint8_t>(kind) >= kSalvageKinds || kind == FlagshipModule::FuelTank ||
-                kind == FlagshipModule::LargeFuelTank)
-                break;
-            const int already = taken[static_cast<std::size_t>(kind)];
-            if ((kind == FlagshipModule::CrewPodModule && already >= sparePods) ||
-                (kind == FlagshipModule::StorageBay && already >= spareBays))
-                break;
-            slot = FlagshipModule::EmptyModuleSlot;
-            take(kind);
-            break;
-        }
-        }
-    }
-
-    if (firstKind < 0) {
+    const SalvagedParts parts = PickParts(salvagedShip, static_cast<int>(amount / kFuelPerUnit));
+    if (parts.firstKind < 0) {
         SayPhrase(FreeFuel);
         AddFuel(amount);
         return false;
@@ -481,7 +497,7 @@ bool TabriskSalvage(std::uint32_t amount) {
     SayPhrase(SalvageTerms);
     rescueFuel = amount;
     SayPhrase(lowered ? SalvageLowered : SalvageFull);
-    SayTaken(taken, firstKind, highestKind);
+    SayTaken(parts);
     return true;
 }
 
@@ -689,34 +705,41 @@ bool HasSomethingToTrade() {
     return ship.fuel > 0 || ship.biologicalData > 0 || Credit() > 0 || UnpaidWorlds() > 0;
 }
 
+/// The line of a business visit, counted up to the tenth; the eleventh stays from then on.
+void SayVisitLine() {
+    const int visit = GetState(State::TraderTradeTopic);
+    if (visit >= kFirstVisit && visit < kLastVisit) {
+        SayPhrase(ReplyDoBusiness + visit);
+        SetState(State::TraderTradeTopic, visit + 1);
+    } else {
+        SayPhrase(LastVisitLine);
+    }
+}
+
+/// A flagship with nothing to trade is stranded: the trader offers fuel for parts of it.
+void OfferRescue() {
+    if (GetState(State::TraderRescueDeclined) != 0) {
+        SayPhrase(DeclinedBefore);
+        OfferReply(ReplyRescueAgain, TabriskRescue);
+        OfferReply(ReplyDeclineAgain, TabriskFinal);
+    } else {
+        SayCounted(State::TraderRescueGreeting, StrandedGreeting, 5);
+        SayPhrase(StrandedOffer);
+        OfferReply(ReplyRescue, TabriskRescue);
+        OfferReply(ReplyDecline, TabriskFinal);
+    }
+}
+
 void TabriskMainMenu(std::uint16_t phrase) {
     if (phrase == ReplyDoBusiness) {
         SetState(State::TraderTradeTopic, kFirstVisit);
         phrase = 0;
     }
     TabriskChangeCredit(0);
-    if (phrase == 0) {
-        const int visit = GetState(State::TraderTradeTopic);
-        if (visit >= kFirstVisit && visit < kLastVisit) {
-            SayPhrase(ReplyDoBusiness + visit);
-            SetState(State::TraderTradeTopic, visit + 1);
-        } else {
-            SayPhrase(LastVisitLine);
-        }
-    }
-    if (!HasSomethingToTrade()) {
-        if (GetState(State::TraderRescueDeclined) != 0) {
-            SayPhrase(DeclinedBefore);
-            OfferReply(ReplyRescueAgain, TabriskRescue);
-            OfferReply(ReplyDeclineAgain, TabriskFinal);
-        } else {
-            SayCounted(State::TraderRescueGreeting, StrandedGreeting, 5);
-            SayPhrase(StrandedOffer);
-            OfferReply(ReplyRescue, TabriskRescue);
-            OfferReply(ReplyDecline, TabriskFinal);
-        }
-        return;
-    }
+    if (phrase == 0)
+        SayVisitLine();
+    if (!HasSomethingToTrade())
+        return OfferRescue();
     if (GetState(State::TraderTradeRemarked) == 0) {
         SayPhrase(FirstTradeRemark);
         SetState(State::TraderTradeRemarked, 1);
@@ -935,16 +958,9 @@ void BuyTechnology() {
     OfferTechnology(item + 1);
 }
 
-void TabriskShop(std::uint16_t phrase) {
-    if (Credit() == 0) {
-        saidNoCredit = true;
-        SayPhrase(NoCredit);
-        return TabriskMainMenu(phrase);
-    }
+/// The fuel counter: its offer, and a sale of so many units or of what fills the tank.
+void SellFuel(std::uint16_t phrase) {
     switch (phrase) {
-    case ReplyShop:
-        SayPhrase(ShopOpen);
-        break;
     case ReplyFuel:
         if (GetState(State::TraderFuelRemarked) == 0) {
             SayPhrase(FuelFirstRemark);
@@ -967,6 +983,28 @@ void TabriskShop(std::uint16_t phrase) {
             return OfferFuelMenu();
         return BuyFuel(static_cast<int>((missing + kFuelPerUnit - 1) / kFuelPerUnit));
     }
+    default:
+        break;
+    }
+}
+
+void TabriskShop(std::uint16_t phrase) {
+    if (Credit() == 0) {
+        saidNoCredit = true;
+        SayPhrase(NoCredit);
+        return TabriskMainMenu(phrase);
+    }
+    switch (phrase) {
+    case ReplyShop:
+        SayPhrase(ShopOpen);
+        break;
+    case ReplyFuel:
+    case ReplyFuel1:
+    case ReplyFuel5:
+    case ReplyFuel10:
+    case ReplyFuel25:
+    case ReplyFillTank:
+        return SellFuel(phrase);
     case ReplyNoFuel:
         SayPhrase(NoFuelBought);
         break;
@@ -1072,25 +1110,9 @@ void TabriskSellMenu(std::uint16_t phrase) {
 
 // The ends of a talk.
 
-void TabriskFinal(std::uint16_t phrase) {
+/// What the flagship pays, or refuses to pay: parts of it for the fuel of a rescue, or the whole ship for amends.
+void PayWithTheShip(std::uint16_t phrase) {
     switch (phrase) {
-    case ReplyGoodbyeIntro:
-    case ReplyLeaveAngry:
-    case ReplyLeaveOffended:
-    case ReplyLeaveHostile:
-        SayPhrase(phrase + 1);
-        break;
-    case ReplyRude:
-    case ReplyOffend:
-    case ReplyInsult:
-        SayPhrase(phrase + 1);
-        SetState(State::TraderAttitude, phrase == ReplyRude ? kAngry : phrase == ReplyOffend ? kOffended : kHostile);
-        SetState(State::BattleFollows, 1);
-        break;
-    case ReplyAttack:
-        SayPhrase(Attacked);
-        SetState(State::BattleFollows, 1);
-        break;
     case ReplyTakeTheShip:
         if (TabriskShipValue(GameState.flagship) < kWorthTaking) {
             SayPhrase(ShipWorthless);
@@ -1115,6 +1137,37 @@ void TabriskFinal(std::uint16_t phrase) {
         break;
     case ReplyDeclineAgain:
         SayPhrase(DeclinedAgain);
+        break;
+    default:
+        break;
+    }
+}
+
+void TabriskFinal(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyGoodbyeIntro:
+    case ReplyLeaveAngry:
+    case ReplyLeaveOffended:
+    case ReplyLeaveHostile:
+        SayPhrase(phrase + 1);
+        break;
+    case ReplyRude:
+    case ReplyOffend:
+    case ReplyInsult:
+        SayPhrase(phrase + 1);
+        SetState(State::TraderAttitude, phrase == ReplyRude ? kAngry : phrase == ReplyOffend ? kOffended : kHostile);
+        SetState(State::BattleFollows, 1);
+        break;
+    case ReplyAttack:
+        SayPhrase(Attacked);
+        SetState(State::BattleFollows, 1);
+        break;
+    case ReplyTakeTheShip:
+    case ReplyAcceptSalvage:
+    case ReplyDeclineSalvage:
+    case ReplyDecline:
+    case ReplyDeclineAgain:
+        PayWithTheShip(phrase);
         break;
     case ReplyGoodbyeShop:
     case ReplyGoodbye:

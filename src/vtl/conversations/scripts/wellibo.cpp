@@ -247,6 +247,39 @@ void SetTourNews(int bit) {
     SetState(State::WelliboTourNews, GetState(State::WelliboTourNews) | bit);
 }
 
+/// The company sets out on its tour, allied, with ships for the flagship if it has room for them.
+void SendOnTour(std::uint16_t phrase) {
+    SayPhrase(phrase == ReplyGoWinThem ? GoingToWinThem : GoingCarefully);
+    SayPhrase(TourAnnounced);
+    BecomeAllies();
+    SetState(State::WelliboShipsAsked, 0);
+    ScheduleEvent(EventTime::Relative, {.months = kTourDelayMonths}, EventKind::MoveWelliboFleet);
+    if (RaceFleetOp(Race::Wellibo, FleetOp::FreeEscortPlaces) != 0) {
+        SayPhrase(ShipsNow);
+        TalkUntilPhrase(kAllPages);
+        WelliboGiveShips();
+    } else {
+        SayPhrase(NoRoomNow);
+    }
+}
+
+/// News told to the touring fleet, and what it is asked of its play, each marked among the tour's news.
+void TellOfTheTour(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyThroneKills:
+    case ReplyRebelsCrushed:
+        // The news turns the fleet round on the spot: the next step of the tour runs now.
+        SayPhrase(phrase == ReplyThroneKills ? TurnedBack : TurnedBackAgain);
+        ScheduleEvent(EventTime::Relative, {}, EventKind::MoveWelliboFleet);
+        SetTourNews(phrase == ReplyThroneKills ? kNewsThroneKills : kNewsRebelsCrushed);
+        break;
+    default:
+        SayPhrase(phrase == ReplyWhatWillYouPlay ? ThePlay : TheCompany);
+        SetTourNews(phrase == ReplyWhatWillYouPlay ? kNewsThePlay : kNewsTheCompany);
+        break;
+    }
+}
+
 void WelliboFinalReply(std::uint16_t phrase) {
     SetState(State::BattleFollows, 0);
     switch (phrase) {
@@ -270,18 +303,7 @@ void WelliboFinalReply(std::uint16_t phrase) {
         break;
     case ReplyGoWinThem:
     case ReplyGoCarefully:
-        SayPhrase(phrase == ReplyGoWinThem ? GoingToWinThem : GoingCarefully);
-        SayPhrase(TourAnnounced);
-        BecomeAllies();
-        SetState(State::WelliboShipsAsked, 0);
-        ScheduleEvent(EventTime::Relative, {.months = kTourDelayMonths}, EventKind::MoveWelliboFleet);
-        if (RaceFleetOp(Race::Wellibo, FleetOp::FreeEscortPlaces) != 0) {
-            SayPhrase(ShipsNow);
-            TalkUntilPhrase(kAllPages);
-            WelliboGiveShips();
-        } else {
-            SayPhrase(NoRoomNow);
-        }
+        SendOnTour(phrase);
         break;
     case ReplyFirstFight:
         SayPhrase(FirstFight);
@@ -301,15 +323,9 @@ void WelliboFinalReply(std::uint16_t phrase) {
         break;
     case ReplyThroneKills:
     case ReplyRebelsCrushed:
-        // The news turns the fleet round on the spot: the next step of the tour runs now.
-        SayPhrase(phrase == ReplyThroneKills ? TurnedBack : TurnedBackAgain);
-        ScheduleEvent(EventTime::Relative, {}, EventKind::MoveWelliboFleet);
-        SetTourNews(phrase == ReplyThroneKills ? kNewsThroneKills : kNewsRebelsCrushed);
-        break;
     case ReplyWhatWillYouPlay:
     case ReplyWhoIsAboard:
-        SayPhrase(phrase == ReplyWhatWillYouPlay ? ThePlay : TheCompany);
-        SetTourNews(phrase == ReplyWhatWillYouPlay ? kNewsThePlay : kNewsTheCompany);
+        TellOfTheTour(phrase);
         break;
     default:
         break;
