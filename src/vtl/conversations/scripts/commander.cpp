@@ -367,7 +367,7 @@ void CommanderBriefing(std::uint16_t phrase) {
 }
 
 void OfferAllianceNames() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kAllianceNameWithCommander; ++i)
         OfferReply(static_cast<std::uint16_t>(ReplyFirstName + i), CommanderFinal);
     JoinPhrases(shared_phrase_buf,
                 {{ReplyOwnName, GameState.flagship.commanderName.data()}, {ReplyOwnNameEnd, nullptr}});
@@ -381,7 +381,7 @@ void NameTheAlliance(std::uint16_t phrase) {
         SayPhrase(kCommanderNamePhrase);
         SayPhrase(OwnNameTakenEnd);
         SayPhrase(EarnTheName);
-        SetState(State::AllianceName, 3);
+        SetState(State::AllianceName, kAllianceNameWithCommander);
     } else if (phrase >= ReplyFirstName && phrase < ReplyOwnName) {
         SayPhrase(FirstNameTaken + (phrase - ReplyFirstName));
         SayPhrase(EarnTheName);

@@ -183,7 +183,7 @@ void KrellimHomeWaryMenu(std::uint16_t phrase);
 void KrellimHomeOfferMenu(std::uint16_t phrase);
 void KrellimHomeJoinMenu(std::uint16_t phrase);
 void KrellimHomeAlliedMenu(std::uint16_t phrase);
-void KrellimHomeMenu144(std::uint16_t phrase);
+void KrellimHomeLoreMenu(std::uint16_t phrase);
 void KrellimHomeRequestMenu(std::uint16_t phrase);
 
 int Attitude() {
@@ -572,11 +572,11 @@ void KrellimHomeAlliedMenu(std::uint16_t phrase) {
         OfferReply(ReplyNothingToBeDone, KrellimHomeAlliedMenu);
     OfferIfEnabled(ReplyWhatOfTheTerm, KrellimHomeAlliedMenu);
     OfferIfEnabled(ReplyWhenWillYouGo, KrellimHomeAlliedMenu);
-    OfferIfEnabled(ReplyTellOfTheKrellim, KrellimHomeMenu144);
+    OfferIfEnabled(ReplyTellOfTheKrellim, KrellimHomeLoreMenu);
     OfferReply(ReplyAlliedFarewell, KrellimHomeFinalReply);
 }
 
-void KrellimHomeMenu144(std::uint16_t phrase) {
+void KrellimHomeLoreMenu(std::uint16_t phrase) {
     if (phrase == ReplyTellOfTheKrellim) {
         SayPhrase(AskOfTheKrellim);
     } else if (phrase >= ReplyAskAboutKrellim && phrase < ReplyAskAboutKrellim + kAboutKrellimQuestions) {
@@ -587,7 +587,7 @@ void KrellimHomeMenu144(std::uint16_t phrase) {
     for (int question = 0; question < kAboutKrellimQuestions; ++question) {
         const auto reply = static_cast<std::uint16_t>(ReplyAskAboutKrellim + question);
         if (PhraseEnabled(reply)) {
-            OfferReply(reply, KrellimHomeMenu144);
+            OfferReply(reply, KrellimHomeLoreMenu);
             ++offered;
         }
     }

@@ -95,13 +95,12 @@ enum Phrase : std::uint16_t {
 
 enum PembrikMood : int {
     Wary = 0,
-    Angry = 1,    ///< After a talk that ended in battle.
-    Offended = 2, ///< For good.
+    Angry = 1, ///< After a talk that ended in battle.
+    Offended = kPembrikOffended,
     Friendly = 3, ///< Since the visit to their space.
 };
 
 /// The story's steps of the shared fields these talks move on.
-constexpr int kEggSecretKnown = 2;
 constexpr int kNewsAsked = 1;
 constexpr int kNewsCame = 2;
 constexpr int kNewsTold = 3;
@@ -179,19 +178,21 @@ void RaiseTo(StateField field, int step) {
 
 /// Tells the next of their secrets, or that none is left; the egg cases' worlds and the bargain become known.
 void TellTheNextSecret() {
-    const int told = std::min(GetState(State::PembrikSecretsSold), 3);
     constexpr std::array kSecrets{FirstSecret, EggSecret, BargainSecret, NoSecretsLeft};
-    SayPhrase(kSecrets[static_cast<std::size_t>(told)]);
-    if (told == 1) {
-        RaiseTo(State::EggCaseWorldsKnown, kEggSecretKnown);
-    } else if (told == 2) {
+    constexpr int kSecretsForSale = kSecrets.size() - 1;
+    const int told = std::min(GetState(State::PembrikSecretsSold), kSecretsForSale);
+    const Phrase secret = kSecrets[static_cast<std::size_t>(told)];
+    SayPhrase(secret);
+    if (secret == EggSecret) {
+        RaiseTo(State::EggCaseWorldsKnown, kReshpaSecretKnown);
+    } else if (secret == BargainSecret) {
         // Written only while nobody has asked yet, so that a later answer does not undo an asked question.
         if (GetState(State::VelgorBargainQuestion) == 0)
             SetState(State::VelgorBargainQuestion, kQuestionOpen);
         if (GetState(State::NexariRumours) == 0)
             SetState(State::NexariRumours, kQuestionOpen);
     }
-    SetState(State::PembrikSecretsSold, std::min(told + 1, 3));
+    SetState(State::PembrikSecretsSold, std::min(told + 1, kSecretsForSale));
     DisablePhrase(ReplySecretAgain);
 }
 

@@ -158,7 +158,7 @@ void OfferHomeMenu(ReplyHandler topics) {
     for (const std::uint16_t question : {ReplyWhatIsThisWorld, ReplyWhyTheOlvasti, ReplyHowManyAreYou})
         OfferIfEnabled(question, topics);
     if (GetState(State::ReshpaGoneToCradle) == 0) {
-        if (GetState(State::EggCaseWorldsKnown) == 1)
+        if (GetState(State::EggCaseWorldsKnown) == kEggCaseWorldSeen)
             OfferReply(ReplyTheEggs, ReshpaMenu);
         if (GetState(State::CradleWayKnown) != 0)
             OfferReply(ReplyTheCradle, ReshpaDealMenu);

@@ -17,6 +17,7 @@
 #include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/planets/lander/planet_side.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
@@ -25,6 +26,7 @@
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/status_line.h"
 #include "vtl/travel/starmap/star_map.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -210,8 +212,7 @@ constexpr int kWorthTaking = 80;
 constexpr std::uint32_t kFuelLeft = 1000;
 constexpr int kMaxSalvageDraws = 255;
 constexpr std::uint8_t kSalvageKinds = 14;
-/// Where the fuel of a rescue takes the flagship: home, in universe units.
-constexpr Point kHome{1752, 1450};
+/// Fuel that a rescue gives beyond what takes the flagship home.
 constexpr int kRescueMargin = 200;
 
 constexpr std::array<CommAnimation, 4> kAmbient{{
@@ -503,8 +504,8 @@ bool TabriskSalvage(std::uint32_t amount) {
 
 void TabriskRescue(std::uint16_t /*phrase*/) {
     const Point flagship = FlagshipUniversePoint();
-    const std::int32_t dx = flagship.x - kHome.x;
-    const std::int32_t dy = flagship.y - kHome.y;
+    const std::int32_t dx = flagship.x - kHomeStarPoint.x;
+    const std::int32_t dy = flagship.y - kHomeStarPoint.y;
     const auto squared = static_cast<std::uint32_t>(dx * dx) + static_cast<std::uint32_t>(dy * dy);
     if (TabriskSalvage(IntegerSqrt(squared) + kRescueMargin)) {
         OfferReply(ReplyAcceptSalvage, TabriskFinal);
@@ -709,7 +710,7 @@ bool HasSomethingToTrade() {
 void SayVisitLine() {
     const int visit = GetState(State::TraderTradeTopic);
     if (visit >= kFirstVisit && visit < kLastVisit) {
-        SayPhrase(ReplyDoBusiness + visit);
+        SayPhrase(FirstVisitLine + visit - kFirstVisit);
         SetState(State::TraderTradeTopic, visit + 1);
     } else {
         SayPhrase(LastVisitLine);
@@ -796,73 +797,64 @@ bool AnyInformationLeft() {
     return std::ranges::any_of(kLines, HasItemsLeft);
 }
 
-constexpr int kTechnologyCount = 13;
+/// A piece of technology the traders sell, in the order they offer it: a module that the starbase sells from then
+/// on at its price, an upgrade of the lander, or a shield of the lander against a danger.
+enum class TechnologyKind : std::uint8_t { Module, LanderUpgrade, LanderShield };
+struct Technology {
+    TechnologyKind kind;
+    FlagshipModule module{};
+    std::uint8_t price = 0;
+    StateField upgrade{};
+    Danger danger{};
+};
+
+// The position of each is its phrase after TechOfferFirst and TechSaleFirst, and is kept in TraderTechOffered.
+constexpr std::array<Technology, 13> kTechnologies{{
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::GunModule2, .price = 80},
+    {.kind = TechnologyKind::LanderUpgrade, .upgrade = State::LanderSpeedUpgrade},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::DefenceModule, .price = 80},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Creatures},
+    {.kind = TechnologyKind::LanderUpgrade, .upgrade = State::LanderCargoUpgrade},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::LargeFuelTank, .price = 20},
+    {.kind = TechnologyKind::LanderUpgrade, .upgrade = State::LanderRapidFire},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Quakes},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::TrackingModule, .price = 100},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Lightning},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Fire},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::GunModule3, .price = 120},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::GeneratorModule, .price = 80},
+}};
+constexpr int kTechnologyCount = kTechnologies.size();
+
+int ShieldBit(Danger danger) {
+    return 1 << static_cast<int>(danger);
+}
 
 bool TechnologyOwned(int item) {
-    const auto price = [](FlagshipModule kind) { return Price(kind) != 0; };
-    const auto shield = [](int bit) { return (GetState(State::LanderShields) >> bit & 1) != 0; };
-    switch (item) {
-    case 0:
-        return price(FlagshipModule::GunModule2);
-    case 1:
-        return GetState(State::LanderSpeedUpgrade) != 0;
-    case 2:
-        return price(FlagshipModule::DefenceModule);
-    case 3:
-        return shield(0);
-    case 4:
-        return GetState(State::LanderCargoUpgrade) != 0;
-    case 5:
-        return price(FlagshipModule::LargeFuelTank);
-    case 6:
-        return GetState(State::LanderRapidFire) != 0;
-    case 7:
-        return shield(1);
-    case 8:
-        return price(FlagshipModule::TrackingModule);
-    case 9:
-        return shield(2);
-    case 10:
-        return shield(3);
-    case 11:
-        return price(FlagshipModule::GunModule3);
-    default:
-        return price(FlagshipModule::GeneratorModule);
+    const Technology& technology = kTechnologies[static_cast<std::size_t>(item)];
+    switch (technology.kind) {
+    case TechnologyKind::Module:
+        return Price(technology.module) != 0;
+    case TechnologyKind::LanderUpgrade:
+        return GetState(technology.upgrade) != 0;
+    case TechnologyKind::LanderShield:
+        return (GetState(State::LanderShields) & ShieldBit(technology.danger)) != 0;
     }
+    return false;
 }
 
 void GrantTechnology(int item) {
-    const auto setPrice = [](FlagshipModule kind, std::uint8_t value) {
-        GameState.global.modulePrices[static_cast<std::size_t>(kind)] = value;
-    };
-    const auto shield = [](int bit) { SetState(State::LanderShields, GetState(State::LanderShields) | 1 << bit); };
-    switch (item) {
-    case 0:
-        return setPrice(FlagshipModule::GunModule2, 80);
-    case 1:
-        return SetState(State::LanderSpeedUpgrade, 1);
-    case 2:
-        return setPrice(FlagshipModule::DefenceModule, 80);
-    case 3:
-        return shield(0);
-    case 4:
-        return SetState(State::LanderCargoUpgrade, 1);
-    case 5:
-        return setPrice(FlagshipModule::LargeFuelTank, 20);
-    case 6:
-        return SetState(State::LanderRapidFire, 1);
-    case 7:
-        return shield(1);
-    case 8:
-        return setPrice(FlagshipModule::TrackingModule, 100);
-    case 9:
-        return shield(2);
-    case 10:
-        return shield(3);
-    case 11:
-        return setPrice(FlagshipModule::GunModule3, 120);
-    default:
-        return setPrice(FlagshipModule::GeneratorModule, 80);
+    const Technology& technology = kTechnologies[static_cast<std::size_t>(item)];
+    switch (technology.kind) {
+    case TechnologyKind::Module:
+        GameState.global.modulePrices[static_cast<std::size_t>(technology.module)] = technology.price;
+        break;
+    case TechnologyKind::LanderUpgrade:
+        SetState(technology.upgrade, 1);
+        break;
+    case TechnologyKind::LanderShield:
+        SetState(State::LanderShields, GetState(State::LanderShields) | ShieldBit(technology.danger));
+        break;
     }
 }
 
@@ -932,8 +924,8 @@ void TellInformation(const InformationLine& line) {
             SetState(State::KrellimPathOpen, 1);
             SetState(State::KrellimSecondCounter, kPibbetsWord);
         } else if (line.reply == ReplyPeoples && item == kEggsItem) {
-            if (GetState(State::EggCaseWorldsKnown) < 2)
-                SetState(State::EggCaseWorldsKnown, 2);
+            if (GetState(State::EggCaseWorldsKnown) < kReshpaSecretKnown)
+                SetState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
             SetState(State::ReshpaEggsTold, 1);
         }
     }

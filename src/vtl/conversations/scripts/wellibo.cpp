@@ -194,10 +194,10 @@ constexpr CommAnimation kTalk{.firstFrame = 1,
 
 void WelliboFinalReply(std::uint16_t phrase);
 void WelliboHomeMenu(std::uint16_t phrase);
-void WelliboMenu76(std::uint16_t phrase);
-void WelliboMenu86(std::uint16_t phrase);
-void WelliboMenu67(std::uint16_t phrase);
-void WelliboMenu161(std::uint16_t phrase);
+void WelliboWorldMenu(std::uint16_t phrase);
+void WelliboTourMenu(std::uint16_t phrase);
+void WelliboAboutThemMenu(std::uint16_t phrase);
+void WelliboZuvenneMenu(std::uint16_t phrase);
 
 int Attitude() {
     return GetState(State::WelliboAttitude);
@@ -386,7 +386,7 @@ void OfferJoinUs() {
     JoinPhrases(shared_phrase_buf, {{ReplyJoinUs, GameState.flagship.commanderName.data()},
                                     {ReplyJoinUsMiddle, GameState.flagship.shipName.data()},
                                     {ReplyJoinUsEnd, nullptr}});
-    OfferReply(ReplyJoinUs, WelliboMenu86, shared_phrase_buf);
+    OfferReply(ReplyJoinUs, WelliboTourMenu, shared_phrase_buf);
 }
 
 void WelliboHomeMenu(std::uint16_t phrase) {
@@ -426,13 +426,13 @@ void WelliboHomeMenu(std::uint16_t phrase) {
         break;
     }
     if (PhraseEnabled(ReplyWhatIsThisWorld) && Attitude() == 0)
-        OfferReply(ReplyWhatIsThisWorld, WelliboMenu76);
+        OfferReply(ReplyWhatIsThisWorld, WelliboWorldMenu);
     OfferTourQuestions();
     if (GetState(State::WelliboGiftMonth) == 0)
         OfferJoinUs();
-    OfferIfEnabled(ReplyAboutYourselves, WelliboMenu67);
+    OfferIfEnabled(ReplyAboutYourselves, WelliboAboutThemMenu);
     if (PhraseEnabled(ReplyTheZuvenne))
-        OfferReply(ReplyTheZuvenne, GetState(State::ZuvenneWatchLifted) != 0 ? WelliboHomeMenu : WelliboMenu161);
+        OfferReply(ReplyTheZuvenne, GetState(State::ZuvenneWatchLifted) != 0 ? WelliboHomeMenu : WelliboZuvenneMenu);
     OfferReply(ReplyHomeFarewell, WelliboFinalReply);
 }
 
@@ -517,18 +517,18 @@ void WelliboMigrationMenu() {
     OfferReply(ReplyTourFarewell, WelliboFinalReply);
 }
 
-void WelliboMenu76(std::uint16_t phrase) {
+void WelliboWorldMenu(std::uint16_t phrase) {
     if (phrase == ReplyWhatIsThisWorld || phrase == ReplyTheStage || phrase == ReplyTheAudience) {
         SayPhrase(phrase + 1);
         DisablePhrase(phrase);
     }
-    OfferIfEnabled(ReplyTheStage, WelliboMenu76);
-    OfferIfEnabled(ReplyTheAudience, WelliboMenu76);
+    OfferIfEnabled(ReplyTheStage, WelliboWorldMenu);
+    OfferIfEnabled(ReplyTheAudience, WelliboWorldMenu);
     OfferReply(ReplyHeckle, WelliboFinalReply);
     OfferReply(ReplyEnoughOfTheWorld, WelliboHomeMenu);
 }
 
-void WelliboMenu86(std::uint16_t phrase) {
+void WelliboTourMenu(std::uint16_t phrase) {
     if (phrase == ReplyJoinUs) {
         SayPhrase(TourProposed);
     } else if (phrase == ReplyThroneDangerous || phrase == ReplyWhyTheCorrask) {
@@ -537,11 +537,11 @@ void WelliboMenu86(std::uint16_t phrase) {
     }
     OfferReply(ReplyGoWinThem, WelliboFinalReply);
     OfferReply(ReplyGoCarefully, WelliboFinalReply);
-    OfferIfEnabled(ReplyThroneDangerous, WelliboMenu86);
-    OfferIfEnabled(ReplyWhyTheCorrask, WelliboMenu86);
+    OfferIfEnabled(ReplyThroneDangerous, WelliboTourMenu);
+    OfferIfEnabled(ReplyWhyTheCorrask, WelliboTourMenu);
 }
 
-void WelliboMenu67(std::uint16_t phrase) {
+void WelliboAboutThemMenu(std::uint16_t phrase) {
     if (phrase == ReplyAboutYourselves) {
         SayPhrase(AboutOurselves);
     } else if (phrase >= ReplyYourPlays && phrase <= ReplyTheSpindle) {
@@ -552,7 +552,7 @@ void WelliboMenu67(std::uint16_t phrase) {
     const auto offer = [&offered](std::uint16_t reply) {
         if (!PhraseEnabled(reply))
             return false;
-        OfferReply(reply, WelliboMenu67);
+        OfferReply(reply, WelliboAboutThemMenu);
         offered = true;
         return true;
     };
@@ -566,7 +566,7 @@ void WelliboMenu67(std::uint16_t phrase) {
         DisablePhrase(ReplyAboutYourselves);
 }
 
-void WelliboMenu161(std::uint16_t phrase) {
+void WelliboZuvenneMenu(std::uint16_t phrase) {
     if (phrase == ReplyTheZuvenne) {
         SayPhrase(ZuvenneRemarked);
     } else if (phrase == ReplyWhoAreTheZuvenne || phrase == ReplyWhereIsTheShrine || phrase == ReplyHowToQuietThem ||
@@ -578,7 +578,7 @@ void WelliboMenu161(std::uint16_t phrase) {
     for (const std::uint16_t question :
          {ReplyWhoAreTheZuvenne, ReplyWhereIsTheShrine, ReplyHowToQuietThem, ReplyWhereIsACaster}) {
         if (PhraseEnabled(question)) {
-            OfferReply(question, WelliboMenu161);
+            OfferReply(question, WelliboZuvenneMenu);
             offered = true;
         }
     }
