@@ -517,6 +517,9 @@ int GetSignedState(StateField field);
 /// Bits of `value` that do not fit the field are dropped.
 void SetState(StateField field, int value);
 
+/// Moves a field of the story on to a step, and never back from a later one.
+void RaiseState(StateField field, int step);
+
 bool InQuasispace();
 
 /// Grows the natural portal by a step while it is open, and shrinks it otherwise. Once for each frame of flight.

@@ -448,7 +448,7 @@ void KrellimGreeting() {
         SayByCounter(State::KrellimGreetings, WaryGreeting, 2);
         for (const std::uint16_t reply : {ReplyNoQuarrel, ReplyWhyDidYouFire, ReplyFinishIt, ReplyWaryFarewell})
             OfferReply(reply, KrellimFinalReply);
-    } else if (RaceFleetOp(Race::Krellim, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied)) {
+    } else if (RaceAllied(Race::Krellim)) {
         KrellimAlliedMenu(0);
     } else if (IsSet(State::SafeOnesFriends)) {
         KrellimGrantedMenu(0);

@@ -603,7 +603,7 @@ void KrellimHomeGreeting() {
         Fight();
     } else if (attitude == kKrellimWary && PathWalked()) {
         KrellimHomeWaryMenu(0);
-    } else if (RaceFleetOp(Race::Krellim, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied)) {
+    } else if (RaceAllied(Race::Krellim)) {
         ShowColorMapFirst(kOpenMood);
         KrellimHomeAlliedMenu(0);
     } else if (IsSet(State::SafeOnesJoining)) {

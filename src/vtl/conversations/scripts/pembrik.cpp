@@ -170,12 +170,6 @@ int Attitude() {
     return GetState(State::PembrikAttitude);
 }
 
-/// Raises a field of the story to a step, never back.
-void RaiseTo(StateField field, int step) {
-    if (GetState(field) < step)
-        SetState(field, step);
-}
-
 /// Tells the next of their secrets, or that none is left; the egg cases' worlds and the bargain become known.
 void TellTheNextSecret() {
     constexpr std::array kSecrets{FirstSecret, EggSecret, BargainSecret, NoSecretsLeft};
@@ -184,7 +178,7 @@ void TellTheNextSecret() {
     const Phrase secret = kSecrets[static_cast<std::size_t>(told)];
     SayPhrase(secret);
     if (secret == EggSecret) {
-        RaiseTo(State::EggCaseWorldsKnown, kReshpaSecretKnown);
+        RaiseState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
     } else if (secret == BargainSecret) {
         // Written only while nobody has asked yet, so that a later answer does not undo an asked question.
         if (GetState(State::VelgorBargainQuestion) == 0)

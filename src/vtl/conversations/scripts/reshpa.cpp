@@ -108,8 +108,8 @@ void CountOn(StateField counter, int wrap) {
 void ReshpaRamble(std::uint16_t phrase) {
     const int passage = GetState(State::ReshpaRecital);
     SayPhrase(RecitalFirst + passage);
-    if (passage == kSecretPassage && GetState(State::EggCaseWorldsKnown) < kReshpaSecretKnown)
-        SetState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
+    if (passage == kSecretPassage)
+        RaiseState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
     CountOn(State::ReshpaRecital, kRecitalPassages);
     if (AtHome()) {
         if (phrase != ReplyWhatIsThisWorld && phrase != ReplyWhyTheOlvasti && phrase != ReplyHowManyAreYou) {

@@ -274,10 +274,6 @@ void SayShipName(int spoken, bool speechOff) {
     }
 }
 
-bool Allied(Race race) {
-    return RaceFleetOp(race, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
-}
-
 bool IsSet(StateField field) {
     return GetState(field) != 0;
 }
@@ -325,15 +321,15 @@ Advice AdviceFor(int item, bool repeat) {
     const auto mootOr = [&](bool moot, bool say) { return !repeat && moot ? Advice::Moot : sayIf(say); };
     switch (item) {
     case 0:
-        return sayIf(Allied(Race::Krellim));
+        return sayIf(RaceAllied(Race::Krellim));
     case 1:
-        return sayIf(Allied(Race::Himbalo));
+        return sayIf(RaceAllied(Race::Himbalo));
     case 2:
-        return sayIf(Allied(Race::Dabrone));
+        return sayIf(RaceAllied(Race::Dabrone));
     case 3:
-        return sayIf(Allied(Race::Brannoc));
+        return sayIf(RaceAllied(Race::Brannoc));
     case 4:
-        return sayIf(Allied(Race::Yib));
+        return sayIf(RaceAllied(Race::Yib));
     case 5:
         return mootOr(GetState(State::PembrikAttitude) == kPembrikOffended,
                       IsSet(State::ShieldCoilGiven) &&
@@ -352,9 +348,9 @@ Advice AdviceFor(int item, bool repeat) {
         return mootOr(IsSet(State::HimbaloGreetings) || ReadState32(ResidentGroupRef::Himbalo) != 0,
                       ReferenceDatePassed(0, 42));
     case 12:
-        return sayIf(Allied(Race::Syllox));
+        return sayIf(RaceAllied(Race::Syllox));
     case 13:
-        return sayIf(Allied(Race::Garnuk));
+        return sayIf(RaceAllied(Race::Garnuk));
     case 14:
         return sayIf(IsSet(State::WelliboVoyages));
     case 15:
@@ -682,6 +678,28 @@ void StarbaseTermMenu(std::uint16_t phrase);
 void StarbaseHelpersMenu(std::uint16_t phrase);
 void StarbaseDangersMenu(std::uint16_t phrase);
 
+/// A menu of questions that stay offered until they are asked: the reply that opens it, with its answer, and the
+/// reply that goes back.
+struct QuestionMenu {
+    std::uint16_t opening;
+    std::uint16_t openingAnswer;
+    std::span<const Question> questions;
+    std::uint16_t back;
+    ReplyHandler menu;
+    ReplyHandler backTo;
+};
+
+/// Answers the reply chosen in the menu and offers what is left of it; `asked` is cleared as the menu opens.
+void AskFrom(const QuestionMenu& menu, std::uint16_t phrase, std::uint8_t& asked) {
+    if (phrase == menu.opening) {
+        SayPhrase(menu.openingAnswer);
+        asked = 0;
+    }
+    Answer(menu.questions, phrase, asked);
+    OfferUnasked(menu.questions, asked, menu.menu);
+    OfferReply(menu.back, menu.backTo);
+}
+
 void StarbaseQuestions(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyQuestions:
@@ -812,14 +830,15 @@ constexpr std::array<Question, 6> kHelpersQuestions{{{ReplyPembrik, AboutPembrik
                                                      {ReplyYib, AboutYib, 4},
                                                      {ReplyHimbalo, AboutHimbalo, 5}}};
 
+constexpr QuestionMenu kHelpersMenu{.opening = ReplyHelpers,
+                                    .openingAnswer = HelpersOpen,
+                                    .questions = kHelpersQuestions,
+                                    .back = ReplyBackFromHelpers,
+                                    .menu = StarbaseHelpersMenu,
+                                    .backTo = StarbasePeoplesMenu};
+
 void StarbaseHelpersMenu(std::uint16_t phrase) {
-    if (phrase == ReplyHelpers) {
-        SayPhrase(HelpersOpen);
-        HelpersAsked = 0;
-    }
-    Answer(kHelpersQuestions, phrase, HelpersAsked);
-    OfferUnasked(kHelpersQuestions, HelpersAsked, StarbaseHelpersMenu);
-    OfferReply(ReplyBackFromHelpers, StarbasePeoplesMenu);
+    AskFrom(kHelpersMenu, phrase, HelpersAsked);
 }
 
 // The last two are offered in this order; each keeps its own answer and bit.
@@ -830,14 +849,15 @@ constexpr std::array<Question, 6> kDangersQuestions{{{ReplyVelgor, AboutVelgor, 
                                                      {ReplyTizzek, AboutTizzek, 4},
                                                      {ReplyCorrask, AboutCorrask, 5}}};
 
+constexpr QuestionMenu kDangersMenu{.opening = ReplyDangers,
+                                    .openingAnswer = DangersOpen,
+                                    .questions = kDangersQuestions,
+                                    .back = ReplyBackFromDangers,
+                                    .menu = StarbaseDangersMenu,
+                                    .backTo = StarbasePeoplesMenu};
+
 void StarbaseDangersMenu(std::uint16_t phrase) {
-    if (phrase == ReplyDangers) {
-        SayPhrase(DangersOpen);
-        DangersAsked = 0;
-    }
-    Answer(kDangersQuestions, phrase, DangersAsked);
-    OfferUnasked(kDangersQuestions, DangersAsked, StarbaseDangersMenu);
-    OfferReply(ReplyBackFromDangers, StarbasePeoplesMenu);
+    AskFrom(kDangersMenu, phrase, DangersAsked);
 }
 
 constexpr std::array<Question, 4> kLookingQuestions{{{ReplyMinerals, LookForMinerals, 0},
@@ -845,27 +865,29 @@ constexpr std::array<Question, 4> kLookingQuestions{{{ReplyMinerals, LookForMine
                                                      {ReplyDevices, LookForDevices, 2},
                                                      {ReplyInformation, LookForInformation, 3}}};
 
+constexpr QuestionMenu kLookingMenu{.opening = ReplyWhatToLookFor,
+                                    .openingAnswer = WhatToLookFor,
+                                    .questions = kLookingQuestions,
+                                    .back = ReplyBackFromLooking,
+                                    .menu = StarbaseLookingMenu,
+                                    .backTo = StarbaseGalaxyMenu};
+
 void StarbaseLookingMenu(std::uint16_t phrase) {
-    if (phrase == ReplyWhatToLookFor) {
-        SayPhrase(WhatToLookFor);
-        LookingAsked = 0;
-    }
-    Answer(kLookingQuestions, phrase, LookingAsked);
-    OfferUnasked(kLookingQuestions, LookingAsked, StarbaseLookingMenu);
-    OfferReply(ReplyBackFromLooking, StarbaseGalaxyMenu);
+    AskFrom(kLookingMenu, phrase, LookingAsked);
 }
 
 constexpr std::array<Question, 3> kTermQuestions{
     {{ReplyTermEnd, TermEnd, 0}, {ReplyTermThen, TermThen, 1}, {ReplyTermStop, TermStop, 2}}};
 
+constexpr QuestionMenu kTermMenu{.opening = ReplyTheTerm,
+                                 .openingAnswer = TheTermOpens,
+                                 .questions = kTermQuestions,
+                                 .back = ReplyBackFromTerm,
+                                 .menu = StarbaseTermMenu,
+                                 .backTo = StarbaseGalaxyMenu};
+
 void StarbaseTermMenu(std::uint16_t phrase) {
-    if (phrase == ReplyTheTerm) {
-        SayPhrase(TheTermOpens);
-        TermAsked = 0;
-    }
-    Answer(kTermQuestions, phrase, TermAsked);
-    OfferUnasked(kTermQuestions, TermAsked, StarbaseTermMenu);
-    OfferReply(ReplyBackFromTerm, StarbaseGalaxyMenu);
+    AskFrom(kTermMenu, phrase, TermAsked);
 }
 
 constexpr std::array<Question, 4> kWhatItTakesQuestions{{{ReplyTheGuards, TheGuards, 0},
@@ -873,14 +895,15 @@ constexpr std::array<Question, 4> kWhatItTakesQuestions{{{ReplyTheGuards, TheGua
                                                          {ReplyTheNexariThere, TheNexariThere, 2},
                                                          {ReplyAnythingElse, AnythingElse, 3}}};
 
+constexpr QuestionMenu kWhatItTakesMenu{.opening = ReplyWhatItTakes,
+                                        .openingAnswer = WhatItTakes,
+                                        .questions = kWhatItTakesQuestions,
+                                        .back = ReplyUnderstand,
+                                        .menu = StarbaseWhatItTakesMenu,
+                                        .backTo = StarbaseStrongholdMenu};
+
 void StarbaseWhatItTakesMenu(std::uint16_t phrase) {
-    if (phrase == ReplyWhatItTakes) {
-        SayPhrase(WhatItTakes);
-        WhatItTakesAsked = 0;
-    }
-    Answer(kWhatItTakesQuestions, phrase, WhatItTakesAsked);
-    OfferUnasked(kWhatItTakesQuestions, WhatItTakesAsked, StarbaseWhatItTakesMenu);
-    OfferReply(ReplyUnderstand, StarbaseStrongholdMenu);
+    AskFrom(kWhatItTakesMenu, phrase, WhatItTakesAsked);
 }
 
 /// What the flagship has for the fight, counted from its slots, hold and escorts.
@@ -937,7 +960,7 @@ Readiness CountReadiness() {
         r.guns += 2;
     r.escortWorth = RaceFleetOp(Race::Pembrik, FleetOp::EscortWorth);
     for (int race = 0; race < kRaceCount; ++race) {
-        if (race != static_cast<int>(Race::Earthling) && Allied(static_cast<Race>(race)))
+        if (race != static_cast<int>(Race::Earthling) && RaceAllied(static_cast<Race>(race)))
             ++r.allies;
     }
     return r;

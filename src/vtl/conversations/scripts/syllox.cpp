@@ -157,7 +157,7 @@ void SylloxHelpMenu(std::uint16_t phrase);
 void SylloxReadyMenu(std::uint16_t phrase);
 
 bool Allied() {
-    return RaceFleetOp(Race::Syllox, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+    return RaceAllied(Race::Syllox);
 }
 
 void MakeAllies() {

@@ -17,6 +17,7 @@
 #include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
 #include "vtl/planets/lander/planet_side.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
@@ -297,14 +298,6 @@ void ChangeMood(int map) {
     CMap_StartTransform(CMap_DataOf(ActiveConversation.colormaps), kMoodTicks);
 }
 
-/// Says phrase first + the counter's value and counts on, up to `last`.
-void SayCounted(StateField counter, int first, int last) {
-    const int value = GetState(counter);
-    SayPhrase(first + value);
-    if (value < last)
-        SetState(counter, value + 1);
-}
-
 int Attitude() {
     return GetState(State::TraderAttitude);
 }
@@ -580,7 +573,7 @@ void TabriskIntroMenu(std::uint16_t phrase) {
     std::size_t topic = 0;
     switch (phrase) {
     case 0:
-        SayCounted(State::TraderIntroGreeting, FirstGreeting, 2);
+        SayByCounter(State::TraderIntroGreeting, FirstGreeting, 3);
         break;
     case ReplyOurAlliance:
         SetState(State::TraderNameTopic, 1);
@@ -662,7 +655,7 @@ void TabriskSecretMenu(std::uint16_t phrase) {
 
 void TabriskAngryMenu(std::uint16_t phrase) {
     if (phrase == 0) {
-        SayCounted(State::TraderAngryGreeting, AngryGreeting, 2);
+        SayByCounter(State::TraderAngryGreeting, AngryGreeting, 3);
         ChangeMood(kDispleasedMood);
     } else if (phrase >= ReplyApologyFirst && phrase < ReplyStartOver) {
         SetState(State::TraderApology, (phrase - ReplyApologyFirst) / 2 + 1);
@@ -678,7 +671,7 @@ void TabriskAngryMenu(std::uint16_t phrase) {
 
 void TabriskOffendedMenu(std::uint16_t phrase) {
     if (phrase == 0) {
-        SayCounted(State::TraderOffendedGreeting, OffendedGreeting, 2);
+        SayByCounter(State::TraderOffendedGreeting, OffendedGreeting, 3);
         ChangeMood(kDispleasedMood);
     } else if (phrase == ReplyAmends || phrase == ReplyMoreAmends) {
         SetState(State::TraderOffence, phrase == ReplyAmends ? 1 : 2);
@@ -724,7 +717,7 @@ void OfferRescue() {
         OfferReply(ReplyRescueAgain, TabriskRescue);
         OfferReply(ReplyDeclineAgain, TabriskFinal);
     } else {
-        SayCounted(State::TraderRescueGreeting, StrandedGreeting, 5);
+        SayByCounter(State::TraderRescueGreeting, StrandedGreeting, 6);
         SayPhrase(StrandedOffer);
         OfferReply(ReplyRescue, TabriskRescue);
         OfferReply(ReplyDecline, TabriskFinal);
@@ -924,8 +917,7 @@ void TellInformation(const InformationLine& line) {
             SetState(State::KrellimPathOpen, 1);
             SetState(State::KrellimSecondCounter, kPibbetsWord);
         } else if (line.reply == ReplyPeoples && item == kEggsItem) {
-            if (GetState(State::EggCaseWorldsKnown) < kReshpaSecretKnown)
-                SetState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
+            RaiseState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
             SetState(State::ReshpaEggsTold, 1);
         }
     }
@@ -1189,7 +1181,7 @@ void TabriskGreeting() {
     case kOffended:
         return TabriskOffendedMenu(0);
     default:
-        SayCounted(State::TraderHostileGreeting, HostileGreeting, 2);
+        SayByCounter(State::TraderHostileGreeting, HostileGreeting, 3);
         ChangeMood(kDispleasedMood);
         OfferReply(ReplyAttack, TabriskFinal);
         OfferReply(ReplyLeaveHostile, TabriskFinal);
