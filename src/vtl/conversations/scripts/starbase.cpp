@@ -315,59 +315,87 @@ int StarbaseCrewPool() {
 
 enum class Advice : std::uint8_t { Skip, Say, Moot };
 
+/// The items of advice, each a bit of the word that saved games keep at kAdviceGivenState.
+enum AdviceItem : int {
+    KrellimAllied = 0,
+    HimbaloAllied = 1,
+    DabroneAllied = 2,
+    BrannocAllied = 3,
+    YibAllied = 4,
+    PembrikShipsDocked = 5,
+    NexariAtHimbaloHome = 6,
+    PortalOpens = 7,
+    PortalUnused = 8,
+    PibbetOnPluto = 9,
+    KrellimShielded = 10,
+    HimbaloFarAway = 11,
+    SylloxAllied = 12,
+    GarnukVolunteers = 13,
+    WelliboOnTour = 14,
+    VaspeenProbes = 15,
+    WelliboFleetGone = 17,
+    RefitUnderWay = 18,
+    HimbaloGone = 21,
+    SomeCrewSold = 26,
+    MuchCrewSold = 27,
+    VolunteersWaiting = 28,
+    CrewBurned = 29,
+    kAdviceItems = 32,
+};
+
 /// Whether advice item n is due, moot or neither. A moot item is never said: the moot test comes first.
 Advice AdviceFor(int item, bool repeat) {
     const auto sayIf = [](bool say) { return say ? Advice::Say : Advice::Skip; };
     const auto mootOr = [&](bool moot, bool say) { return !repeat && moot ? Advice::Moot : sayIf(say); };
     switch (item) {
-    case 0:
+    case KrellimAllied:
         return sayIf(RaceAllied(Race::Krellim));
-    case 1:
+    case HimbaloAllied:
         return sayIf(RaceAllied(Race::Himbalo));
-    case 2:
+    case DabroneAllied:
         return sayIf(RaceAllied(Race::Dabrone));
-    case 3:
+    case BrannocAllied:
         return sayIf(RaceAllied(Race::Brannoc));
-    case 4:
+    case YibAllied:
         return sayIf(RaceAllied(Race::Yib));
-    case 5:
+    case PembrikShipsDocked:
         return mootOr(GetState(State::PembrikAttitude) == kPembrikOffended,
                       IsSet(State::ShieldCoilGiven) &&
                           (repeat || RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces) != 0));
-    case 6:
+    case NexariAtHimbaloHome:
         return sayIf(GetState(State::HimbaloUnrest) == kHimbaloRestless);
-    case 7:
+    case PortalOpens:
         return mootOr(IsSet(State::TraderMet), ReferenceDatePassed(3, 0));
-    case 8:
+    case PortalUnused:
         return mootOr(IsSet(State::TraderMet), ReferenceDatePassed(6, 0));
-    case 9:
+    case PibbetOnPluto:
         return mootOr(IsSet(State::PibbetSite), ReferenceDatePassed(0, 7));
-    case 10:
+    case KrellimShielded:
         return sayIf(IsSet(State::KrellimWithdrawn));
-    case 11:
+    case HimbaloFarAway:
         return mootOr(IsSet(State::HimbaloGreetings) || ReadState32(ResidentGroupRef::Himbalo) != 0,
                       ReferenceDatePassed(0, 42));
-    case 12:
+    case SylloxAllied:
         return sayIf(RaceAllied(Race::Syllox));
-    case 13:
+    case GarnukVolunteers:
         return sayIf(RaceAllied(Race::Garnuk));
-    case 14:
+    case WelliboOnTour:
         return sayIf(IsSet(State::WelliboVoyages));
-    case 15:
+    case VaspeenProbes:
         return mootOr(IsSet(State::VaspeenProbesStopped), ReferenceDatePassed(7, 0));
-    case 17:
+    case WelliboFleetGone:
         return sayIf(IsSet(State::WelliboFleetLost));
-    case 18:
+    case RefitUnderWay:
         return sayIf(GetState(State::FlagshipRefit) == kRefitUnderWay);
-    case 21:
+    case HimbaloGone:
         return sayIf(GetState(State::HimbaloUnrest) == kHimbaloDeparted);
-    case 26:
+    case SomeCrewSold:
         return mootOr(CrewSold() > 100, CrewSold() >= 1 && CrewSold() <= 100);
-    case 27:
+    case MuchCrewSold:
         return mootOr(CrewSold() > 250, CrewSold() >= 101 && CrewSold() <= 250);
-    case 28:
+    case VolunteersWaiting:
         return sayIf(StarbaseCrewPool() >= 1000);
-    case 29:
+    case CrewBurned:
         return sayIf(CrewSold() > 250);
     default:
         return Advice::Skip;
@@ -375,17 +403,16 @@ Advice AdviceFor(int item, bool repeat) {
 }
 
 /// The phrase of each advice item; 0 for the numbers that have none.
-constexpr std::array<std::uint16_t, 32> kAdvicePhrase{145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
-                                                      156, 157, 158, 159, 160, 0,   161, 162, 0,   0,   163,
-                                                      0,   0,   0,   0,   164, 165, 166, 167, 0,   0};
-constexpr int kPembrikShipsItem = 5;
+constexpr std::array<std::uint16_t, kAdviceItems> kAdvicePhrase{145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
+                                                                156, 157, 158, 159, 160, 0,   161, 162, 0,   0,   163,
+                                                                0,   0,   0,   0,   164, 165, 166, 167, 0,   0};
 constexpr int kPembrikShipsGiven = 3;
 
 void StarbaseGiveAdvice(bool repeat) {
     const std::uint32_t given = ReadState32(kAdviceGivenState);
     std::uint32_t moot = 0;
     bool spoken = false;
-    for (int item = 0; item < 32; ++item) {
+    for (int item = 0; item < kAdviceItems; ++item) {
         const std::uint32_t bit = 1U << item;
         const bool candidate = repeat ? (AdviceGivenNow & bit) != 0 : (given & bit) == 0;
         if (!candidate || kAdvicePhrase[static_cast<std::size_t>(item)] == 0)
@@ -395,7 +422,7 @@ void StarbaseGiveAdvice(bool repeat) {
             moot |= bit;
         if (advice != Advice::Say)
             continue;
-        if (!repeat && item == kPembrikShipsItem)
+        if (!repeat && item == PembrikShipsDocked)
             RaceFleetOp(Race::Pembrik, kPembrikShipsGiven);
         if (spoken)
             SayPhrase(NextAdvice);
