@@ -21,7 +21,6 @@ namespace {
 /// A number needs at most 16 clips with the tables we have; the list keeps room for the end mark.
 constexpr std::size_t kMaxNumberClips = 19;
 constexpr std::size_t kMaxNumberText = 31;
-constexpr int kAllianceNameWithCommander = 3;
 
 StringEntry* PhraseEntry(int phrase) {
     if (ActiveConversation.phrases == nullptr || phrase <= 0)

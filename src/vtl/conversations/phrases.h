@@ -48,6 +48,9 @@ struct PhrasePiece {
 /// program; in another buffer it is cut at a character.
 void JoinPhrases(std::span<char> destination, std::initializer_list<PhrasePiece> pieces);
 
+/// AllianceName: the choice of a name with the commander's in it, after the ready names.
+inline constexpr int kAllianceNameWithCommander = 3;
+
 /// The alliance name the player chose: phrase base + choice; the fourth choice is the commander's name between
 /// phrases base + 3 and base + 4. Cut to the buffer at a character.
 void FormatAllianceName(std::span<char> destination, int basePhrase);

@@ -188,6 +188,33 @@ void EnterSystemGroups(SystemVisit& visit) {
     visit.generator->groupsEnter(visit);
 }
 
+/// Shows the system's first frame, faded in from black in a new game and cross-faded from the screen before it after
+/// anything but a load.
+void ShowFirstFrame(SystemVisit& visit) {
+    MutexGuard graphics{GraphicsMutex};
+    Screen_CopyToTransition(nullptr);
+    DCQ_Batch();
+    DrawScreenFrame();
+    DrawFlagshipMessage("");
+    SelectSpaceWindow();
+    ShowSystemView(visit);
+    if (PreviousActivity == kNewGameInSystem) {
+        DrawOuterView(visit);
+        ProcessElementFrame(ListBackground::Keep);
+        DCQ_Unbatch();
+        CMap_FadeScreen(FadeKind::ToNormal, kNewGameFadeTicks);
+        PreviousActivity = Activity{};
+    } else if (PreviousActivity == kLoadRequest && PendingActivity == Activity{}) {
+        DCQ_Unbatch();
+    } else {
+        DrawCurrentView(visit);
+        ProcessElementFrame(ListBackground::Keep);
+        Screen_StartTransition(kCrossFade, nullptr);
+        DCQ_Unbatch();
+        PreviousActivity = Activity::fromBits(PreviousActivity.bits() & ~kLoadRequest.bits());
+    }
+}
+
 void OpenSystemView(SystemVisit& visit) {
     FlagshipLocation& location = GameState.global.location;
     {
@@ -222,29 +249,7 @@ void OpenSystemView(SystemVisit& visit) {
         RequestOrbit(visit, *orbitBody);
         return;
     }
-
-    MutexGuard graphics{GraphicsMutex};
-    Screen_CopyToTransition(nullptr);
-    DCQ_Batch();
-    DrawScreenFrame();
-    DrawFlagshipMessage("");
-    SelectSpaceWindow();
-    ShowSystemView(visit);
-    if (PreviousActivity == kNewGameInSystem) {
-        DrawOuterView(visit);
-        ProcessElementFrame(ListBackground::Keep);
-        DCQ_Unbatch();
-        CMap_FadeScreen(FadeKind::ToNormal, kNewGameFadeTicks);
-        PreviousActivity = Activity{};
-    } else if (PreviousActivity == kLoadRequest && PendingActivity == Activity{}) {
-        DCQ_Unbatch();
-    } else {
-        DrawCurrentView(visit);
-        ProcessElementFrame(ListBackground::Keep);
-        Screen_StartTransition(kCrossFade, nullptr);
-        DCQ_Unbatch();
-        PreviousActivity = Activity::fromBits(PreviousActivity.bits() & ~kLoadRequest.bits());
-    }
+    ShowFirstFrame(visit);
 }
 
 /// The first of the planets whose display positions lie nearest to the point.

@@ -220,3 +220,7 @@ int RaceFleetOp(Race race, int mode) {
         return 0;
     }
 }
+
+bool RaceAllied(Race race) {
+    return RaceFleetOp(race, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+}

@@ -33,3 +33,6 @@ inline constexpr int FreeEscortPlaces = -8; ///< Gives the places left in the es
 /// the lowest free positions and gives how many found room; 0 and below are the modes of FleetOp. Gives 0 when the
 /// race list has no such race, or for a mode that does not exist.
 int RaceFleetOp(Race race, int mode);
+
+/// Whether the race stands in the alliance now.
+bool RaceAllied(Race race);

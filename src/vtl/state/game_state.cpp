@@ -25,7 +25,6 @@ namespace {
 
 using enum FlagshipModule;
 
-constexpr Point kStartingPoint{1752, 1450};
 constexpr std::uint32_t kStartingFuel = 1000;
 constexpr std::uint16_t kStartingCrew = kCrewPerPod;
 constexpr std::uint8_t kStartingLanders = 1;
@@ -64,8 +63,8 @@ void Fit(std::span<FlagshipModule> slots, FlagshipModule empty, std::span<const 
 }
 
 void InitFlagship(FlagshipRecord& flagship) {
-    flagship.x = RoundedQuotient(kStartingPoint.x * kFineSpanX, kFineDivisorX);
-    flagship.y = RoundedQuotient((kUniverseMax - kStartingPoint.y) * kFineSpanY, kFineDivisorY);
+    flagship.x = RoundedQuotient(kHomeStarPoint.x * kFineSpanX, kFineDivisorX);
+    flagship.y = RoundedQuotient((kUniverseMax - kHomeStarPoint.y) * kFineSpanY, kFineDivisorY);
     flagship.fuel = kStartingFuel;
     flagship.crew = kStartingCrew;
     flagship.landers = kStartingLanders;
@@ -125,7 +124,7 @@ void InitNewGameState() {
 
     RaceFleetOp(Race::Earthling, FleetOp::Ally);
     CloneRaceShip(Race::Earthling, GameState.global.escortQueue);
-    CurrentStar = FindStarNear(nullptr, kStartingPoint, 0, 0);
+    CurrentStar = FindStarNear(nullptr, kHomeStarPoint, 0, 0);
 
     if (!CreateCalendar())
         LogFatal("There is no memory for the calendar.");

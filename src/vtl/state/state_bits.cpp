@@ -71,6 +71,11 @@ void SetState(StateField field, int value) {
     WriteStateBits(field.first, field.last, static_cast<std::uint8_t>(value));
 }
 
+void RaiseState(StateField field, int step) {
+    if (GetState(field) < step)
+        SetState(field, step);
+}
+
 bool InQuasispace() {
     return GetState(State::SpaceLayer) >= kFirstQuasispaceLayer;
 }

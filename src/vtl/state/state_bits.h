@@ -51,7 +51,7 @@ inline constexpr StateField DabroneCampaignTalk{709, 711}; ///< How far the Dabr
 inline constexpr StateField EmrokaiWarTalk{715, 717};      ///< How far the Emrokai have spoken of the war.
 inline constexpr StateField KaprethWarBegun{724};          ///< The Kapreth fleet has turned on the Emrokai.
 inline constexpr StateField EmrokaiMigration{727, 729};    ///< Steps of the Emrokai fleet's migration.
-inline constexpr StateField HimbaloUnrest{749, 750};       ///< 1 while restless; 2 once they have left.
+inline constexpr StateField HimbaloUnrest{749, 750};       ///< See kHimbaloRestless.
 inline constexpr StateField TraderCalled{795};             ///< A device called the traders; a new system forgets it.
 inline constexpr StateField TraderAnswered{796};           ///< A group of the traders is on its way.
 inline constexpr StateField LanderSpeedUpgrade{797};
@@ -146,7 +146,7 @@ inline constexpr StateField BombMoonGuardTalk{733, 735};
 inline constexpr StateField BellOfTermsLeftSphere{736};   ///< Traded on the Kapreth's terms, or taken from the Sphere.
 inline constexpr StateField RainbowWorldsLow{781, 788};   ///< One bit for each rainbow world found, by its place in the
 inline constexpr StateField RainbowWorldsHigh{789, 790};  ///< catalogue among them: worlds 0..7 low, 8 and 9 high.
-inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< 1 once an egg-case world has been visited.
+inline constexpr StateField EggCaseWorldsKnown{979, 980}; ///< See kEggCaseWorldSeen.
 inline constexpr StateField BombGone{1096};               ///< Its moon has nothing left for the Kapreth to guard.
 // The traders: how far their talks have gone, and what they have sold.
 inline constexpr StateField KrellimSecondCounter{21, 23}; ///< Shared by the Krellim home talks; 7 marks Pibbet's word.
@@ -248,6 +248,9 @@ inline constexpr StateField TizzekCasterNewsTold{508};
 inline constexpr StateField NaddrinCasterNewsTold{509};
 inline constexpr StateField UmbrithNewsTold{513};
 inline constexpr StateField EggCaseNewsTold{514, 516}; ///< All three at once, whichever case came first.
+inline constexpr StateField FirstEggCaseNewsTold{514}; ///< The bits of EggCaseNewsTold, one a case.
+inline constexpr StateField SecondEggCaseNewsTold{515};
+inline constexpr StateField ThirdEggCaseNewsTold{516};
 inline constexpr StateField VaultKeyNewsTold{517};
 inline constexpr StateField TallyHoundNewsTold{518};
 inline constexpr StateField ProbesNewsTold{519};
@@ -487,7 +490,11 @@ inline constexpr int kPibbetSettled = 3;    ///< The Safe Ones have ended his ex
 inline constexpr int kPibbetsStoryTold = 7; ///< KrellimSecondCounter: the Tabrisk told that Pibbet's story opens a way.
 inline constexpr int kVespersPromised = 1;  ///< SafeOnesOmenTask: the player took on the omen.
 inline constexpr int kVespersClaimed = 2;   ///< SafeOnesOmenTask: the player said it was done.
+inline constexpr int kEggCaseWorldSeen = 1; ///< EggCaseWorldsKnown: an egg-case world has been visited.
 inline constexpr int kReshpaSecretKnown = 2; ///< EggCaseWorldsKnown: the Reshpa told that their eggs no longer quicken.
+inline constexpr int kHimbaloRestless = 1;   ///< HimbaloUnrest: their promised ships are due.
+inline constexpr int kHimbaloDeparted = 2;   ///< HimbaloUnrest: they have left for good.
+inline constexpr int kPembrikOffended = 2;   ///< PembrikAttitude: for good.
 
 /// Where the special systems keep the "DEFGRPINFO" offsets of their fleets, as 32-bit values (ReadState32).
 namespace ResidentGroupRef {
@@ -509,6 +516,9 @@ int GetSignedState(StateField field);
 
 /// Bits of `value` that do not fit the field are dropped.
 void SetState(StateField field, int value);
+
+/// Moves a field of the story on to a step, and never back from a later one.
+void RaiseState(StateField field, int step);
 
 bool InQuasispace();
 

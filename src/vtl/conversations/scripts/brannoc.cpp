@@ -229,7 +229,7 @@ bool AtTheMoon() {
 }
 
 bool Allied() {
-    return RaceFleetOp(Race::Brannoc, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+    return RaceAllied(Race::Brannoc);
 }
 
 /// A counter of two lines: the first at 0, the second after, and 1 from then on.

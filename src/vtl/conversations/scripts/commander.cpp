@@ -367,11 +367,26 @@ void CommanderBriefing(std::uint16_t phrase) {
 }
 
 void OfferAllianceNames() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kAllianceNameWithCommander; ++i)
         OfferReply(static_cast<std::uint16_t>(ReplyFirstName + i), CommanderFinal);
     JoinPhrases(shared_phrase_buf,
                 {{ReplyOwnName, GameState.flagship.commanderName.data()}, {ReplyOwnNameEnd, nullptr}});
     OfferReply(ReplyOwnName, CommanderFinal, shared_phrase_buf);
+}
+
+/// The alliance takes the name chosen: one of those offered, or one with the commander's own.
+void NameTheAlliance(std::uint16_t phrase) {
+    if (phrase == ReplyOwnName) {
+        SayPhrase(OwnNameTaken);
+        SayPhrase(kCommanderNamePhrase);
+        SayPhrase(OwnNameTakenEnd);
+        SayPhrase(EarnTheName);
+        SetState(State::AllianceName, kAllianceNameWithCommander);
+    } else if (phrase >= ReplyFirstName && phrase < ReplyOwnName) {
+        SayPhrase(FirstNameTaken + (phrase - ReplyFirstName));
+        SayPhrase(EarnTheName);
+        SetState(State::AllianceName, phrase - ReplyFirstName);
+    }
 }
 
 void CommanderFinal(std::uint16_t phrase) {
@@ -411,19 +426,8 @@ void CommanderFinal(std::uint16_t phrase) {
         SetState(State::ZuvenneAmbush, 0);
         SetState(State::AllianceFounded, 1);
         return OfferAllianceNames();
-    case ReplyOwnName:
-        SayPhrase(OwnNameTaken);
-        SayPhrase(kCommanderNamePhrase);
-        SayPhrase(OwnNameTakenEnd);
-        SayPhrase(EarnTheName);
-        SetState(State::AllianceName, 3);
-        break;
     default:
-        if (phrase >= ReplyFirstName && phrase < ReplyOwnName) {
-            SayPhrase(FirstNameTaken + (phrase - ReplyFirstName));
-            SayPhrase(EarnTheName);
-            SetState(State::AllianceName, phrase - ReplyFirstName);
-        }
+        NameTheAlliance(phrase);
         break;
     }
 }

@@ -199,7 +199,7 @@ bool AtHome() {
 }
 
 bool Allied() {
-    return RaceFleetOp(Race::Dabrone, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+    return RaceAllied(Race::Dabrone);
 }
 
 // The line of names: the captain, the ship and the alliance, then what the Dabrone and the alliance share.

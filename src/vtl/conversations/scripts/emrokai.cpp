@@ -326,6 +326,23 @@ void OfferRaceLine() {
     }
 }
 
+/// The Emrokai's menu: their lore, the race of the Burn and its trophy, and the taunt and challenge that end the talk.
+void OfferMainMenu() {
+    if (GetState(State::EmrokaiLoreTalk) == 0)
+        OfferReply(ReplyWhoAreYou, EmrokaiMainMenu);
+    else if (PhraseEnabled(ReplyTellMore))
+        OfferReply(ReplyTellMore, EmrokaiMainMenu);
+    OfferRaceLine();
+    OfferReply(GetState(State::EmrokaiSlowTaunted) != 0 ? ReplyStillSlow : ReplySlow, EmrokaiFinalReply);
+    if (GetState(State::EmrokaiTrophyAsked) == 0)
+        OfferReply(ReplyWhatTrophy, EmrokaiMainMenu);
+    else if (PhraseEnabled(ReplyMayISeeIt))
+        OfferReply(ReplyMayISeeIt, EmrokaiMainMenu);
+    if (GetState(State::EmrokaiMigration) == kBurnOver)
+        OfferReply(GetState(State::EmrokaiBurnEndAsked) != 0 ? ReplyWhatNow : ReplyWhoWon, EmrokaiMainMenu);
+    OfferReply(GetState(State::EmrokaiChallenged) != 0 ? ReplyChallengeAgain : ReplyChallenge, EmrokaiFinalReply);
+}
+
 void EmrokaiMainMenu(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyWhoAreYou:
@@ -366,20 +383,7 @@ void EmrokaiMainMenu(std::uint16_t phrase) {
     default:
         break;
     }
-
-    if (GetState(State::EmrokaiLoreTalk) == 0)
-        OfferReply(ReplyWhoAreYou, EmrokaiMainMenu);
-    else if (PhraseEnabled(ReplyTellMore))
-        OfferReply(ReplyTellMore, EmrokaiMainMenu);
-    OfferRaceLine();
-    OfferReply(GetState(State::EmrokaiSlowTaunted) != 0 ? ReplyStillSlow : ReplySlow, EmrokaiFinalReply);
-    if (GetState(State::EmrokaiTrophyAsked) == 0)
-        OfferReply(ReplyWhatTrophy, EmrokaiMainMenu);
-    else if (PhraseEnabled(ReplyMayISeeIt))
-        OfferReply(ReplyMayISeeIt, EmrokaiMainMenu);
-    if (GetState(State::EmrokaiMigration) == kBurnOver)
-        OfferReply(GetState(State::EmrokaiBurnEndAsked) != 0 ? ReplyWhatNow : ReplyWhoWon, EmrokaiMainMenu);
-    OfferReply(GetState(State::EmrokaiChallenged) != 0 ? ReplyChallengeAgain : ReplyChallenge, EmrokaiFinalReply);
+    OfferMainMenu();
 }
 
 void EmrokaiSpecialPlaceMenu(std::uint16_t phrase) {

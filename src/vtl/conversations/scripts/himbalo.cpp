@@ -238,7 +238,7 @@ void Play(Pairs lines) {
 }
 
 bool Allied() {
-    return RaceFleetOp(Race::Himbalo, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+    return RaceAllied(Race::Himbalo);
 }
 
 bool AtHome() {

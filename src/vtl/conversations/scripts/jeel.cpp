@@ -270,6 +270,27 @@ void GreetAtTheSite() {
         SayByCounter(State::JeelPlaceGreetings, SiteGreetingContested, 2);
 }
 
+/// A claim contested or called theft is enforced in battle.
+void EnforceTheClaim(std::uint16_t phrase) {
+    SayPhrase(phrase == ReplyClaimIsTheft ? TheftChargeEnforced : ContestEnforced);
+    SetBattle(true);
+    if (phrase == ReplyContestTheClaim) {
+        SetState(State::JeelClaimLine, kClaimContested);
+        SetState(State::JeelPlaceGreetings, 0);
+    }
+}
+
+/// The hound is produced, or asked about, on the way to handing it over.
+void TalkOfTheHound(std::uint16_t phrase) {
+    if (phrase == ReplyWeHaveTheHound) {
+        SayPhrase(ProduceTheHound);
+    } else {
+        SayPhrase(phrase + 1);
+        DisablePhrase(phrase);
+    }
+    OfferHandOver();
+}
+
 void JeelSpecialPlaceMenu(std::uint16_t phrase) {
     int firstSlot = 0;
     switch (phrase) {
@@ -309,24 +330,13 @@ void JeelSpecialPlaceMenu(std::uint16_t phrase) {
         firstSlot = 2;
         break;
     case ReplyContestTheClaim:
-        SayPhrase(ContestEnforced);
-        SetBattle(true);
-        SetState(State::JeelClaimLine, kClaimContested);
-        SetState(State::JeelPlaceGreetings, 0);
-        return;
     case ReplyClaimIsTheft:
-        SayPhrase(TheftChargeEnforced);
-        SetBattle(true);
-        return;
+        return EnforceTheClaim(phrase);
     case ReplyWeHaveTheHound:
-        SayPhrase(ProduceTheHound);
-        return OfferHandOver();
     case ReplyWhatOfTheMaidens:
     case ReplyWhyNotSeizeIt:
     case ReplyWillYouLeave:
-        SayPhrase(phrase + 1);
-        DisablePhrase(phrase);
-        return OfferHandOver();
+        return TalkOfTheHound(phrase);
     default:
         break;
     }

@@ -301,8 +301,8 @@ void KaprethSalesIntro(std::uint16_t phrase) {
 void KaprethPostMenu(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyPostQuestion:
-        if (GetState(State::KaprethPostQuestions) == 2 && GetState(State::EggCaseWorldsKnown) < 2)
-            SetState(State::EggCaseWorldsKnown, 2);
+        if (GetState(State::KaprethPostQuestions) == 2)
+            RaiseState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
         SayByCounter(State::KaprethPostQuestions, {PostAnswers, PostAnswers + 1, PostAnswers + 2, PostAnswers + 3});
         DisablePhrase(ReplyPostQuestion);
         break;

@@ -160,8 +160,8 @@ void KrellimCaptainQuestions(std::uint16_t phrase);
 void KrellimCaptainIntro(std::uint16_t phrase);
 void KrellimAlliedMenu(std::uint16_t phrase);
 void KrellimGrantedMenu(std::uint16_t phrase);
-void KrellimTopic92(std::uint16_t phrase);
-void KrellimTopic94(std::uint16_t phrase);
+void KrellimWaysMenu(std::uint16_t phrase);
+void KrellimWorldMenu(std::uint16_t phrase);
 void KrellimMainMenu(std::uint16_t phrase);
 
 /// How often the plea to come along has been answered in this talk with Pibbet.
@@ -370,16 +370,16 @@ void KrellimMainMenu(std::uint16_t phrase) {
     else if (omen == 1)
         OfferReply(ReplyWhatElse, KrellimMainMenu);
     if (!IsSet(State::KrellimWaysTold))
-        OfferReply(ReplyTellOfTheKrellim, KrellimTopic92);
+        OfferReply(ReplyTellOfTheKrellim, KrellimWaysMenu);
     if (IsSet(State::KrellimHomeAsked))
         OfferReply(ReplyShowUsTheWay, KrellimFinalReply);
     else
-        OfferReply(ReplyWhereIsYourWorld, KrellimTopic94);
+        OfferReply(ReplyWhereIsYourWorld, KrellimWorldMenu);
     OfferReply(ReplyFarewell, KrellimFinalReply);
 }
 
 /// Their ways, two questions at a time: the second pair comes first once the player has turned to it.
-void KrellimTopic92(std::uint16_t phrase) {
+void KrellimWaysMenu(std::uint16_t phrase) {
     if (phrase == ReplyTellOfTheKrellim) {
         SayPhrase(AskOfTheKrellim);
     } else if (phrase >= ReplyWhyFarewellNames && phrase <= ReplyWhatAreOmens) {
@@ -396,12 +396,12 @@ void KrellimTopic92(std::uint16_t phrase) {
     bool offered = false;
     for (const std::uint16_t slot : slots) {
         if (slot != 0) {
-            OfferReply(slot, KrellimTopic92);
+            OfferReply(slot, KrellimWaysMenu);
             offered = true;
         }
     }
     if (PhraseEnabled(ReplyWhatAreOmens)) {
-        OfferReply(ReplyWhatAreOmens, KrellimTopic92);
+        OfferReply(ReplyWhatAreOmens, KrellimWaysMenu);
         offered = true;
     }
     if (!offered) {
@@ -410,7 +410,7 @@ void KrellimTopic92(std::uint16_t phrase) {
     }
 }
 
-void KrellimTopic94(std::uint16_t phrase) {
+void KrellimWorldMenu(std::uint16_t phrase) {
     if (phrase == ReplyWhereIsYourWorld) {
         SayPhrase(WhyAskThat);
         SetState(State::KrellimHomeAsked, 1);
@@ -418,8 +418,8 @@ void KrellimTopic94(std::uint16_t phrase) {
         SayPhrase(AnswerTo(phrase));
         DisablePhrase(phrase);
     }
-    OfferFirstEnabled({ReplyIsItFar, ReplyWhoLivesThere, ReplyWouldTheyTalk}, KrellimTopic94);
-    OfferIfEnabled(ReplyWhyWontYouTell, KrellimTopic94);
+    OfferFirstEnabled({ReplyIsItFar, ReplyWhoLivesThere, ReplyWouldTheyTalk}, KrellimWorldMenu);
+    OfferIfEnabled(ReplyWhyWontYouTell, KrellimWorldMenu);
     OfferReply(ReplyShowUsTheWay, KrellimFinalReply);
 }
 
@@ -448,7 +448,7 @@ void KrellimGreeting() {
         SayByCounter(State::KrellimGreetings, WaryGreeting, 2);
         for (const std::uint16_t reply : {ReplyNoQuarrel, ReplyWhyDidYouFire, ReplyFinishIt, ReplyWaryFarewell})
             OfferReply(reply, KrellimFinalReply);
-    } else if (RaceFleetOp(Race::Krellim, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied)) {
+    } else if (RaceAllied(Race::Krellim)) {
         KrellimAlliedMenu(0);
     } else if (IsSet(State::SafeOnesFriends)) {
         KrellimGrantedMenu(0);

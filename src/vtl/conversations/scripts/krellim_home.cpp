@@ -183,7 +183,7 @@ void KrellimHomeWaryMenu(std::uint16_t phrase);
 void KrellimHomeOfferMenu(std::uint16_t phrase);
 void KrellimHomeJoinMenu(std::uint16_t phrase);
 void KrellimHomeAlliedMenu(std::uint16_t phrase);
-void KrellimHomeMenu144(std::uint16_t phrase);
+void KrellimHomeLoreMenu(std::uint16_t phrase);
 void KrellimHomeRequestMenu(std::uint16_t phrase);
 
 int Attitude() {
@@ -217,47 +217,57 @@ void JoinTheFlagship() {
     SetState(State::KrellimAttitude, kKrellimAtPeace);
 }
 
-void KrellimHomeFinalReply(std::uint16_t phrase) {
-    SetState(State::BattleFollows, 0);
+/// The last words of a talk that parts in peace; false for a reply that is no such farewell.
+bool SayFarewell(std::uint16_t phrase) {
+    constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 9> farewells{{
+        {ReplyPathFarewell, PathFarewell},
+        {ReplyWaryFarewell, WaryFarewell},
+        {ReplyAlliedFarewell, AlliedFarewell},
+        {ReplyTaskFarewell, TaskFarewell},
+        {ReplyDeclineTheOffer, OfferDeclined},
+        {ReplyThinkOnIt, ThinkOnIt},
+        {ReplyJoinedFarewell, JoinedFarewell},
+        {ReplyJoinedFarewell + 1, JoinedFarewell},
+        {ReplyJoinedFarewell + 2, JoinedFarewell},
+    }};
+    for (const auto& [reply, answer] : farewells) {
+        if (reply == phrase) {
+            SayPhrase(answer);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The words that end a talk in battle: a stranger's that are not the word, and an insult.
+bool AnswerWithFire(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyFinishIt:
         SayPhrase(FinishIt);
-        Fight();
-        break;
-    case ReplyPathFarewell:
-        SayPhrase(PathFarewell);
-        break;
-    case ReplyWaryFarewell:
-        SayPhrase(WaryFarewell);
-        break;
-    case ReplyAlliedFarewell:
-        SayPhrase(AlliedFarewell);
-        break;
-    case ReplyTaskFarewell:
-        SayPhrase(TaskFarewell);
-        break;
-    case ReplyDeclineTheOffer:
-        SayPhrase(OfferDeclined);
-        break;
-    case ReplyThinkOnIt:
-        SayPhrase(ThinkOnIt);
         break;
     case ReplyIntroduce:
     case ReplyStandAside:
         SayPhrase(NamesAreNoWord);
-        Fight();
         break;
     case ReplyNobodySentUs:
     case ReplyWeComeInPeace:
     case ReplyWeAreLost:
     case ReplyWeSeekAllies:
         SayPhrase(NotTheWord);
-        Fight();
         break;
     case ReplyCowards:
         SayPhrase(CowardsFight);
-        Fight();
         break;
+    default:
+        return false;
+    }
+    Fight();
+    return true;
+}
+
+/// The words that bind the Safe Ones to the flagship: friendship, the omen's task, and their ships sent with it.
+void AnswerTheAlliance(std::uint16_t phrase) {
+    switch (phrase) {
     case ReplyAcceptFriendship:
         SayPhrase(FriendsNamed);
         SetState(State::SafeOnesFriends, 1);
@@ -275,11 +285,6 @@ void KrellimHomeFinalReply(std::uint16_t phrase) {
         else
             SetState(State::SafeOnesOmenTask, phrase == ReplyNameTheTask ? kVespersPromised : kVespersClaimed);
         break;
-    case ReplyJoinedFarewell:
-    case ReplyJoinedFarewell + 1:
-    case ReplyJoinedFarewell + 2:
-        SayPhrase(JoinedFarewell);
-        break;
     case ReplyComeNow:
         SayPhrase(WeComeAndThenWeGo);
         RaceFleetOp(Race::Krellim, FleetOp::Ally);
@@ -290,6 +295,12 @@ void KrellimHomeFinalReply(std::uint16_t phrase) {
     default:
         break;
     }
+}
+
+void KrellimHomeFinalReply(std::uint16_t phrase) {
+    SetState(State::BattleFollows, 0);
+    if (!SayFarewell(phrase) && !AnswerWithFire(phrase))
+        AnswerTheAlliance(phrase);
 }
 
 void KrellimHomeFirstMenu(std::uint16_t phrase) {
@@ -561,11 +572,11 @@ void KrellimHomeAlliedMenu(std::uint16_t phrase) {
         OfferReply(ReplyNothingToBeDone, KrellimHomeAlliedMenu);
     OfferIfEnabled(ReplyWhatOfTheTerm, KrellimHomeAlliedMenu);
     OfferIfEnabled(ReplyWhenWillYouGo, KrellimHomeAlliedMenu);
-    OfferIfEnabled(ReplyTellOfTheKrellim, KrellimHomeMenu144);
+    OfferIfEnabled(ReplyTellOfTheKrellim, KrellimHomeLoreMenu);
     OfferReply(ReplyAlliedFarewell, KrellimHomeFinalReply);
 }
 
-void KrellimHomeMenu144(std::uint16_t phrase) {
+void KrellimHomeLoreMenu(std::uint16_t phrase) {
     if (phrase == ReplyTellOfTheKrellim) {
         SayPhrase(AskOfTheKrellim);
     } else if (phrase >= ReplyAskAboutKrellim && phrase < ReplyAskAboutKrellim + kAboutKrellimQuestions) {
@@ -576,7 +587,7 @@ void KrellimHomeMenu144(std::uint16_t phrase) {
     for (int question = 0; question < kAboutKrellimQuestions; ++question) {
         const auto reply = static_cast<std::uint16_t>(ReplyAskAboutKrellim + question);
         if (PhraseEnabled(reply)) {
-            OfferReply(reply, KrellimHomeMenu144);
+            OfferReply(reply, KrellimHomeLoreMenu);
             ++offered;
         }
     }
@@ -592,7 +603,7 @@ void KrellimHomeGreeting() {
         Fight();
     } else if (attitude == kKrellimWary && PathWalked()) {
         KrellimHomeWaryMenu(0);
-    } else if (RaceFleetOp(Race::Krellim, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied)) {
+    } else if (RaceAllied(Race::Krellim)) {
         ShowColorMapFirst(kOpenMood);
         KrellimHomeAlliedMenu(0);
     } else if (IsSet(State::SafeOnesJoining)) {

@@ -95,13 +95,12 @@ enum Phrase : std::uint16_t {
 
 enum PembrikMood : int {
     Wary = 0,
-    Angry = 1,    ///< After a talk that ended in battle.
-    Offended = 2, ///< For good.
+    Angry = 1, ///< After a talk that ended in battle.
+    Offended = kPembrikOffended,
     Friendly = 3, ///< Since the visit to their space.
 };
 
 /// The story's steps of the shared fields these talks move on.
-constexpr int kEggSecretKnown = 2;
 constexpr int kNewsAsked = 1;
 constexpr int kNewsCame = 2;
 constexpr int kNewsTold = 3;
@@ -171,10 +170,24 @@ int Attitude() {
     return GetState(State::PembrikAttitude);
 }
 
-/// Raises a field of the story to a step, never back.
-void RaiseTo(StateField field, int step) {
-    if (GetState(field) < step)
-        SetState(field, step);
+/// Tells the next of their secrets, or that none is left; the egg cases' worlds and the bargain become known.
+void TellTheNextSecret() {
+    constexpr std::array kSecrets{FirstSecret, EggSecret, BargainSecret, NoSecretsLeft};
+    constexpr int kSecretsForSale = kSecrets.size() - 1;
+    const int told = std::min(GetState(State::PembrikSecretsSold), kSecretsForSale);
+    const Phrase secret = kSecrets[static_cast<std::size_t>(told)];
+    SayPhrase(secret);
+    if (secret == EggSecret) {
+        RaiseState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
+    } else if (secret == BargainSecret) {
+        // Written only while nobody has asked yet, so that a later answer does not undo an asked question.
+        if (GetState(State::VelgorBargainQuestion) == 0)
+            SetState(State::VelgorBargainQuestion, kQuestionOpen);
+        if (GetState(State::NexariRumours) == 0)
+            SetState(State::NexariRumours, kQuestionOpen);
+    }
+    SetState(State::PembrikSecretsSold, std::min(told + 1, kSecretsForSale));
+    DisablePhrase(ReplySecretAgain);
 }
 
 void PembrikHyperspaceMenu(std::uint16_t phrase) {
@@ -202,23 +215,9 @@ void PembrikHyperspaceMenu(std::uint16_t phrase) {
         break;
     }
     case ReplySecret:
-    case ReplySecretAgain: {
-        const int told = std::min(GetState(State::PembrikSecretsSold), 3);
-        constexpr std::array kSecrets{FirstSecret, EggSecret, BargainSecret, NoSecretsLeft};
-        SayPhrase(kSecrets[static_cast<std::size_t>(told)]);
-        if (told == 1) {
-            RaiseTo(State::EggCaseWorldsKnown, kEggSecretKnown);
-        } else if (told == 2) {
-            // Written only while nobody has asked yet, so that a later answer does not undo an asked question.
-            if (GetState(State::VelgorBargainQuestion) == 0)
-                SetState(State::VelgorBargainQuestion, kQuestionOpen);
-            if (GetState(State::NexariRumours) == 0)
-                SetState(State::NexariRumours, kQuestionOpen);
-        }
-        SetState(State::PembrikSecretsSold, std::min(told + 1, 3));
-        DisablePhrase(ReplySecretAgain);
+    case ReplySecretAgain:
+        TellTheNextSecret();
         break;
-    }
     default:
         break;
     }
@@ -262,6 +261,71 @@ std::uint16_t TopicReply(int topic) {
     }
 }
 
+/// Carries out a reply about the TalkingPet and the news of how to free it; returns the topic to offer first.
+int AnswerAboutThePet(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyFreeThePet:
+        SayPhrase(NewsPromised);
+        SetState(State::PembrikNews, kNewsAsked);
+        ScheduleEvent(EventTime::Relative, {.days = kNewsDays}, EventKind::PembrikNews);
+        DisablePhrase(ReplyFreeThePet);
+        return PortalTopic;
+    case ReplyNewsYet:
+        DisablePhrase(ReplyNewsYet);
+        if (GetState(State::PembrikNews) == kNewsCame) {
+            SayPhrase(NewsReady);
+            return PetTopic;
+        }
+        SayPhrase(NewsNotYet);
+        return PortalTopic;
+    case ReplyTellMeHow:
+        SayPhrase(HowToFreeThePet);
+        SetState(State::PembrikNews, kNewsTold);
+        return PortalTopic;
+    case ReplyPet:
+        SayPhrase(PetAnswer);
+        SetState(State::PembrikPetTalk, 1);
+        return PetTopic;
+    case ReplyPetAgain:
+        // The field has one bit: back to the first question, and the topic beside it stays as it is.
+        SayPhrase(PetAnswerAgain);
+        SetState(State::PembrikPetTalk, 0);
+        return PetTopic;
+    default:
+        return PortalTopic;
+    }
+}
+
+/// Carries out a reply about the shield coil they want and the wayspinner they give for it; returns the topic to
+/// offer first.
+int AnswerAboutTheCoil(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyCanWeHelp:
+        SayPhrase(CoilWanted);
+        SetState(State::ShieldCoilWanted, 1);
+        DisablePhrase(ReplyCanWeHelp);
+        return CoilTopic;
+    case ReplyCoilPurpose:
+        SayPhrase(CoilPurpose);
+        SetState(State::PembrikCoilPurposeTold, 1);
+        return PortalTopic;
+    case ReplyWreckWhere:
+        SayPhrase(WreckWhere);
+        DisablePhrase(ReplyWreckWhere);
+        return PortalTopic;
+    case ReplyGiveCoil:
+        if (GetState(State::PembrikQuasispaceVisits) == 1)
+            SayPhrase(CoilEarly);
+        SayPhrase(WayspinnerGiven);
+        SetState(State::ShieldCoilAboard, 0);
+        SetState(State::ShieldCoilGiven, 1);
+        SetState(State::WayspinnerAboard, 1);
+        return PortalTopic;
+    default:
+        return PortalTopic;
+    }
+}
+
 /// Carries out a reply of the home menu; returns the topic to offer first.
 int AnswerAtHome(std::uint16_t phrase) {
     switch (phrase) {
@@ -293,53 +357,16 @@ int AnswerAtHome(std::uint16_t phrase) {
         return HistoryTopic;
     }
     case ReplyFreeThePet:
-        SayPhrase(NewsPromised);
-        SetState(State::PembrikNews, kNewsAsked);
-        ScheduleEvent(EventTime::Relative, {.days = kNewsDays}, EventKind::PembrikNews);
-        DisablePhrase(ReplyFreeThePet);
-        return PortalTopic;
     case ReplyNewsYet:
-        DisablePhrase(ReplyNewsYet);
-        if (GetState(State::PembrikNews) == kNewsCame) {
-            SayPhrase(NewsReady);
-            return PetTopic;
-        }
-        SayPhrase(NewsNotYet);
-        return PortalTopic;
     case ReplyTellMeHow:
-        SayPhrase(HowToFreeThePet);
-        SetState(State::PembrikNews, kNewsTold);
-        return PortalTopic;
     case ReplyPet:
-        SayPhrase(PetAnswer);
-        SetState(State::PembrikPetTalk, 1);
-        return PetTopic;
     case ReplyPetAgain:
-        // The field has one bit: back to the first question, and the topic beside it stays as it is.
-        SayPhrase(PetAnswerAgain);
-        SetState(State::PembrikPetTalk, 0);
-        return PetTopic;
+        return AnswerAboutThePet(phrase);
     case ReplyCanWeHelp:
-        SayPhrase(CoilWanted);
-        SetState(State::ShieldCoilWanted, 1);
-        DisablePhrase(ReplyCanWeHelp);
-        return CoilTopic;
     case ReplyCoilPurpose:
-        SayPhrase(CoilPurpose);
-        SetState(State::PembrikCoilPurposeTold, 1);
-        return PortalTopic;
     case ReplyWreckWhere:
-        SayPhrase(WreckWhere);
-        DisablePhrase(ReplyWreckWhere);
-        return PortalTopic;
     case ReplyGiveCoil:
-        if (GetState(State::PembrikQuasispaceVisits) == 1)
-            SayPhrase(CoilEarly);
-        SayPhrase(WayspinnerGiven);
-        SetState(State::ShieldCoilAboard, 0);
-        SetState(State::ShieldCoilGiven, 1);
-        SetState(State::WayspinnerAboard, 1);
-        return PortalTopic;
+        return AnswerAboutTheCoil(phrase);
     default:
         return PortalTopic;
     }

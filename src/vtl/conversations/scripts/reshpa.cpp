@@ -108,8 +108,8 @@ void CountOn(StateField counter, int wrap) {
 void ReshpaRamble(std::uint16_t phrase) {
     const int passage = GetState(State::ReshpaRecital);
     SayPhrase(RecitalFirst + passage);
-    if (passage == kSecretPassage && GetState(State::EggCaseWorldsKnown) < kReshpaSecretKnown)
-        SetState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
+    if (passage == kSecretPassage)
+        RaiseState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
     CountOn(State::ReshpaRecital, kRecitalPassages);
     if (AtHome()) {
         if (phrase != ReplyWhatIsThisWorld && phrase != ReplyWhyTheOlvasti && phrase != ReplyHowManyAreYou) {
@@ -158,7 +158,7 @@ void OfferHomeMenu(ReplyHandler topics) {
     for (const std::uint16_t question : {ReplyWhatIsThisWorld, ReplyWhyTheOlvasti, ReplyHowManyAreYou})
         OfferIfEnabled(question, topics);
     if (GetState(State::ReshpaGoneToCradle) == 0) {
-        if (GetState(State::EggCaseWorldsKnown) == 1)
+        if (GetState(State::EggCaseWorldsKnown) == kEggCaseWorldSeen)
             OfferReply(ReplyTheEggs, ReshpaMenu);
         if (GetState(State::CradleWayKnown) != 0)
             OfferReply(ReplyTheCradle, ReshpaDealMenu);

@@ -39,8 +39,58 @@ enum Phrase : std::uint16_t {
     StrongboxCrew = 85,
     StrongboxCredit = 86,
     QuestionsOpen = 87,
+    ShipAndCrewOpens = 88,
+    GalaxyOpens = 89,
+    StrongholdOpens = 90,
     BackToBusiness = 91,
+    CrewMorale = 92,
+    ShipHistory = 93,
+    ShipPlainly = 94,
+    ShipOnlyOne = 95,
+    ShipWarship = 96,
+    WhereCrew = 97, ///< And where fuel and escorts are, after it.
     QuestionsAgain = 100,
+    StrongholdDone = 101,
+    WhereStronghold = 102,
+    WhatIsThere = 103,
+    HowToBreakIt = 104,
+    WhatItTakes = 105,
+    TheGuards = 106,
+    TheStation = 107,
+    TheNexariThere = 108,
+    AnythingElse = 109,
+    Understood = 110,
+    PeoplesOpen = 111,
+    WhatToLookFor = 112,
+    TheTermOpens = 113,
+    GalaxyDone = 114,
+    HelpersOpen = 115,
+    DangersOpen = 116,
+    TheKept = 117,
+    GalaxyBack = 118,
+    AboutPembrik = 119,
+    AboutSyllox = 120,
+    AboutDabrone = 121,
+    AboutGarnuk = 122,
+    AboutYib = 123,
+    AboutHimbalo = 124,
+    HelpersDone = 125,
+    AboutVelgor = 127,
+    AboutNexari = 128,
+    AboutKapreth = 129,
+    AboutZuvenne = 130,
+    AboutCorrask = 131,
+    AboutTizzek = 132,
+    DangersDone = 133,
+    TermEnd = 134,
+    TermThen = 135,
+    TermStop = 136,
+    TermDone = 137,
+    LookForMinerals = 138,
+    LookForAllies = 139,
+    LookForDevices = 140,
+    LookForInformation = 141,
+    LookDone = 142,
     NextAdvice = 144,
     AdviceFirstPhrase = 145,
     NewsOpens = 168,
@@ -103,8 +153,48 @@ enum Phrase : std::uint16_t {
     ReplyShipHistoryEnd = 247,
     ReplyShipNameFollowUp = 248,
     ReplyShipName = 249,
+    ReplyWhereCrew = 250, ///< And where fuel and escorts are, after it.
+    ReplyWhereStronghold = 253,
+    ReplyWhatIsThere = 254,
+    ReplyHowToBreakIt = 255,
+    ReplyWhatItTakes = 256,
+    ReplyTheGuards = 257,
+    ReplyTheStation = 258,
+    ReplyTheNexariThere = 259,
+    ReplyUnderstand = 260,
+    ReplyPeoples = 261,
+    ReplyWhatToLookFor = 262,
+    ReplyTheTerm = 263,
     ReplyBackFromGalaxy = 264,
+    ReplyHelpers = 265,
+    ReplyDangers = 266,
+    ReplyTheKept = 267,
+    ReplyBackFromPeoples = 268,
+    ReplyPembrik = 269,
+    ReplySyllox = 270,
+    ReplyDabrone = 271,
+    ReplyGarnuk = 272,
+    ReplyYib = 273,
+    ReplyHimbalo = 274,
+    ReplyBackFromHelpers = 275,
+    ReplyVelgor = 277,
+    ReplyNexari = 278,
+    ReplyKapreth = 279,
+    ReplyZuvenne = 280,
+    ReplyCorrask = 281,
+    ReplyTizzek = 282,
+    ReplyBackFromDangers = 283,
+    ReplyTermEnd = 284,
+    ReplyTermThen = 285,
+    ReplyTermStop = 286,
+    ReplyBackFromTerm = 287,
+    ReplyMinerals = 288,
+    ReplyAllies = 289,
+    ReplyDevices = 290,
+    ReplyInformation = 291,
+    ReplyBackFromLooking = 292,
     ReplyNews = 293,
+    ReplyAnythingElse = 294,
     ReplyReady = 295,
 
     FlagshipNameLeadIn = 296,
@@ -153,12 +243,12 @@ std::uint8_t TopicDoneA = 0;
 std::uint8_t TopicStepB = 0;
 std::uint8_t TopicDoneC = 0;
 std::uint8_t TopicStepD = 0;
-std::uint8_t AskedMask265 = 0;
-std::uint8_t AskedMask266 = 0;
-std::uint8_t AskedMask261 = 0;
-std::uint8_t AskedMask262 = 0;
-std::uint8_t AskedMask263 = 0;
-std::uint8_t AskedMask256 = 0;
+std::uint8_t HelpersAsked = 0;
+std::uint8_t DangersAsked = 0;
+std::uint8_t PeoplesAsked = 0;
+std::uint8_t LookingAsked = 0;
+std::uint8_t TermAsked = 0;
+std::uint8_t WhatItTakesAsked = 0;
 std::array<char, kReplyTextSize> StarbaseReplyText{};
 
 bool SpeechOff() {
@@ -182,10 +272,6 @@ void SayShipName(int spoken, bool speechOff) {
     } else {
         SayPhrase(spoken);
     }
-}
-
-bool Allied(Race race) {
-    return RaceFleetOp(race, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
 }
 
 bool IsSet(StateField field) {
@@ -229,59 +315,87 @@ int StarbaseCrewPool() {
 
 enum class Advice : std::uint8_t { Skip, Say, Moot };
 
+/// The items of advice, each a bit of the word that saved games keep at kAdviceGivenState.
+enum AdviceItem : int {
+    KrellimAllied = 0,
+    HimbaloAllied = 1,
+    DabroneAllied = 2,
+    BrannocAllied = 3,
+    YibAllied = 4,
+    PembrikShipsDocked = 5,
+    NexariAtHimbaloHome = 6,
+    PortalOpens = 7,
+    PortalUnused = 8,
+    PibbetOnPluto = 9,
+    KrellimShielded = 10,
+    HimbaloFarAway = 11,
+    SylloxAllied = 12,
+    GarnukVolunteers = 13,
+    WelliboOnTour = 14,
+    VaspeenProbes = 15,
+    WelliboFleetGone = 17,
+    RefitUnderWay = 18,
+    HimbaloGone = 21,
+    SomeCrewSold = 26,
+    MuchCrewSold = 27,
+    VolunteersWaiting = 28,
+    CrewBurned = 29,
+    kAdviceItems = 32,
+};
+
 /// Whether advice item n is due, moot or neither. A moot item is never said: the moot test comes first.
 Advice AdviceFor(int item, bool repeat) {
     const auto sayIf = [](bool say) { return say ? Advice::Say : Advice::Skip; };
     const auto mootOr = [&](bool moot, bool say) { return !repeat && moot ? Advice::Moot : sayIf(say); };
     switch (item) {
-    case 0:
-        return sayIf(Allied(Race::Krellim));
-    case 1:
-        return sayIf(Allied(Race::Himbalo));
-    case 2:
-        return sayIf(Allied(Race::Dabrone));
-    case 3:
-        return sayIf(Allied(Race::Brannoc));
-    case 4:
-        return sayIf(Allied(Race::Yib));
-    case 5:
-        return mootOr(GetState(State::PembrikAttitude) == 2,
+    case KrellimAllied:
+        return sayIf(RaceAllied(Race::Krellim));
+    case HimbaloAllied:
+        return sayIf(RaceAllied(Race::Himbalo));
+    case DabroneAllied:
+        return sayIf(RaceAllied(Race::Dabrone));
+    case BrannocAllied:
+        return sayIf(RaceAllied(Race::Brannoc));
+    case YibAllied:
+        return sayIf(RaceAllied(Race::Yib));
+    case PembrikShipsDocked:
+        return mootOr(GetState(State::PembrikAttitude) == kPembrikOffended,
                       IsSet(State::ShieldCoilGiven) &&
                           (repeat || RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces) != 0));
-    case 6:
-        return sayIf(GetState(State::HimbaloUnrest) == 1);
-    case 7:
+    case NexariAtHimbaloHome:
+        return sayIf(GetState(State::HimbaloUnrest) == kHimbaloRestless);
+    case PortalOpens:
         return mootOr(IsSet(State::TraderMet), ReferenceDatePassed(3, 0));
-    case 8:
+    case PortalUnused:
         return mootOr(IsSet(State::TraderMet), ReferenceDatePassed(6, 0));
-    case 9:
+    case PibbetOnPluto:
         return mootOr(IsSet(State::PibbetSite), ReferenceDatePassed(0, 7));
-    case 10:
+    case KrellimShielded:
         return sayIf(IsSet(State::KrellimWithdrawn));
-    case 11:
+    case HimbaloFarAway:
         return mootOr(IsSet(State::HimbaloGreetings) || ReadState32(ResidentGroupRef::Himbalo) != 0,
                       ReferenceDatePassed(0, 42));
-    case 12:
-        return sayIf(Allied(Race::Syllox));
-    case 13:
-        return sayIf(Allied(Race::Garnuk));
-    case 14:
+    case SylloxAllied:
+        return sayIf(RaceAllied(Race::Syllox));
+    case GarnukVolunteers:
+        return sayIf(RaceAllied(Race::Garnuk));
+    case WelliboOnTour:
         return sayIf(IsSet(State::WelliboVoyages));
-    case 15:
+    case VaspeenProbes:
         return mootOr(IsSet(State::VaspeenProbesStopped), ReferenceDatePassed(7, 0));
-    case 17:
+    case WelliboFleetGone:
         return sayIf(IsSet(State::WelliboFleetLost));
-    case 18:
+    case RefitUnderWay:
         return sayIf(GetState(State::FlagshipRefit) == kRefitUnderWay);
-    case 21:
-        return sayIf(GetState(State::HimbaloUnrest) == 2);
-    case 26:
+    case HimbaloGone:
+        return sayIf(GetState(State::HimbaloUnrest) == kHimbaloDeparted);
+    case SomeCrewSold:
         return mootOr(CrewSold() > 100, CrewSold() >= 1 && CrewSold() <= 100);
-    case 27:
+    case MuchCrewSold:
         return mootOr(CrewSold() > 250, CrewSold() >= 101 && CrewSold() <= 250);
-    case 28:
+    case VolunteersWaiting:
         return sayIf(StarbaseCrewPool() >= 1000);
-    case 29:
+    case CrewBurned:
         return sayIf(CrewSold() > 250);
     default:
         return Advice::Skip;
@@ -289,17 +403,16 @@ Advice AdviceFor(int item, bool repeat) {
 }
 
 /// The phrase of each advice item; 0 for the numbers that have none.
-constexpr std::array<std::uint16_t, 32> kAdvicePhrase{145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
-                                                      156, 157, 158, 159, 160, 0,   161, 162, 0,   0,   163,
-                                                      0,   0,   0,   0,   164, 165, 166, 167, 0,   0};
-constexpr int kPembrikShipsItem = 5;
+constexpr std::array<std::uint16_t, kAdviceItems> kAdvicePhrase{145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
+                                                                156, 157, 158, 159, 160, 0,   161, 162, 0,   0,   163,
+                                                                0,   0,   0,   0,   164, 165, 166, 167, 0,   0};
 constexpr int kPembrikShipsGiven = 3;
 
 void StarbaseGiveAdvice(bool repeat) {
     const std::uint32_t given = ReadState32(kAdviceGivenState);
     std::uint32_t moot = 0;
     bool spoken = false;
-    for (int item = 0; item < 32; ++item) {
+    for (int item = 0; item < kAdviceItems; ++item) {
         const std::uint32_t bit = 1U << item;
         const bool candidate = repeat ? (AdviceGivenNow & bit) != 0 : (given & bit) == 0;
         if (!candidate || kAdvicePhrase[static_cast<std::size_t>(item)] == 0)
@@ -309,7 +422,7 @@ void StarbaseGiveAdvice(bool repeat) {
             moot |= bit;
         if (advice != Advice::Say)
             continue;
-        if (!repeat && item == kPembrikShipsItem)
+        if (!repeat && item == PembrikShipsDocked)
             RaceFleetOp(Race::Pembrik, kPembrikShipsGiven);
         if (spoken)
             SayPhrase(NextAdvice);
@@ -350,9 +463,9 @@ constexpr std::array<NewsEntry, 24> kNews{{
     {183, State::TizzekCasterAboard, 0, State::TizzekCasterNewsTold},
     {184, State::NaddrinCasterAboard, 0, State::NaddrinCasterNewsTold},
     {185, State::UmbrithDeviceAboard, 0, State::UmbrithNewsTold},
-    {186, State::FirstEggCaseAboard, 0, {State::EggCaseNewsTold.first}},
-    {186, State::SecondEggCaseAboard, 0, {State::EggCaseNewsTold.first + 1}},
-    {186, State::ThirdEggCaseAboard, 0, {State::EggCaseNewsTold.first + 2}},
+    {186, State::FirstEggCaseAboard, 0, State::FirstEggCaseNewsTold},
+    {186, State::SecondEggCaseAboard, 0, State::SecondEggCaseNewsTold},
+    {186, State::ThirdEggCaseAboard, 0, State::ThirdEggCaseNewsTold},
     {187, State::VaultKeyAboard, 0, State::VaultKeyNewsTold},
     {TallyHoundNews, State::TallyHoundAboard, 0, State::TallyHoundNewsTold},
     {190, State::VaspeenProbesStopped, 0, State::ProbesNewsTold},
@@ -360,6 +473,9 @@ constexpr std::array<NewsEntry, 24> kNews{{
     {192, State::BellmastersWritAboard, 0, State::WritNewsTold},
     {193, State::QuietBellAboard, 0, State::QuietBellNewsTold},
 }};
+
+/// EggCaseNewsTold: the news of one case is the news of them all.
+constexpr int kEveryEggCaseTold = 0b111;
 
 bool NewsCounts(const NewsEntry& entry) {
     const int value = GetState(entry.condition);
@@ -381,7 +497,7 @@ bool StarbaseReportNews(bool speak) {
         ++queued;
         any = true;
         if (entry.told.first >= State::EggCaseNewsTold.first && entry.told.first <= State::EggCaseNewsTold.last)
-            SetState(State::EggCaseNewsTold, 7);
+            SetState(State::EggCaseNewsTold, kEveryEggCaseTold);
         else
             SetState(entry.told, 1);
         SayPhrase(entry.phrase);
@@ -477,53 +593,50 @@ void Credit(std::int32_t units) {
     UpdateFlagshipGauges(0, 0, units);
 }
 
-/// Buys the whole hold, one row at a time on the cargo display; a key credits the rest at once.
-void StarbaseUnloadCargo(std::uint16_t /*phrase*/) {
+/// Sells the minerals of one cargo row, a unit at a time while `animate` holds. A key sells the rest of the cargo at
+/// once: it clears `animate`, and the rows after it are sold without a pause. Returns what the row was worth.
+std::uint32_t SellMineralRow(int i, bool& animate) {
     FlagshipRecord& flagship = GameState.flagship;
-    std::uint32_t sum = 0;
-    bool animate = true;
-    for (int i = 0; i < kCargoClassRows; ++i) {
-        const auto row = static_cast<std::size_t>(i);
-        Ticks t = 0;
-        if (i == 0) {
-            DrawCargoSelection(kWholeCargoDisplay, kWholeCargoDisplay);
-            Thread_Sleep(420);
-            t = Time_Now();
-            DrawCargoSelection(0, 0);
-        } else if (animate) {
-            DrawCargoSelection(i - 1, i);
-            t = Time_Now();
-        }
-        int n = flagship.minerals[row];
-        const int worth = GameState.global.mineralWorth[row];
-        sum += static_cast<std::uint32_t>(n * worth);
-        while (animate && n > 0) {
-            if (SaleInterrupted()) {
-                animate = false;
-                break;
-            }
-            --flagship.minerals[row];
-            --flagship.cargoTotal;
-            Thread_Yield();
-            t = Time_Now();
-            DrawCargoSelection(i, i);
-            DrawCargoFreeSpace(); // Takes the graphics lock itself.
-            Credit(worth);
-            --n;
-        }
-        if (n > 0) {
-            flagship.minerals[row] = 0;
-            flagship.cargoTotal = static_cast<std::uint16_t>(flagship.cargoTotal - n);
-            Credit(static_cast<std::int32_t>(n) * worth);
-        }
-        if (animate)
-            Thread_SleepUntil(t + 210);
+    const auto row = static_cast<std::size_t>(i);
+    Ticks t = 0;
+    if (i == 0) {
+        DrawCargoSelection(kWholeCargoDisplay, kWholeCargoDisplay);
+        Thread_Sleep(420);
+        t = Time_Now();
+        DrawCargoSelection(0, 0);
+    } else if (animate) {
+        DrawCargoSelection(i - 1, i);
+        t = Time_Now();
     }
-    Thread_Sleep(420);
-    {
-        MutexGuard graphics{GraphicsMutex};
-        RedrawFlagshipPanel(PanelPart::Gauges);
+    int n = flagship.minerals[row];
+    const int worth = GameState.global.mineralWorth[row];
+    const auto rowWorth = static_cast<std::uint32_t>(n * worth);
+    while (animate && n > 0) {
+        if (SaleInterrupted()) {
+            animate = false;
+            break;
+        }
+        --flagship.minerals[row];
+        --flagship.cargoTotal;
+        Thread_Yield();
+        t = Time_Now();
+        DrawCargoSelection(i, i);
+        DrawCargoFreeSpace(); // Takes the graphics lock itself.
+        Credit(worth);
+        --n;
     }
+    if (n > 0) {
+        flagship.minerals[row] = 0;
+        flagship.cargoTotal = static_cast<std::uint16_t>(flagship.cargoTotal - n);
+        Credit(static_cast<std::int32_t>(n) * worth);
+    }
+    if (animate)
+        Thread_SleepUntil(t + 210);
+    return rowWorth;
+}
+
+/// The commander's word on a sale, from the lines for small, medium or large sales, each counted on.
+void RemarkOnTheSale(std::uint32_t sum) {
     StateField counter = State::SmallSales;
     int first = SmallSaleFirst;
     if (sum >= 2500) {
@@ -536,6 +649,20 @@ void StarbaseUnloadCargo(std::uint16_t /*phrase*/) {
     const int v = GetState(counter);
     SayPair(first + 2 * v, SpeechOff());
     SetState(counter, v < 6 ? v + 1 : 6);
+}
+
+/// Buys the whole hold, one row at a time on the cargo display; a key credits the rest at once.
+void StarbaseUnloadCargo(std::uint16_t /*phrase*/) {
+    std::uint32_t sum = 0;
+    bool animate = true;
+    for (int i = 0; i < kCargoClassRows; ++i)
+        sum += SellMineralRow(i, animate);
+    Thread_Sleep(420);
+    {
+        MutexGuard graphics{GraphicsMutex};
+        RedrawFlagshipPanel(PanelPart::Gauges);
+    }
+    RemarkOnTheSale(sum);
     StarbaseMainMenu(ReplySell);
 }
 
@@ -568,15 +695,37 @@ void ClearTopic() {
     TopicDoneA = TopicStepB = TopicDoneC = TopicStepD = 0;
 }
 
-void StarbaseTopic238(std::uint16_t phrase);
-void StarbaseTopic239(std::uint16_t phrase);
-void StarbaseTopic240(std::uint16_t phrase);
-void StarbaseTopic256(std::uint16_t phrase);
-void StarbaseTopic261(std::uint16_t phrase);
-void StarbaseTopic262(std::uint16_t phrase);
-void StarbaseTopic263(std::uint16_t phrase);
-void StarbaseTopic265(std::uint16_t phrase);
-void StarbaseTopic266(std::uint16_t phrase);
+void StarbaseShipMenu(std::uint16_t phrase);
+void StarbaseGalaxyMenu(std::uint16_t phrase);
+void StarbaseStrongholdMenu(std::uint16_t phrase);
+void StarbaseWhatItTakesMenu(std::uint16_t phrase);
+void StarbasePeoplesMenu(std::uint16_t phrase);
+void StarbaseLookingMenu(std::uint16_t phrase);
+void StarbaseTermMenu(std::uint16_t phrase);
+void StarbaseHelpersMenu(std::uint16_t phrase);
+void StarbaseDangersMenu(std::uint16_t phrase);
+
+/// A menu of questions that stay offered until they are asked: the reply that opens it, with its answer, and the
+/// reply that goes back.
+struct QuestionMenu {
+    std::uint16_t opening;
+    std::uint16_t openingAnswer;
+    std::span<const Question> questions;
+    std::uint16_t back;
+    ReplyHandler menu;
+    ReplyHandler backTo;
+};
+
+/// Answers the reply chosen in the menu and offers what is left of it; `asked` is cleared as the menu opens.
+void AskFrom(const QuestionMenu& menu, std::uint16_t phrase, std::uint8_t& asked) {
+    if (phrase == menu.opening) {
+        SayPhrase(menu.openingAnswer);
+        asked = 0;
+    }
+    Answer(menu.questions, phrase, asked);
+    OfferUnasked(menu.questions, asked, menu.menu);
+    OfferReply(menu.back, menu.backTo);
+}
 
 void StarbaseQuestions(std::uint16_t phrase) {
     switch (phrase) {
@@ -587,50 +736,50 @@ void StarbaseQuestions(std::uint16_t phrase) {
         SayPhrase(QuestionsAgain);
         break;
     case ReplyBackFromGalaxy:
-        SayPhrase(114);
+        SayPhrase(GalaxyDone);
         break;
     case ReplyBackFromStronghold:
-        SayPhrase(101);
+        SayPhrase(StrongholdDone);
         break;
     default:
         break;
     }
-    OfferReply(ReplyShipAndCrew, StarbaseTopic238);
-    OfferReply(ReplyGalaxy, StarbaseTopic239);
-    OfferReply(ReplyStronghold, StarbaseTopic240);
+    OfferReply(ReplyShipAndCrew, StarbaseShipMenu);
+    OfferReply(ReplyGalaxy, StarbaseGalaxyMenu);
+    OfferReply(ReplyStronghold, StarbaseStrongholdMenu);
     OfferReply(ReplyBackToBusiness, StarbaseMainMenu);
 }
 
-void StarbaseTopic238(std::uint16_t phrase) {
+void StarbaseShipMenu(std::uint16_t phrase) {
     const bool speechOff = SpeechOff();
     switch (phrase) {
     case ReplyShipAndCrew:
-        SayPhrase(88);
+        SayPhrase(ShipAndCrewOpens);
         ClearTopic();
         break;
     case ReplyShipHistory:
-        SayPhrase(93);
+        SayPhrase(ShipHistory);
         TopicDoneA = 1;
         break;
     case ReplyCrewMorale:
-        SayPhrase(92);
+        SayPhrase(CrewMorale);
         TopicDoneC = 1;
         break;
     case ReplyShipName:
-        SayPhrase(96);
+        SayPhrase(ShipWarship);
         TopicStepB = 1;
         break;
     case ReplyShipNameFollowUp:
-        SayPhrase(94);
+        SayPhrase(ShipPlainly);
         SayShipName(SpokenShipName + 2, speechOff);
-        SayPhrase(95);
+        SayPhrase(ShipOnlyOne);
         TopicStepB = 2;
         break;
-    case 250:
-    case 251:
-    case 252:
-        SayPhrase(97 + (phrase - 250));
-        TopicStepD = static_cast<std::uint8_t>(phrase - 249);
+    case ReplyWhereCrew:
+    case ReplyWhereCrew + 1:
+    case ReplyWhereCrew + 2:
+        SayPhrase(WhereCrew + (phrase - ReplyWhereCrew));
+        TopicStepD = static_cast<std::uint8_t>(phrase - ReplyWhereCrew + 1);
         break;
     default:
         break;
@@ -638,129 +787,150 @@ void StarbaseTopic238(std::uint16_t phrase) {
     const char* shipName = GameState.flagship.shipName.data();
     if (TopicDoneA == 0) {
         JoinPhrases(StarbaseReplyText, {{ReplyShipHistory, shipName}, {ReplyShipHistoryEnd, nullptr}});
-        OfferReply(ReplyShipHistory, StarbaseTopic238, StarbaseReplyText.data());
+        OfferReply(ReplyShipHistory, StarbaseShipMenu, StarbaseReplyText.data());
     }
     if (TopicDoneC == 0) {
         JoinPhrases(shared_phrase_buf, {{ReplyCrewMorale, shipName}, {ReplyCrewMoraleEnd, nullptr}});
-        OfferReply(ReplyCrewMorale, StarbaseTopic238, shared_phrase_buf);
+        OfferReply(ReplyCrewMorale, StarbaseShipMenu, shared_phrase_buf);
     }
     if (TopicStepB == 0)
-        OfferReply(ReplyShipName, StarbaseTopic238);
+        OfferReply(ReplyShipName, StarbaseShipMenu);
     else if (TopicStepB == 1)
-        OfferReply(ReplyShipNameFollowUp, StarbaseTopic238);
+        OfferReply(ReplyShipNameFollowUp, StarbaseShipMenu);
     if (TopicStepD < 3)
-        OfferReply(static_cast<std::uint16_t>(250 + TopicStepD), StarbaseTopic238);
+        OfferReply(static_cast<std::uint16_t>(ReplyWhereCrew + TopicStepD), StarbaseShipMenu);
     OfferReply(ReplyBackFromShip, StarbaseQuestions);
 }
 
-void StarbaseTopic239(std::uint16_t phrase) {
+void StarbaseGalaxyMenu(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyGalaxy:
-        SayPhrase(89);
+        SayPhrase(GalaxyOpens);
         TopicDoneA = TopicDoneC = TopicStepB = 0;
         break;
-    case 268:
-        SayPhrase(118);
+    case ReplyBackFromPeoples:
+        SayPhrase(GalaxyBack);
         TopicDoneA = 1;
         break;
-    case 292:
-        SayPhrase(142);
+    case ReplyBackFromLooking:
+        SayPhrase(LookDone);
         TopicDoneC = 1;
         break;
-    case 287:
-        SayPhrase(137);
+    case ReplyBackFromTerm:
+        SayPhrase(TermDone);
         TopicStepB = 1;
         break;
     default:
         break;
     }
     if (TopicDoneA == 0)
-        OfferReply(261, StarbaseTopic261);
+        OfferReply(ReplyPeoples, StarbasePeoplesMenu);
     if (TopicDoneC == 0)
-        OfferReply(262, StarbaseTopic262);
+        OfferReply(ReplyWhatToLookFor, StarbaseLookingMenu);
     if (TopicStepB == 0)
-        OfferReply(263, StarbaseTopic263);
+        OfferReply(ReplyTheTerm, StarbaseTermMenu);
     OfferReply(ReplyBackFromGalaxy, StarbaseQuestions);
 }
 
-constexpr std::array<Question, 3> kQuestions261{{{275, 125, 0}, {283, 133, 1}, {267, 117, 2}}};
+constexpr std::array<Question, 3> kPeoplesQuestions{
+    {{ReplyBackFromHelpers, HelpersDone, 0}, {ReplyBackFromDangers, DangersDone, 1}, {ReplyTheKept, TheKept, 2}}};
 
-void StarbaseTopic261(std::uint16_t phrase) {
-    if (phrase == 261) {
-        SayPhrase(111);
-        AskedMask261 = 0;
+void StarbasePeoplesMenu(std::uint16_t phrase) {
+    if (phrase == ReplyPeoples) {
+        SayPhrase(PeoplesOpen);
+        PeoplesAsked = 0;
     }
-    Answer(kQuestions261, phrase, AskedMask261);
-    if ((AskedMask261 & 1U) == 0)
-        OfferReply(265, StarbaseTopic265);
-    if ((AskedMask261 & 2U) == 0)
-        OfferReply(266, StarbaseTopic266);
-    if ((AskedMask261 & 4U) == 0)
-        OfferReply(267, StarbaseTopic261);
-    OfferReply(268, StarbaseTopic239);
+    Answer(kPeoplesQuestions, phrase, PeoplesAsked);
+    if ((PeoplesAsked & 1U) == 0)
+        OfferReply(ReplyHelpers, StarbaseHelpersMenu);
+    if ((PeoplesAsked & 2U) == 0)
+        OfferReply(ReplyDangers, StarbaseDangersMenu);
+    if ((PeoplesAsked & 4U) == 0)
+        OfferReply(ReplyTheKept, StarbasePeoplesMenu);
+    OfferReply(ReplyBackFromPeoples, StarbaseGalaxyMenu);
 }
 
-constexpr std::array<Question, 6> kQuestions265{
-    {{269, 119, 0}, {270, 120, 1}, {271, 121, 2}, {272, 122, 3}, {273, 123, 4}, {274, 124, 5}}};
+constexpr std::array<Question, 6> kHelpersQuestions{{{ReplyPembrik, AboutPembrik, 0},
+                                                     {ReplySyllox, AboutSyllox, 1},
+                                                     {ReplyDabrone, AboutDabrone, 2},
+                                                     {ReplyGarnuk, AboutGarnuk, 3},
+                                                     {ReplyYib, AboutYib, 4},
+                                                     {ReplyHimbalo, AboutHimbalo, 5}}};
 
-void StarbaseTopic265(std::uint16_t phrase) {
-    if (phrase == 265) {
-        SayPhrase(115);
-        AskedMask265 = 0;
-    }
-    Answer(kQuestions265, phrase, AskedMask265);
-    OfferUnasked(kQuestions265, AskedMask265, StarbaseTopic265);
-    OfferReply(275, StarbaseTopic261);
+constexpr QuestionMenu kHelpersMenu{.opening = ReplyHelpers,
+                                    .openingAnswer = HelpersOpen,
+                                    .questions = kHelpersQuestions,
+                                    .back = ReplyBackFromHelpers,
+                                    .menu = StarbaseHelpersMenu,
+                                    .backTo = StarbasePeoplesMenu};
+
+void StarbaseHelpersMenu(std::uint16_t phrase) {
+    AskFrom(kHelpersMenu, phrase, HelpersAsked);
 }
 
 // The last two are offered in this order; each keeps its own answer and bit.
-constexpr std::array<Question, 6> kQuestions266{
-    {{277, 127, 0}, {278, 128, 1}, {279, 129, 2}, {280, 130, 3}, {282, 132, 4}, {281, 131, 5}}};
+constexpr std::array<Question, 6> kDangersQuestions{{{ReplyVelgor, AboutVelgor, 0},
+                                                     {ReplyNexari, AboutNexari, 1},
+                                                     {ReplyKapreth, AboutKapreth, 2},
+                                                     {ReplyZuvenne, AboutZuvenne, 3},
+                                                     {ReplyTizzek, AboutTizzek, 4},
+                                                     {ReplyCorrask, AboutCorrask, 5}}};
 
-void StarbaseTopic266(std::uint16_t phrase) {
-    if (phrase == 266) {
-        SayPhrase(116);
-        AskedMask266 = 0;
-    }
-    Answer(kQuestions266, phrase, AskedMask266);
-    OfferUnasked(kQuestions266, AskedMask266, StarbaseTopic266);
-    OfferReply(283, StarbaseTopic261);
+constexpr QuestionMenu kDangersMenu{.opening = ReplyDangers,
+                                    .openingAnswer = DangersOpen,
+                                    .questions = kDangersQuestions,
+                                    .back = ReplyBackFromDangers,
+                                    .menu = StarbaseDangersMenu,
+                                    .backTo = StarbasePeoplesMenu};
+
+void StarbaseDangersMenu(std::uint16_t phrase) {
+    AskFrom(kDangersMenu, phrase, DangersAsked);
 }
 
-constexpr std::array<Question, 4> kQuestions262{{{288, 138, 0}, {289, 139, 1}, {290, 140, 2}, {291, 141, 3}}};
+constexpr std::array<Question, 4> kLookingQuestions{{{ReplyMinerals, LookForMinerals, 0},
+                                                     {ReplyAllies, LookForAllies, 1},
+                                                     {ReplyDevices, LookForDevices, 2},
+                                                     {ReplyInformation, LookForInformation, 3}}};
 
-void StarbaseTopic262(std::uint16_t phrase) {
-    if (phrase == 262) {
-        SayPhrase(112);
-        AskedMask262 = 0;
-    }
-    Answer(kQuestions262, phrase, AskedMask262);
-    OfferUnasked(kQuestions262, AskedMask262, StarbaseTopic262);
-    OfferReply(292, StarbaseTopic239);
+constexpr QuestionMenu kLookingMenu{.opening = ReplyWhatToLookFor,
+                                    .openingAnswer = WhatToLookFor,
+                                    .questions = kLookingQuestions,
+                                    .back = ReplyBackFromLooking,
+                                    .menu = StarbaseLookingMenu,
+                                    .backTo = StarbaseGalaxyMenu};
+
+void StarbaseLookingMenu(std::uint16_t phrase) {
+    AskFrom(kLookingMenu, phrase, LookingAsked);
 }
 
-constexpr std::array<Question, 3> kQuestions263{{{284, 134, 0}, {285, 135, 1}, {286, 136, 2}}};
+constexpr std::array<Question, 3> kTermQuestions{
+    {{ReplyTermEnd, TermEnd, 0}, {ReplyTermThen, TermThen, 1}, {ReplyTermStop, TermStop, 2}}};
 
-void StarbaseTopic263(std::uint16_t phrase) {
-    if (phrase == 263) {
-        SayPhrase(113);
-        AskedMask263 = 0;
-    }
-    Answer(kQuestions263, phrase, AskedMask263);
-    OfferUnasked(kQuestions263, AskedMask263, StarbaseTopic263);
-    OfferReply(287, StarbaseTopic239);
+constexpr QuestionMenu kTermMenu{.opening = ReplyTheTerm,
+                                 .openingAnswer = TheTermOpens,
+                                 .questions = kTermQuestions,
+                                 .back = ReplyBackFromTerm,
+                                 .menu = StarbaseTermMenu,
+                                 .backTo = StarbaseGalaxyMenu};
+
+void StarbaseTermMenu(std::uint16_t phrase) {
+    AskFrom(kTermMenu, phrase, TermAsked);
 }
 
-constexpr std::array<Question, 4> kQuestions256{{{257, 106, 0}, {258, 107, 1}, {259, 108, 2}, {294, 109, 3}}};
+constexpr std::array<Question, 4> kWhatItTakesQuestions{{{ReplyTheGuards, TheGuards, 0},
+                                                         {ReplyTheStation, TheStation, 1},
+                                                         {ReplyTheNexariThere, TheNexariThere, 2},
+                                                         {ReplyAnythingElse, AnythingElse, 3}}};
 
-void StarbaseTopic256(std::uint16_t phrase) {
-    if (phrase == 256) {
-        SayPhrase(105);
-        AskedMask256 = 0;
-    }
-    Answer(kQuestions256, phrase, AskedMask256);
-    OfferUnasked(kQuestions256, AskedMask256, StarbaseTopic256);
-    OfferReply(260, StarbaseTopic240);
+constexpr QuestionMenu kWhatItTakesMenu{.opening = ReplyWhatItTakes,
+                                        .openingAnswer = WhatItTakes,
+                                        .questions = kWhatItTakesQuestions,
+                                        .back = ReplyUnderstand,
+                                        .menu = StarbaseWhatItTakesMenu,
+                                        .backTo = StarbaseStrongholdMenu};
+
+void StarbaseWhatItTakesMenu(std::uint16_t phrase) {
+    AskFrom(kWhatItTakesMenu, phrase, WhatItTakesAsked);
 }
 
 /// What the flagship has for the fight, counted from its slots, hold and escorts.
@@ -817,7 +987,7 @@ Readiness CountReadiness() {
         r.guns += 2;
     r.escortWorth = RaceFleetOp(Race::Pembrik, FleetOp::EscortWorth);
     for (int race = 0; race < kRaceCount; ++race) {
-        if (race != static_cast<int>(Race::Earthling) && Allied(static_cast<Race>(race)))
+        if (race != static_cast<int>(Race::Earthling) && RaceAllied(static_cast<Race>(race)))
             ++r.allies;
     }
     return r;
@@ -923,26 +1093,26 @@ void AssessFlagshipReadiness() {
     SayPhrase(SayFleetVerdict(v, full));
 }
 
-void StarbaseTopic240(std::uint16_t phrase) {
+void StarbaseStrongholdMenu(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyStronghold:
-        SayPhrase(90);
+        SayPhrase(StrongholdOpens);
         ClearTopic();
         break;
-    case 253:
-        SayPhrase(102);
+    case ReplyWhereStronghold:
+        SayPhrase(WhereStronghold);
         TopicDoneA = 1;
         break;
-    case 254:
-        SayPhrase(103);
+    case ReplyWhatIsThere:
+        SayPhrase(WhatIsThere);
         TopicDoneC = 1;
         break;
-    case 255:
-        SayPhrase(104);
+    case ReplyHowToBreakIt:
+        SayPhrase(HowToBreakIt);
         TopicStepD = 1;
         break;
-    case 260:
-        SayPhrase(110);
+    case ReplyUnderstand:
+        SayPhrase(Understood);
         TopicStepD = 2;
         break;
     case ReplyReady:
@@ -953,15 +1123,15 @@ void StarbaseTopic240(std::uint16_t phrase) {
         break;
     }
     if (TopicDoneA == 0)
-        OfferReply(253, StarbaseTopic240);
+        OfferReply(ReplyWhereStronghold, StarbaseStrongholdMenu);
     if (TopicDoneC == 0)
-        OfferReply(254, StarbaseTopic240);
+        OfferReply(ReplyWhatIsThere, StarbaseStrongholdMenu);
     if (TopicStepB == 0)
-        OfferReply(ReplyReady, StarbaseTopic240);
+        OfferReply(ReplyReady, StarbaseStrongholdMenu);
     if (TopicStepD == 0)
-        OfferReply(255, StarbaseTopic240);
+        OfferReply(ReplyHowToBreakIt, StarbaseStrongholdMenu);
     else if (TopicStepD == 1)
-        OfferReply(256, StarbaseTopic256);
+        OfferReply(ReplyWhatItTakes, StarbaseWhatItTakesMenu);
     OfferReply(ReplyBackFromStronghold, StarbaseQuestions);
 }
 

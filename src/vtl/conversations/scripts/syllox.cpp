@@ -15,6 +15,7 @@
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -136,7 +137,6 @@ constexpr std::array<CommAnimation, 6> kAmbient{{
 constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 11, .frameDelay = 14, .restartDelay = 14};
 
 // Where the rebuilt flagship waits: in orbit of Earth, beside Halyard Station.
-constexpr Point kHomeStar{1752, 1450};
 constexpr std::uint32_t kUnlimitedResources = 1000000;
 constexpr Point kHomeSystemPosition{-725, 597};
 constexpr std::uint16_t kFacingUp = 1;
@@ -157,7 +157,7 @@ void SylloxHelpMenu(std::uint16_t phrase);
 void SylloxReadyMenu(std::uint16_t phrase);
 
 bool Allied() {
-    return RaceFleetOp(Race::Syllox, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+    return RaceAllied(Race::Syllox);
 }
 
 void MakeAllies() {
@@ -370,7 +370,7 @@ void RebuildFlagship() {
     SetState(State::BombAboard, 0);
 
     FlagshipRecord& flagship = GameState.flagship;
-    const DisplayPoint home = UniverseToDisplay(kHomeStar);
+    const DisplayPoint home = UniverseToDisplay(kHomeStarPoint);
     flagship.x = home.x;
     flagship.y = home.y;
     flagship.resourceUnits = kUnlimitedResources;

@@ -17,6 +17,8 @@
 #include "vtl/conversations/phrase_steps.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/scripts/script_inits.h"
+#include "vtl/conversations/visit_counter.h"
+#include "vtl/planets/lander/planet_side.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
@@ -25,6 +27,7 @@
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/status_line.h"
 #include "vtl/travel/starmap/star_map.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -210,8 +213,7 @@ constexpr int kWorthTaking = 80;
 constexpr std::uint32_t kFuelLeft = 1000;
 constexpr int kMaxSalvageDraws = 255;
 constexpr std::uint8_t kSalvageKinds = 14;
-/// Where the fuel of a rescue takes the flagship: home, in universe units.
-constexpr Point kHome{1752, 1450};
+/// Fuel that a rescue gives beyond what takes the flagship home.
 constexpr int kRescueMargin = 200;
 
 constexpr std::array<CommAnimation, 4> kAmbient{{
@@ -294,14 +296,6 @@ void ChangeMood(int map) {
     ActiveConversation.colormaps = StringEntry_AtIndex(ActiveConversation.colormaps, map);
     MutexGuard graphics{GraphicsMutex};
     CMap_StartTransform(CMap_DataOf(ActiveConversation.colormaps), kMoodTicks);
-}
-
-/// Says phrase first + the counter's value and counts on, up to `last`.
-void SayCounted(StateField counter, int first, int last) {
-    const int value = GetState(counter);
-    SayPhrase(first + value);
-    if (value < last)
-        SetState(counter, value + 1);
 }
 
 int Attitude() {
@@ -399,13 +393,84 @@ std::uint32_t TankCapacity(const FlagshipRecord& ship) {
            kFuelPerLargeTank * static_cast<std::uint32_t>(CountIn(ship, FlagshipModule::LargeFuelTank));
 }
 
-void SayTaken(const std::array<int, kSalvageKinds>& taken, int firstKind, int highestKind) {
+/// The parts the trader picks off a ship, counted by kind.
+struct SalvagedParts {
+    std::array<int, kSalvageKinds> taken{};
+    int value = 0;
+    int firstKind = -1; ///< The kind taken first, or -1 while none is.
+    int highestKind = -1;
+
+    void take(FlagshipModule kind) {
+        const int k = static_cast<int>(kind);
+        value += Price(kind);
+        ++taken[static_cast<std::size_t>(k)];
+        if (firstKind < 0)
+            firstKind = k;
+        highestKind = std::max(highestKind, k);
+    }
+};
+
+/// Takes a module from the slot that a draw names, unless it holds fuel, is no part for sale, or is a pod or bay
+/// that the crew and cargo need.
+void TakeDrawnModule(FlagshipRecord& ship, std::uint32_t r, int sparePods, int spareBays, SalvagedParts& parts) {
+    FlagshipModule& slot = ship.moduleSlots[(r >> 8) % kModuleSlotCount];
+    const FlagshipModule kind = slot;
+    if (static_cast<std::uint8_t>(kind) >= kSalvageKinds || kind == FlagshipModule::FuelTank ||
+        kind == FlagshipModule::LargeFuelTank)
+        return;
+    const int already = parts.taken[static_cast<std::size_t>(kind)];
+    if ((kind == FlagshipModule::CrewPodModule && already >= sparePods) ||
+        (kind == FlagshipModule::StorageBay && already >= spareBays))
+        return;
+    slot = FlagshipModule::EmptyModuleSlot;
+    parts.take(kind);
+}
+
+/// Draws parts off the ship, a lander, a drive, a jet or a module at random, until they are worth the price or the
+/// ship has nothing of worth left.
+SalvagedParts PickParts(FlagshipRecord& ship, int price) {
+    const int sparePods = std::max(CountIn(ship, FlagshipModule::CrewPodModule) - PodsNeeded(ship), 0);
+    const int spareBays = std::max(
+        CountIn(ship, FlagshipModule::StorageBay) - (ship.cargoTotal + kStoragePerBay - 1) / kStoragePerBay, 0);
+    SalvagedParts parts;
+    for (int draw = 0; draw < kMaxSalvageDraws && parts.value < price && TabriskShipValue(ship) > 0; ++draw) {
+        const std::uint32_t r = Random_next();
+        switch (r % 4) {
+        case 0:
+            if (ship.landers > 0) {
+                --ship.landers;
+                parts.take(FlagshipModule::Lander);
+            }
+            break;
+        case 1:
+            if (auto drive = std::ranges::find_if(ship.driveSlots, IsFitted); drive != ship.driveSlots.end()) {
+                *drive = FlagshipModule::EmptyDriveSlot;
+                parts.take(FlagshipModule::DriveUnit);
+            }
+            break;
+        case 2:
+            if (auto jet = std::ranges::find_if(ship.jetSlots, IsFitted); jet != ship.jetSlots.end()) {
+                *jet = FlagshipModule::EmptyJetSlot;
+                parts.take(FlagshipModule::JetUnit);
+            }
+            break;
+        default:
+            TakeDrawnModule(ship, r, sparePods, spareBays, parts);
+            break;
+        }
+    }
+    return parts;
+}
+
+/// Names the parts taken, an "and" before the last kind.
+void SayTaken(const SalvagedParts& parts) {
     for (int kind = 0; kind < kSalvageKinds; ++kind) {
-        if (taken[static_cast<std::size_t>(kind)] == 0)
+        const int count = parts.taken[static_cast<std::size_t>(kind)];
+        if (count == 0)
             continue;
-        if (kind == highestKind && kind != firstKind)
+        if (kind == parts.highestKind && kind != parts.firstKind)
             AppendPhrase(And);
-        AppendPhrase(At(CountBase + taken[static_cast<std::size_t>(kind)]));
+        AppendPhrase(At(CountBase + count));
         AppendPhrase(At(kind < 5 ? ItemName + kind : ItemNameRecharger + kind - 7));
     }
 }
@@ -414,66 +479,11 @@ void SayTaken(const std::array<int, kSalvageKinds>& taken, int firstKind, int hi
 bool TabriskSalvage(std::uint32_t amount) {
     SetState(State::TraderRescueDeclined, 0);
     salvagedShip = GameState.flagship;
-    FlagshipRecord& ship = salvagedShip;
-    const std::uint32_t capacity = TankCapacity(ship);
+    const std::uint32_t capacity = TankCapacity(salvagedShip);
     const bool lowered = amount > capacity;
     amount = std::min(amount, capacity);
-    const int sparePods = std::max(CountIn(ship, FlagshipModule::CrewPodModule) - PodsNeeded(ship), 0);
-    const int spareBays = std::max(
-        CountIn(ship, FlagshipModule::StorageBay) - (ship.cargoTotal + kStoragePerBay - 1) / kStoragePerBay, 0);
-
-    const int price = static_cast<int>(amount / kFuelPerUnit);
-    int takenValue = 0;
-    std::array<int, kSalvageKinds> taken{};
-    int firstKind = -1;
-    int highestKind = -1;
-    const auto take = [&](FlagshipModule kind) {
-        const int k = static_cast<int>(kind);
-        takenValue += Price(kind);
-        ++taken[static_cast<std::size_t>(k)];
-        if (firstKind < 0)
-            firstKind = k;
-        highestKind = std::max(highestKind, k);
-    };
-    for (int draw = 0; draw < kMaxSalvageDraws && takenValue < price && TabriskShipValue(ship) > 0; ++draw) {
-        const std::uint32_t r = Random_next();
-        switch (r % 4) {
-        case 0:
-            if (ship.landers > 0) {
-                --ship.landers;
-                take(FlagshipModule::Lander);
-            }
-            break;
-        case 1:
-            if (auto drive = std::ranges::find_if(ship.driveSlots, IsFitted); drive != ship.driveSlots.end()) {
-                *drive = FlagshipModule::EmptyDriveSlot;
-                take(FlagshipModule::DriveUnit);
-            }
-            break;
-        case 2:
-            if (auto jet = std::ranges::find_if(ship.jetSlots, IsFitted); jet != ship.jetSlots.end()) {
-                *jet = FlagshipModule::EmptyJetSlot;
-                take(FlagshipModule::JetUnit);
-            }
-            break;
-        default: {
-            FlagshipModule& slot = ship.moduleSlots[(r >> 8) % kModuleSlotCount];
-            const FlagshipModule kind = slot;
-            if (static_cast<std::uint8_t>(kind) >= kSalvageKinds || kind == FlagshipModule::FuelTank ||
-                kind == FlagshipModule::LargeFuelTank)
-                break;
-            const int already = taken[static_cast<std::size_t>(kind)];
-            if ((kind == FlagshipModule::CrewPodModule && already >= sparePods) ||
-                (kind == FlagshipModule::StorageBay && already >= spareBays))
-                break;
-            slot = FlagshipModule::EmptyModuleSlot;
-            take(kind);
-            break;
-        }
-        }
-    }
-
-    if (firstKind < 0) {
+    const SalvagedParts parts = PickParts(salvagedShip, static_cast<int>(amount / kFuelPerUnit));
+    if (parts.firstKind < 0) {
         SayPhrase(FreeFuel);
         AddFuel(amount);
         return false;
@@ -481,14 +491,14 @@ bool TabriskSalvage(std::uint32_t amount) {
     SayPhrase(SalvageTerms);
     rescueFuel = amount;
     SayPhrase(lowered ? SalvageLowered : SalvageFull);
-    SayTaken(taken, firstKind, highestKind);
+    SayTaken(parts);
     return true;
 }
 
 void TabriskRescue(std::uint16_t /*phrase*/) {
     const Point flagship = FlagshipUniversePoint();
-    const std::int32_t dx = flagship.x - kHome.x;
-    const std::int32_t dy = flagship.y - kHome.y;
+    const std::int32_t dx = flagship.x - kHomeStarPoint.x;
+    const std::int32_t dy = flagship.y - kHomeStarPoint.y;
     const auto squared = static_cast<std::uint32_t>(dx * dx) + static_cast<std::uint32_t>(dy * dy);
     if (TabriskSalvage(IntegerSqrt(squared) + kRescueMargin)) {
         OfferReply(ReplyAcceptSalvage, TabriskFinal);
@@ -563,7 +573,7 @@ void TabriskIntroMenu(std::uint16_t phrase) {
     std::size_t topic = 0;
     switch (phrase) {
     case 0:
-        SayCounted(State::TraderIntroGreeting, FirstGreeting, 2);
+        SayByCounter(State::TraderIntroGreeting, FirstGreeting, 3);
         break;
     case ReplyOurAlliance:
         SetState(State::TraderNameTopic, 1);
@@ -645,7 +655,7 @@ void TabriskSecretMenu(std::uint16_t phrase) {
 
 void TabriskAngryMenu(std::uint16_t phrase) {
     if (phrase == 0) {
-        SayCounted(State::TraderAngryGreeting, AngryGreeting, 2);
+        SayByCounter(State::TraderAngryGreeting, AngryGreeting, 3);
         ChangeMood(kDispleasedMood);
     } else if (phrase >= ReplyApologyFirst && phrase < ReplyStartOver) {
         SetState(State::TraderApology, (phrase - ReplyApologyFirst) / 2 + 1);
@@ -661,7 +671,7 @@ void TabriskAngryMenu(std::uint16_t phrase) {
 
 void TabriskOffendedMenu(std::uint16_t phrase) {
     if (phrase == 0) {
-        SayCounted(State::TraderOffendedGreeting, OffendedGreeting, 2);
+        SayByCounter(State::TraderOffendedGreeting, OffendedGreeting, 3);
         ChangeMood(kDispleasedMood);
     } else if (phrase == ReplyAmends || phrase == ReplyMoreAmends) {
         SetState(State::TraderOffence, phrase == ReplyAmends ? 1 : 2);
@@ -689,34 +699,41 @@ bool HasSomethingToTrade() {
     return ship.fuel > 0 || ship.biologicalData > 0 || Credit() > 0 || UnpaidWorlds() > 0;
 }
 
+/// The line of a business visit, counted up to the tenth; the eleventh stays from then on.
+void SayVisitLine() {
+    const int visit = GetState(State::TraderTradeTopic);
+    if (visit >= kFirstVisit && visit < kLastVisit) {
+        SayPhrase(FirstVisitLine + visit - kFirstVisit);
+        SetState(State::TraderTradeTopic, visit + 1);
+    } else {
+        SayPhrase(LastVisitLine);
+    }
+}
+
+/// A flagship with nothing to trade is stranded: the trader offers fuel for parts of it.
+void OfferRescue() {
+    if (GetState(State::TraderRescueDeclined) != 0) {
+        SayPhrase(DeclinedBefore);
+        OfferReply(ReplyRescueAgain, TabriskRescue);
+        OfferReply(ReplyDeclineAgain, TabriskFinal);
+    } else {
+        SayByCounter(State::TraderRescueGreeting, StrandedGreeting, 6);
+        SayPhrase(StrandedOffer);
+        OfferReply(ReplyRescue, TabriskRescue);
+        OfferReply(ReplyDecline, TabriskFinal);
+    }
+}
+
 void TabriskMainMenu(std::uint16_t phrase) {
     if (phrase == ReplyDoBusiness) {
         SetState(State::TraderTradeTopic, kFirstVisit);
         phrase = 0;
     }
     TabriskChangeCredit(0);
-    if (phrase == 0) {
-        const int visit = GetState(State::TraderTradeTopic);
-        if (visit >= kFirstVisit && visit < kLastVisit) {
-            SayPhrase(ReplyDoBusiness + visit);
-            SetState(State::TraderTradeTopic, visit + 1);
-        } else {
-            SayPhrase(LastVisitLine);
-        }
-    }
-    if (!HasSomethingToTrade()) {
-        if (GetState(State::TraderRescueDeclined) != 0) {
-            SayPhrase(DeclinedBefore);
-            OfferReply(ReplyRescueAgain, TabriskRescue);
-            OfferReply(ReplyDeclineAgain, TabriskFinal);
-        } else {
-            SayCounted(State::TraderRescueGreeting, StrandedGreeting, 5);
-            SayPhrase(StrandedOffer);
-            OfferReply(ReplyRescue, TabriskRescue);
-            OfferReply(ReplyDecline, TabriskFinal);
-        }
-        return;
-    }
+    if (phrase == 0)
+        SayVisitLine();
+    if (!HasSomethingToTrade())
+        return OfferRescue();
     if (GetState(State::TraderTradeRemarked) == 0) {
         SayPhrase(FirstTradeRemark);
         SetState(State::TraderTradeRemarked, 1);
@@ -773,73 +790,64 @@ bool AnyInformationLeft() {
     return std::ranges::any_of(kLines, HasItemsLeft);
 }
 
-constexpr int kTechnologyCount = 13;
+/// A piece of technology the traders sell, in the order they offer it: a module that the starbase sells from then
+/// on at its price, an upgrade of the lander, or a shield of the lander against a danger.
+enum class TechnologyKind : std::uint8_t { Module, LanderUpgrade, LanderShield };
+struct Technology {
+    TechnologyKind kind;
+    FlagshipModule module{};
+    std::uint8_t price = 0;
+    StateField upgrade{};
+    Danger danger{};
+};
+
+// The position of each is its phrase after TechOfferFirst and TechSaleFirst, and is kept in TraderTechOffered.
+constexpr std::array<Technology, 13> kTechnologies{{
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::GunModule2, .price = 80},
+    {.kind = TechnologyKind::LanderUpgrade, .upgrade = State::LanderSpeedUpgrade},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::DefenceModule, .price = 80},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Creatures},
+    {.kind = TechnologyKind::LanderUpgrade, .upgrade = State::LanderCargoUpgrade},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::LargeFuelTank, .price = 20},
+    {.kind = TechnologyKind::LanderUpgrade, .upgrade = State::LanderRapidFire},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Quakes},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::TrackingModule, .price = 100},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Lightning},
+    {.kind = TechnologyKind::LanderShield, .danger = Danger::Fire},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::GunModule3, .price = 120},
+    {.kind = TechnologyKind::Module, .module = FlagshipModule::GeneratorModule, .price = 80},
+}};
+constexpr int kTechnologyCount = kTechnologies.size();
+
+int ShieldBit(Danger danger) {
+    return 1 << static_cast<int>(danger);
+}
 
 bool TechnologyOwned(int item) {
-    const auto price = [](FlagshipModule kind) { return Price(kind) != 0; };
-    const auto shield = [](int bit) { return (GetState(State::LanderShields) >> bit & 1) != 0; };
-    switch (item) {
-    case 0:
-        return price(FlagshipModule::GunModule2);
-    case 1:
-        return GetState(State::LanderSpeedUpgrade) != 0;
-    case 2:
-        return price(FlagshipModule::DefenceModule);
-    case 3:
-        return shield(0);
-    case 4:
-        return GetState(State::LanderCargoUpgrade) != 0;
-    case 5:
-        return price(FlagshipModule::LargeFuelTank);
-    case 6:
-        return GetState(State::LanderRapidFire) != 0;
-    case 7:
-        return shield(1);
-    case 8:
-        return price(FlagshipModule::TrackingModule);
-    case 9:
-        return shield(2);
-    case 10:
-        return shield(3);
-    case 11:
-        return price(FlagshipModule::GunModule3);
-    default:
-        return price(FlagshipModule::GeneratorModule);
+    const Technology& technology = kTechnologies[static_cast<std::size_t>(item)];
+    switch (technology.kind) {
+    case TechnologyKind::Module:
+        return Price(technology.module) != 0;
+    case TechnologyKind::LanderUpgrade:
+        return GetState(technology.upgrade) != 0;
+    case TechnologyKind::LanderShield:
+        return (GetState(State::LanderShields) & ShieldBit(technology.danger)) != 0;
     }
+    return false;
 }
 
 void GrantTechnology(int item) {
-    const auto setPrice = [](FlagshipModule kind, std::uint8_t value) {
-        GameState.global.modulePrices[static_cast<std::size_t>(kind)] = value;
-    };
-    const auto shield = [](int bit) { SetState(State::LanderShields, GetState(State::LanderShields) | 1 << bit); };
-    switch (item) {
-    case 0:
-        return setPrice(FlagshipModule::GunModule2, 80);
-    case 1:
-        return SetState(State::LanderSpeedUpgrade, 1);
-    case 2:
-        return setPrice(FlagshipModule::DefenceModule, 80);
-    case 3:
-        return shield(0);
-    case 4:
-        return SetState(State::LanderCargoUpgrade, 1);
-    case 5:
-        return setPrice(FlagshipModule::LargeFuelTank, 20);
-    case 6:
-        return SetState(State::LanderRapidFire, 1);
-    case 7:
-        return shield(1);
-    case 8:
-        return setPrice(FlagshipModule::TrackingModule, 100);
-    case 9:
-        return shield(2);
-    case 10:
-        return shield(3);
-    case 11:
-        return setPrice(FlagshipModule::GunModule3, 120);
-    default:
-        return setPrice(FlagshipModule::GeneratorModule, 80);
+    const Technology& technology = kTechnologies[static_cast<std::size_t>(item)];
+    switch (technology.kind) {
+    case TechnologyKind::Module:
+        GameState.global.modulePrices[static_cast<std::size_t>(technology.module)] = technology.price;
+        break;
+    case TechnologyKind::LanderUpgrade:
+        SetState(technology.upgrade, 1);
+        break;
+    case TechnologyKind::LanderShield:
+        SetState(State::LanderShields, GetState(State::LanderShields) | ShieldBit(technology.danger));
+        break;
     }
 }
 
@@ -909,8 +917,7 @@ void TellInformation(const InformationLine& line) {
             SetState(State::KrellimPathOpen, 1);
             SetState(State::KrellimSecondCounter, kPibbetsWord);
         } else if (line.reply == ReplyPeoples && item == kEggsItem) {
-            if (GetState(State::EggCaseWorldsKnown) < 2)
-                SetState(State::EggCaseWorldsKnown, 2);
+            RaiseState(State::EggCaseWorldsKnown, kReshpaSecretKnown);
             SetState(State::ReshpaEggsTold, 1);
         }
     }
@@ -935,16 +942,9 @@ void BuyTechnology() {
     OfferTechnology(item + 1);
 }
 
-void TabriskShop(std::uint16_t phrase) {
-    if (Credit() == 0) {
-        saidNoCredit = true;
-        SayPhrase(NoCredit);
-        return TabriskMainMenu(phrase);
-    }
+/// The fuel counter: its offer, and a sale of so many units or of what fills the tank.
+void SellFuel(std::uint16_t phrase) {
     switch (phrase) {
-    case ReplyShop:
-        SayPhrase(ShopOpen);
-        break;
     case ReplyFuel:
         if (GetState(State::TraderFuelRemarked) == 0) {
             SayPhrase(FuelFirstRemark);
@@ -967,6 +967,28 @@ void TabriskShop(std::uint16_t phrase) {
             return OfferFuelMenu();
         return BuyFuel(static_cast<int>((missing + kFuelPerUnit - 1) / kFuelPerUnit));
     }
+    default:
+        break;
+    }
+}
+
+void TabriskShop(std::uint16_t phrase) {
+    if (Credit() == 0) {
+        saidNoCredit = true;
+        SayPhrase(NoCredit);
+        return TabriskMainMenu(phrase);
+    }
+    switch (phrase) {
+    case ReplyShop:
+        SayPhrase(ShopOpen);
+        break;
+    case ReplyFuel:
+    case ReplyFuel1:
+    case ReplyFuel5:
+    case ReplyFuel10:
+    case ReplyFuel25:
+    case ReplyFillTank:
+        return SellFuel(phrase);
     case ReplyNoFuel:
         SayPhrase(NoFuelBought);
         break;
@@ -1072,25 +1094,9 @@ void TabriskSellMenu(std::uint16_t phrase) {
 
 // The ends of a talk.
 
-void TabriskFinal(std::uint16_t phrase) {
+/// What the flagship pays, or refuses to pay: parts of it for the fuel of a rescue, or the whole ship for amends.
+void PayWithTheShip(std::uint16_t phrase) {
     switch (phrase) {
-    case ReplyGoodbyeIntro:
-    case ReplyLeaveAngry:
-    case ReplyLeaveOffended:
-    case ReplyLeaveHostile:
-        SayPhrase(phrase + 1);
-        break;
-    case ReplyRude:
-    case ReplyOffend:
-    case ReplyInsult:
-        SayPhrase(phrase + 1);
-        SetState(State::TraderAttitude, phrase == ReplyRude ? kAngry : phrase == ReplyOffend ? kOffended : kHostile);
-        SetState(State::BattleFollows, 1);
-        break;
-    case ReplyAttack:
-        SayPhrase(Attacked);
-        SetState(State::BattleFollows, 1);
-        break;
     case ReplyTakeTheShip:
         if (TabriskShipValue(GameState.flagship) < kWorthTaking) {
             SayPhrase(ShipWorthless);
@@ -1115,6 +1121,37 @@ void TabriskFinal(std::uint16_t phrase) {
         break;
     case ReplyDeclineAgain:
         SayPhrase(DeclinedAgain);
+        break;
+    default:
+        break;
+    }
+}
+
+void TabriskFinal(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyGoodbyeIntro:
+    case ReplyLeaveAngry:
+    case ReplyLeaveOffended:
+    case ReplyLeaveHostile:
+        SayPhrase(phrase + 1);
+        break;
+    case ReplyRude:
+    case ReplyOffend:
+    case ReplyInsult:
+        SayPhrase(phrase + 1);
+        SetState(State::TraderAttitude, phrase == ReplyRude ? kAngry : phrase == ReplyOffend ? kOffended : kHostile);
+        SetState(State::BattleFollows, 1);
+        break;
+    case ReplyAttack:
+        SayPhrase(Attacked);
+        SetState(State::BattleFollows, 1);
+        break;
+    case ReplyTakeTheShip:
+    case ReplyAcceptSalvage:
+    case ReplyDeclineSalvage:
+    case ReplyDecline:
+    case ReplyDeclineAgain:
+        PayWithTheShip(phrase);
         break;
     case ReplyGoodbyeShop:
     case ReplyGoodbye:
@@ -1144,7 +1181,7 @@ void TabriskGreeting() {
     case kOffended:
         return TabriskOffendedMenu(0);
     default:
-        SayCounted(State::TraderHostileGreeting, HostileGreeting, 2);
+        SayByCounter(State::TraderHostileGreeting, HostileGreeting, 3);
         ChangeMood(kDispleasedMood);
         OfferReply(ReplyAttack, TabriskFinal);
         OfferReply(ReplyLeaveHostile, TabriskFinal);

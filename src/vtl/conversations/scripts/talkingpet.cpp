@@ -163,10 +163,10 @@ constexpr CommAnimation kTalk{.firstFrame = 1, .frameCount = 6, .frameDelay = 56
 void TalkingPetFinalReply(std::uint16_t phrase);
 void TalkingPetVisitMenu(std::uint16_t phrase);
 void TalkingPetShowMenu(std::uint16_t phrase);
-void TalkingPetMenu89(std::uint16_t phrase);
+void TalkingPetAboutItselfMenu(std::uint16_t phrase);
 void TalkingPetFreedMenu(std::uint16_t phrase);
 void TalkingPetFirstMenu(std::uint16_t phrase);
-void TalkingPetMenu40(std::uint16_t phrase);
+void TalkingPetSeenMenu(std::uint16_t phrase);
 void TalkingPetAloneMenu(std::uint16_t phrase);
 
 /// Runs the colour animation once, from the next step of the picture on.
@@ -252,7 +252,7 @@ void TalkingPetShowMenu(std::uint16_t phrase) {
     }
 }
 
-void TalkingPetMenu89(std::uint16_t phrase) {
+void TalkingPetAboutItselfMenu(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyAboutYou:
         SayPhrase(AboutMe);
@@ -268,12 +268,12 @@ void TalkingPetMenu89(std::uint16_t phrase) {
         break;
     }
     if (PhraseEnabled(ReplyWhyColours))
-        OfferReply(ReplyWhyColours, TalkingPetMenu89);
+        OfferReply(ReplyWhyColours, TalkingPetAboutItselfMenu);
     else
         OfferReply(ReplyShowUsAgain, TalkingPetShowMenu);
     for (const std::uint16_t question : {ReplyHowOld, ReplyReadOurMinds, ReplyWhatWillYouDo}) {
         if (PhraseEnabled(question)) {
-            OfferReply(question, TalkingPetMenu89);
+            OfferReply(question, TalkingPetAboutItselfMenu);
             break;
         }
     }
@@ -305,7 +305,7 @@ void TalkingPetFreedMenu(std::uint16_t phrase) {
     for (const std::uint16_t question : {ReplyTheTizzek, ReplyTheVelgor}) {
         OfferIfEnabled(question, TalkingPetFreedMenu);
     }
-    OfferReply(ReplyAboutYou, TalkingPetMenu89);
+    OfferReply(ReplyAboutYou, TalkingPetAboutItselfMenu);
     if (GetState(State::TalkingPetBondSpoken) != 0 && GetState(State::TalkingPetBondKnown) != 0)
         OfferReply(ReplyIsTheBondGone, TalkingPetFreedMenu);
     OfferReply(ReplyFreedGoodbye, TalkingPetFinalReply);
@@ -360,7 +360,7 @@ void TalkingPetFirstMenu(std::uint16_t phrase) {
     OfferReply(ReplyWeLeaveYou, TalkingPetFirstMenu);
 }
 
-void TalkingPetMenu40(std::uint16_t phrase) {
+void TalkingPetSeenMenu(std::uint16_t phrase) {
     if (phrase == ReplyShowUs)
         SayAndShowItself(ShowingWhatIAm);
     for (int i = 0; i < 3; ++i)
@@ -405,7 +405,7 @@ void TalkingPetAloneMenu(std::uint16_t phrase) {
     if (PhraseEnabled(ReplyWhatHappensNow))
         OfferReply(ReplyWhatHappensNow, TalkingPetAloneMenu);
     else if (PhraseEnabled(ReplyShowUs))
-        OfferReply(ReplyShowUs, TalkingPetMenu40);
+        OfferReply(ReplyShowUs, TalkingPetSeenMenu);
 }
 
 void GreetTheVisit() {

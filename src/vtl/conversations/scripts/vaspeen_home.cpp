@@ -105,6 +105,7 @@ constexpr int kIndexSteps = 3;
 constexpr int kWorkingsSteps = 3;
 constexpr int kMakersSteps = 2;
 constexpr int kHarmSteps = 3;
+constexpr int kArguments = 3; ///< Made to the gathering, from ReplyFirstArgument on.
 /// The makers' line moves on to this once the signal is named, and then offers who sends it.
 constexpr int kSignalNamed = 3;
 constexpr int kQuestionsAsked = 1;
@@ -159,12 +160,12 @@ constexpr std::array<CommAnimation, 13> kAmbient{{
 }};
 
 void VaspeenHomeMainMenu(std::uint16_t phrase);
-void VaspeenHomeTopic10(std::uint16_t phrase);
-void VaspeenHomeTopic40(std::uint16_t phrase);
-void VaspeenHomeTopic61(std::uint16_t phrase);
-void VaspeenHomeTopic79(std::uint16_t phrase);
-void VaspeenHomeTopic99(std::uint16_t phrase);
-void VaspeenHomeTopic107(std::uint16_t phrase);
+void VaspeenHomeQuestionsMenu(std::uint16_t phrase);
+void VaspeenHomeAboutThemMenu(std::uint16_t phrase);
+void VaspeenHomeProbesMenu(std::uint16_t phrase);
+void VaspeenHomeProbeHarmMenu(std::uint16_t phrase);
+void VaspeenHomeGatheringMenu(std::uint16_t phrase);
+void VaspeenHomeCaseMenu(std::uint16_t phrase);
 void VaspeenHomeFarewell(std::uint16_t phrase);
 
 bool Has(StateField field) {
@@ -267,7 +268,7 @@ int AnswerMainMenu(std::uint16_t phrase) {
 
 void VaspeenHomeMainMenu(std::uint16_t phrase) {
     if (phrase == ReplyMoreAboutYou)
-        return VaspeenHomeTopic40(phrase);
+        return VaspeenHomeAboutThemMenu(phrase);
     Slots slots;
     slots.first = AnswerMainMenu(phrase);
     slots.phrase[0] = MainLineReply();
@@ -285,21 +286,21 @@ void VaspeenHomeMainMenu(std::uint16_t phrase) {
     if (GetState(State::VaspeenMainLine) != 0) {
         const int asked = GetState(State::VaspeenQuestionsTopic);
         if (asked == 0)
-            OfferReply(ReplyQuestions, VaspeenHomeTopic10);
+            OfferReply(ReplyQuestions, VaspeenHomeQuestionsMenu);
         else if (asked == kQuestionsAsked)
-            OfferReply(ReplyMoreQuestions, VaspeenHomeTopic10);
+            OfferReply(ReplyMoreQuestions, VaspeenHomeQuestionsMenu);
     }
     if (Has(State::VaspeenProbeTopicOpen) && !Has(State::VaspeenProbesRecalled)) {
         if (!Has(State::VaspeenProbeTopicAsked))
-            OfferReply(ReplyProbes, VaspeenHomeTopic61);
+            OfferReply(ReplyProbes, VaspeenHomeProbesMenu);
         else
-            OfferIfEnabled(ReplyProbesAgain, VaspeenHomeTopic61);
+            OfferIfEnabled(ReplyProbesAgain, VaspeenHomeProbesMenu);
     }
     OfferReply(ReplyLeave, VaspeenHomeFarewell);
 }
 
 /// The player's questions about the galaxy, each asked once, with the Term's date after the Term.
-void VaspeenHomeTopic10(std::uint16_t phrase) {
+void VaspeenHomeQuestionsMenu(std::uint16_t phrase) {
     switch (phrase) {
     case ReplyQuestions:
         SayPhrase(AskAway);
@@ -334,7 +335,7 @@ void VaspeenHomeTopic10(std::uint16_t phrase) {
     bool offered = false;
     const auto offerWhen = [&offered](bool when, std::uint16_t reply) {
         if (when) {
-            OfferReply(reply, VaspeenHomeTopic10);
+            OfferReply(reply, VaspeenHomeQuestionsMenu);
             offered = true;
         }
     };
@@ -350,7 +351,7 @@ void VaspeenHomeTopic10(std::uint16_t phrase) {
 }
 
 /// About the Vaspeen themselves: four questions, each once a talk.
-void VaspeenHomeTopic40(std::uint16_t phrase) {
+void VaspeenHomeAboutThemMenu(std::uint16_t phrase) {
     if (phrase == ReplyMoreAboutYou) {
         SayPhrase(MoreAboutUs);
     } else if (phrase != 0) {
@@ -360,7 +361,7 @@ void VaspeenHomeTopic40(std::uint16_t phrase) {
     bool offered = false;
     for (const std::uint16_t reply : {ReplyYourHome, ReplyYourShips, ReplyWhyScattered, ReplyWhatYouWant}) {
         if (PhraseEnabled(reply)) {
-            OfferReply(reply, VaspeenHomeTopic40);
+            OfferReply(reply, VaspeenHomeAboutThemMenu);
             offered = true;
         }
     }
@@ -405,9 +406,9 @@ int AnswerProbeTopic(std::uint16_t phrase) {
 }
 
 /// The probes: how they work and who steers them, and, once a probe has spoken to the player, what they do.
-void VaspeenHomeTopic61(std::uint16_t phrase) {
+void VaspeenHomeProbesMenu(std::uint16_t phrase) {
     if (phrase == ReplyProbesAttack)
-        return VaspeenHomeTopic79(phrase);
+        return VaspeenHomeProbeHarmMenu(phrase);
     Slots slots;
     slots.first = AnswerProbeTopic(phrase);
     if (!Has(State::VaspeenProbesRecalled) && Has(State::VaspeenProbeAnswered))
@@ -416,8 +417,8 @@ void VaspeenHomeTopic61(std::uint16_t phrase) {
         slots.phrase[1] = static_cast<std::uint16_t>(ReplyHowTheyWork + 2 * step);
     if (const int step = GetState(State::VaspeenProbeMakersLine); step < kMakersSteps)
         slots.phrase[2] = static_cast<std::uint16_t>(ReplyWhoSteers + 2 * step);
-    slots.offerFirst(VaspeenHomeTopic61);
-    slots.offerOthers(VaspeenHomeTopic61);
+    slots.offerFirst(VaspeenHomeProbesMenu);
+    slots.offerOthers(VaspeenHomeProbesMenu);
     OfferReply(ReplyEnoughProbes, VaspeenHomeMainMenu);
     if (!slots.any())
         DisablePhrase(ReplyProbesAgain);
@@ -465,7 +466,7 @@ int AnswerHarmTopic(std::uint16_t phrase) {
 }
 
 /// What the probes do to those they meet, and how they might be called home.
-void VaspeenHomeTopic79(std::uint16_t phrase) {
+void VaspeenHomeProbeHarmMenu(std::uint16_t phrase) {
     Slots slots;
     slots.first = AnswerHarmTopic(phrase);
     if (const int step = GetState(State::VaspeenProbeHarmLine); step < kHarmSteps)
@@ -474,23 +475,23 @@ void VaspeenHomeTopic79(std::uint16_t phrase) {
         slots.phrase[2] = ReplyTheRecall;
     else if (step == kSignalNamed && PhraseEnabled(ReplyWhoSendsIt))
         slots.phrase[2] = ReplyWhoSendsIt;
-    slots.offerFirst(VaspeenHomeTopic79);
+    slots.offerFirst(VaspeenHomeProbeHarmMenu);
     if (!Has(State::VaspeenDeathsTold)) {
-        OfferReply(ReplyTheyKill, VaspeenHomeTopic79);
+        OfferReply(ReplyTheyKill, VaspeenHomeProbeHarmMenu);
     } else {
         if (Has(State::VaspeenSignalAsked)) {
             if (Has(State::VaspeenCouncilAsked))
-                OfferReply(ReplyPutItToTheGathering, VaspeenHomeTopic99);
-            OfferIfEnabled(ReplyWhoMustAgree, VaspeenHomeTopic79);
+                OfferReply(ReplyPutItToTheGathering, VaspeenHomeGatheringMenu);
+            OfferIfEnabled(ReplyWhoMustAgree, VaspeenHomeProbeHarmMenu);
         }
-        OfferIfEnabled(ReplyRecallThem, VaspeenHomeTopic79);
+        OfferIfEnabled(ReplyRecallThem, VaspeenHomeProbeHarmMenu);
     }
-    slots.offerOthers(VaspeenHomeTopic79);
-    OfferReply(ReplyBackToProbes, VaspeenHomeTopic61);
+    slots.offerOthers(VaspeenHomeProbeHarmMenu);
+    OfferReply(ReplyBackToProbes, VaspeenHomeProbesMenu);
 }
 
 /// The Gathering's questions, answered in turn; from here the only way on is to make the case.
-void VaspeenHomeTopic99(std::uint16_t phrase) {
+void VaspeenHomeGatheringMenu(std::uint16_t phrase) {
     if (phrase == ReplyPutItToTheGathering) {
         SayPhrase(GatheringSits);
     } else if (phrase != 0) {
@@ -498,24 +499,24 @@ void VaspeenHomeTopic99(std::uint16_t phrase) {
         DisablePhrase(phrase);
     }
     if (PhraseEnabled(ReplyFirstAnswer))
-        OfferReply(ReplyFirstAnswer, VaspeenHomeTopic99);
+        OfferReply(ReplyFirstAnswer, VaspeenHomeGatheringMenu);
     else if (PhraseEnabled(ReplySecondAnswer))
-        OfferReply(ReplySecondAnswer, VaspeenHomeTopic99);
+        OfferReply(ReplySecondAnswer, VaspeenHomeGatheringMenu);
     else
-        OfferReply(ReplyMakeTheCase, VaspeenHomeTopic107);
-    OfferIfEnabled(ReplyHowLong, VaspeenHomeTopic99);
+        OfferReply(ReplyMakeTheCase, VaspeenHomeCaseMenu);
+    OfferIfEnabled(ReplyHowLong, VaspeenHomeGatheringMenu);
 }
 
 /// The case before the Gathering; the recall is its end.
-void VaspeenHomeTopic107(std::uint16_t phrase) {
+void VaspeenHomeCaseMenu(std::uint16_t phrase) {
     if (phrase == ReplyMakeTheCase) {
         SayPhrase(CaseHeard);
     } else if (phrase != 0) {
         SayPhrase(phrase + 1);
         DisablePhrase(phrase);
     }
-    for (int argument = 0; argument < 3; ++argument)
-        OfferIfEnabled(static_cast<std::uint16_t>(ReplyFirstArgument + 2 * argument), VaspeenHomeTopic107);
+    for (int argument = 0; argument < kArguments; ++argument)
+        OfferIfEnabled(static_cast<std::uint16_t>(ReplyFirstArgument + 2 * argument), VaspeenHomeCaseMenu);
     OfferReply(ReplyRecall, VaspeenHomeMainMenu);
 }
 

@@ -116,9 +116,9 @@ constexpr CommAnimation kTransition{.firstFrame = 1, .frameCount = 2, .frameDela
 constexpr CommAnimation kTalk{.firstFrame = 2, .frameCount = 5, .frameDelay = 56, .restartDelay = 70};
 
 void VelgorFinalReply(std::uint16_t phrase);
-void VelgorMenu12(std::uint16_t phrase);
-void VelgorMenu19(std::uint16_t phrase);
-void VelgorMenu10(std::uint16_t phrase);
+void VelgorAcceptMenu(std::uint16_t phrase);
+void VelgorRefuseMenu(std::uint16_t phrase);
+void VelgorCustodyMenu(std::uint16_t phrase);
 void VelgorFirstMeeting(std::uint16_t phrase);
 void VelgorMainMenu(std::uint16_t phrase);
 void VelgorLateMenu(std::uint16_t phrase);
@@ -196,37 +196,37 @@ void VelgorFinalReply(std::uint16_t phrase) {
     }
 }
 
-void VelgorMenu12(std::uint16_t phrase) {
+void VelgorAcceptMenu(std::uint16_t phrase) {
     if (phrase == ReplyIfWeAccept)
         SayPhrase(IfYouAccept);
     else if (phrase == ReplyMyCrew)
         AnswerOnce(phrase);
     OfferReply(ReplyWeWillThink, VelgorFinalReply);
     OfferReply(ReplyNotToday, VelgorFinalReply);
-    OfferIfEnabled(ReplyMyCrew, VelgorMenu12);
+    OfferIfEnabled(ReplyMyCrew, VelgorAcceptMenu);
 }
 
-void VelgorMenu19(std::uint16_t phrase) {
+void VelgorRefuseMenu(std::uint16_t phrase) {
     if (phrase == ReplyIfWeRefuse)
         SayPhrase(IfYouRefuse);
     else if (phrase == ReplyTheOthers)
         AnswerOnce(phrase);
     OfferReply(ReplyWeRefuseForNow, VelgorFinalReply);
     OfferReply(ReplyWeWillComeForEarth, VelgorFinalReply);
-    OfferIfEnabled(ReplyTheOthers, VelgorMenu19);
+    OfferIfEnabled(ReplyTheOthers, VelgorRefuseMenu);
 }
 
-void VelgorMenu10(std::uint16_t phrase) {
+void VelgorCustodyMenu(std::uint16_t phrase) {
     if (phrase == ReplyWhatIsCustody) {
         SayPhrase(WhatCustodyIs);
         SetState(State::VelgorCustodyTold, 1);
     } else if (phrase == ReplyWhyEarth || phrase == ReplyTheNexari) {
         AnswerOnce(phrase);
     }
-    OfferReply(ReplyIfWeAccept, VelgorMenu12);
-    OfferReply(ReplyIfWeRefuse, VelgorMenu19);
-    OfferIfEnabled(ReplyWhyEarth, VelgorMenu10);
-    OfferIfEnabled(ReplyTheNexari, VelgorMenu10);
+    OfferReply(ReplyIfWeAccept, VelgorAcceptMenu);
+    OfferReply(ReplyIfWeRefuse, VelgorRefuseMenu);
+    OfferIfEnabled(ReplyWhyEarth, VelgorCustodyMenu);
+    OfferIfEnabled(ReplyTheNexari, VelgorCustodyMenu);
 }
 
 /// The long talk out of the dark; a captain they have let go before hears it shorter.
@@ -239,7 +239,7 @@ void VelgorFirstMeeting(std::uint16_t phrase) {
         OfferIfEnabled(ReplyWhyLetUsGo, VelgorFirstMeeting);
         OfferIfEnabled(ReplyStopThis, VelgorFirstMeeting);
         if (!Has(State::VelgorCustodyTold))
-            OfferReply(ReplyWhatIsCustody, VelgorMenu10);
+            OfferReply(ReplyWhatIsCustody, VelgorCustodyMenu);
         OfferReply(ReplyEnough, VelgorFinalReply);
         return;
     }
@@ -249,7 +249,7 @@ void VelgorFirstMeeting(std::uint16_t phrase) {
         AnswerOnce(phrase);
     for (const std::uint16_t question : {ReplyWhereAreWe, ReplyWhatHappened, ReplyWhoAreYou})
         OfferIfEnabled(question, VelgorFirstMeeting);
-    OfferReply(ReplyWhatIsCustody, VelgorMenu10);
+    OfferReply(ReplyWhatIsCustody, VelgorCustodyMenu);
     OfferReply(ReplyLetUsGo, VelgorFinalReply);
 }
 

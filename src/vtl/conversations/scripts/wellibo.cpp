@@ -194,10 +194,10 @@ constexpr CommAnimation kTalk{.firstFrame = 1,
 
 void WelliboFinalReply(std::uint16_t phrase);
 void WelliboHomeMenu(std::uint16_t phrase);
-void WelliboMenu76(std::uint16_t phrase);
-void WelliboMenu86(std::uint16_t phrase);
-void WelliboMenu67(std::uint16_t phrase);
-void WelliboMenu161(std::uint16_t phrase);
+void WelliboWorldMenu(std::uint16_t phrase);
+void WelliboTourMenu(std::uint16_t phrase);
+void WelliboAboutThemMenu(std::uint16_t phrase);
+void WelliboZuvenneMenu(std::uint16_t phrase);
 
 int Attitude() {
     return GetState(State::WelliboAttitude);
@@ -247,6 +247,39 @@ void SetTourNews(int bit) {
     SetState(State::WelliboTourNews, GetState(State::WelliboTourNews) | bit);
 }
 
+/// The company sets out on its tour, allied, with ships for the flagship if it has room for them.
+void SendOnTour(std::uint16_t phrase) {
+    SayPhrase(phrase == ReplyGoWinThem ? GoingToWinThem : GoingCarefully);
+    SayPhrase(TourAnnounced);
+    BecomeAllies();
+    SetState(State::WelliboShipsAsked, 0);
+    ScheduleEvent(EventTime::Relative, {.months = kTourDelayMonths}, EventKind::MoveWelliboFleet);
+    if (RaceFleetOp(Race::Wellibo, FleetOp::FreeEscortPlaces) != 0) {
+        SayPhrase(ShipsNow);
+        TalkUntilPhrase(kAllPages);
+        WelliboGiveShips();
+    } else {
+        SayPhrase(NoRoomNow);
+    }
+}
+
+/// News told to the touring fleet, and what it is asked of its play, each marked among the tour's news.
+void TellOfTheTour(std::uint16_t phrase) {
+    switch (phrase) {
+    case ReplyThroneKills:
+    case ReplyRebelsCrushed:
+        // The news turns the fleet round on the spot: the next step of the tour runs now.
+        SayPhrase(phrase == ReplyThroneKills ? TurnedBack : TurnedBackAgain);
+        ScheduleEvent(EventTime::Relative, {}, EventKind::MoveWelliboFleet);
+        SetTourNews(phrase == ReplyThroneKills ? kNewsThroneKills : kNewsRebelsCrushed);
+        break;
+    default:
+        SayPhrase(phrase == ReplyWhatWillYouPlay ? ThePlay : TheCompany);
+        SetTourNews(phrase == ReplyWhatWillYouPlay ? kNewsThePlay : kNewsTheCompany);
+        break;
+    }
+}
+
 void WelliboFinalReply(std::uint16_t phrase) {
     SetState(State::BattleFollows, 0);
     switch (phrase) {
@@ -270,18 +303,7 @@ void WelliboFinalReply(std::uint16_t phrase) {
         break;
     case ReplyGoWinThem:
     case ReplyGoCarefully:
-        SayPhrase(phrase == ReplyGoWinThem ? GoingToWinThem : GoingCarefully);
-        SayPhrase(TourAnnounced);
-        BecomeAllies();
-        SetState(State::WelliboShipsAsked, 0);
-        ScheduleEvent(EventTime::Relative, {.months = kTourDelayMonths}, EventKind::MoveWelliboFleet);
-        if (RaceFleetOp(Race::Wellibo, FleetOp::FreeEscortPlaces) != 0) {
-            SayPhrase(ShipsNow);
-            TalkUntilPhrase(kAllPages);
-            WelliboGiveShips();
-        } else {
-            SayPhrase(NoRoomNow);
-        }
+        SendOnTour(phrase);
         break;
     case ReplyFirstFight:
         SayPhrase(FirstFight);
@@ -301,15 +323,9 @@ void WelliboFinalReply(std::uint16_t phrase) {
         break;
     case ReplyThroneKills:
     case ReplyRebelsCrushed:
-        // The news turns the fleet round on the spot: the next step of the tour runs now.
-        SayPhrase(phrase == ReplyThroneKills ? TurnedBack : TurnedBackAgain);
-        ScheduleEvent(EventTime::Relative, {}, EventKind::MoveWelliboFleet);
-        SetTourNews(phrase == ReplyThroneKills ? kNewsThroneKills : kNewsRebelsCrushed);
-        break;
     case ReplyWhatWillYouPlay:
     case ReplyWhoIsAboard:
-        SayPhrase(phrase == ReplyWhatWillYouPlay ? ThePlay : TheCompany);
-        SetTourNews(phrase == ReplyWhatWillYouPlay ? kNewsThePlay : kNewsTheCompany);
+        TellOfTheTour(phrase);
         break;
     default:
         break;
@@ -370,7 +386,7 @@ void OfferJoinUs() {
     JoinPhrases(shared_phrase_buf, {{ReplyJoinUs, GameState.flagship.commanderName.data()},
                                     {ReplyJoinUsMiddle, GameState.flagship.shipName.data()},
                                     {ReplyJoinUsEnd, nullptr}});
-    OfferReply(ReplyJoinUs, WelliboMenu86, shared_phrase_buf);
+    OfferReply(ReplyJoinUs, WelliboTourMenu, shared_phrase_buf);
 }
 
 void WelliboHomeMenu(std::uint16_t phrase) {
@@ -410,13 +426,13 @@ void WelliboHomeMenu(std::uint16_t phrase) {
         break;
     }
     if (PhraseEnabled(ReplyWhatIsThisWorld) && Attitude() == 0)
-        OfferReply(ReplyWhatIsThisWorld, WelliboMenu76);
+        OfferReply(ReplyWhatIsThisWorld, WelliboWorldMenu);
     OfferTourQuestions();
     if (GetState(State::WelliboGiftMonth) == 0)
         OfferJoinUs();
-    OfferIfEnabled(ReplyAboutYourselves, WelliboMenu67);
+    OfferIfEnabled(ReplyAboutYourselves, WelliboAboutThemMenu);
     if (PhraseEnabled(ReplyTheZuvenne))
-        OfferReply(ReplyTheZuvenne, GetState(State::ZuvenneWatchLifted) != 0 ? WelliboHomeMenu : WelliboMenu161);
+        OfferReply(ReplyTheZuvenne, GetState(State::ZuvenneWatchLifted) != 0 ? WelliboHomeMenu : WelliboZuvenneMenu);
     OfferReply(ReplyHomeFarewell, WelliboFinalReply);
 }
 
@@ -501,18 +517,18 @@ void WelliboMigrationMenu() {
     OfferReply(ReplyTourFarewell, WelliboFinalReply);
 }
 
-void WelliboMenu76(std::uint16_t phrase) {
+void WelliboWorldMenu(std::uint16_t phrase) {
     if (phrase == ReplyWhatIsThisWorld || phrase == ReplyTheStage || phrase == ReplyTheAudience) {
         SayPhrase(phrase + 1);
         DisablePhrase(phrase);
     }
-    OfferIfEnabled(ReplyTheStage, WelliboMenu76);
-    OfferIfEnabled(ReplyTheAudience, WelliboMenu76);
+    OfferIfEnabled(ReplyTheStage, WelliboWorldMenu);
+    OfferIfEnabled(ReplyTheAudience, WelliboWorldMenu);
     OfferReply(ReplyHeckle, WelliboFinalReply);
     OfferReply(ReplyEnoughOfTheWorld, WelliboHomeMenu);
 }
 
-void WelliboMenu86(std::uint16_t phrase) {
+void WelliboTourMenu(std::uint16_t phrase) {
     if (phrase == ReplyJoinUs) {
         SayPhrase(TourProposed);
     } else if (phrase == ReplyThroneDangerous || phrase == ReplyWhyTheCorrask) {
@@ -521,11 +537,11 @@ void WelliboMenu86(std::uint16_t phrase) {
     }
     OfferReply(ReplyGoWinThem, WelliboFinalReply);
     OfferReply(ReplyGoCarefully, WelliboFinalReply);
-    OfferIfEnabled(ReplyThroneDangerous, WelliboMenu86);
-    OfferIfEnabled(ReplyWhyTheCorrask, WelliboMenu86);
+    OfferIfEnabled(ReplyThroneDangerous, WelliboTourMenu);
+    OfferIfEnabled(ReplyWhyTheCorrask, WelliboTourMenu);
 }
 
-void WelliboMenu67(std::uint16_t phrase) {
+void WelliboAboutThemMenu(std::uint16_t phrase) {
     if (phrase == ReplyAboutYourselves) {
         SayPhrase(AboutOurselves);
     } else if (phrase >= ReplyYourPlays && phrase <= ReplyTheSpindle) {
@@ -536,7 +552,7 @@ void WelliboMenu67(std::uint16_t phrase) {
     const auto offer = [&offered](std::uint16_t reply) {
         if (!PhraseEnabled(reply))
             return false;
-        OfferReply(reply, WelliboMenu67);
+        OfferReply(reply, WelliboAboutThemMenu);
         offered = true;
         return true;
     };
@@ -550,7 +566,7 @@ void WelliboMenu67(std::uint16_t phrase) {
         DisablePhrase(ReplyAboutYourselves);
 }
 
-void WelliboMenu161(std::uint16_t phrase) {
+void WelliboZuvenneMenu(std::uint16_t phrase) {
     if (phrase == ReplyTheZuvenne) {
         SayPhrase(ZuvenneRemarked);
     } else if (phrase == ReplyWhoAreTheZuvenne || phrase == ReplyWhereIsTheShrine || phrase == ReplyHowToQuietThem ||
@@ -562,7 +578,7 @@ void WelliboMenu161(std::uint16_t phrase) {
     for (const std::uint16_t question :
          {ReplyWhoAreTheZuvenne, ReplyWhereIsTheShrine, ReplyHowToQuietThem, ReplyWhereIsACaster}) {
         if (PhraseEnabled(question)) {
-            OfferReply(question, WelliboMenu161);
+            OfferReply(question, WelliboZuvenneMenu);
             offered = true;
         }
     }

@@ -165,8 +165,7 @@ int Attitude() {
 }
 
 bool Allied() {
-    return Attitude() == kYibAllies &&
-           RaceFleetOp(Race::Yib, FleetOp::GetAlliance) == static_cast<int>(Alliance::Allied);
+    return Attitude() == kYibAllies && RaceAllied(Race::Yib);
 }
 
 bool AtHome() {

@@ -86,7 +86,7 @@ bool ReshpaOrbit(SystemVisit& visit, PlanetRecord& body) {
         SetUpSite(visit, "graphics.sundevice", "text.sundevice");
     } else if (IsEggCaseWorld(special)) {
         if (GetState(State::EggCaseWorldsKnown) == 0)
-            SetState(State::EggCaseWorldsKnown, 1);
+            SetState(State::EggCaseWorldsKnown, kEggCaseWorldSeen);
         if (!IsNodeRetrieved(visit.surface, ScanType::Energy, 0))
             SetUpSite(visit, "graphics.eggcase", "text.eggcase");
     }

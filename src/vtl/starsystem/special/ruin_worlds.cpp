@@ -200,7 +200,7 @@ bool CorraskOrbit(SystemVisit& visit, PlanetRecord& body) {
 
 // The Himbalo home: once their promised ships are due, a Nexari ship waits there first.
 bool HimbaloHomeGroupsEnter(SystemVisit& visit) {
-    if (GetState(State::HimbaloUnrest) == 1)
+    if (GetState(State::HimbaloUnrest) == kHimbaloRestless)
         return true;
     return DefaultGroupsEnter(visit);
 }

@@ -9,6 +9,7 @@
 #include "vtl/state/game_state.h"
 #include "vtl/travel/clock/event_queue.h"
 #include "vtl/travel/clock/fleet_movement.h"
+#include "vtl/travel/stars/star_catalogue.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ constexpr int kBrannocSiegeDays = 80;
 constexpr int kBrannocLossDays = 160;
 constexpr int kBrannocSteps = 5;
 
-constexpr Point kNexariHome{1752, 1450};
 constexpr int kNexariDistancePerDay = 158;
 constexpr int kLongestCourse = 255;
 
@@ -236,9 +236,9 @@ void AdvanceNexariHunt() {
     if (!nexari)
         return;
     const RaceListEntry* prey = PickNexariPrey(*nexari);
-    if (!prey && nexari->position == kNexariHome)
+    if (!prey && nexari->position == kHomeStarPoint)
         return NexariTriumph();
-    const Point target = prey ? prey->position : kNexariHome;
+    const Point target = prey ? prey->position : kHomeStarPoint;
     ResetNexariTalk();
     SetRaceFleetCourse(*nexari, target, NexariCourseDays(nexari->position, target), kNexariArrive);
 }

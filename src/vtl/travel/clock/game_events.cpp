@@ -26,8 +26,6 @@ constexpr int kProbeRecallDays = 23;
 constexpr int kLastProbeWave = 4;
 constexpr Point kCorraskRebelHome{5150, 0};
 
-constexpr int kRestless = 1;
-constexpr int kDeparted = 2;
 constexpr int kNewsCame = 2;
 
 void Schedule(EventDate offset, EventKind kind) {
@@ -81,7 +79,7 @@ void NexariHuntComesDue() {
 void StirHimbaloUnrest() {
     if (Deferred(kHimbaloSystem, EventKind::HimbaloUnrest))
         return;
-    SetState(State::HimbaloUnrest, kRestless);
+    SetState(State::HimbaloUnrest, kHimbaloRestless);
     Schedule({.months = kHimbaloUnrestMonths}, EventKind::HimbaloDeparture);
 }
 
@@ -90,7 +88,7 @@ void HimbaloLeave() {
         return;
     if (RaceListEntry* himbalo = RaceFleet(Race::Himbalo))
         DestroyRaceFleet(*himbalo);
-    SetState(State::HimbaloUnrest, kDeparted);
+    SetState(State::HimbaloUnrest, kHimbaloDeparted);
 }
 
 void AllyGarnuk() {

@@ -26,6 +26,9 @@ inline constexpr StarSize StarSizeOf(const StarRecord& star) {
     return static_cast<StarSize>((star.type >> 3) & 3);
 }
 
+/// The home star, where a new game begins and the starbase orbits, in universe units.
+inline constexpr Point kHomeStarPoint{1752, 1450};
+
 inline constexpr int kHyperspaceStarCount = 502;
 inline constexpr int kQuasispaceStarCount = 16;
 inline constexpr int kCatalogueSize = kHyperspaceStarCount + 1 + kQuasispaceStarCount + 1;
