@@ -5,6 +5,7 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "graphics/graphics_lock.h"
@@ -266,6 +267,7 @@ void RoadDriver::beginLink() {
 
 void RoadDriver::endLink() {
     const Link& link = road_[current_];
+    KeepScreenPicture("link-" + std::to_string(current_));
     SCOPED_TRACE(link.name);
     EXPECT_TRUE(talk.choices.empty()) << talk.choices.size() << " replies were never asked for";
     EXPECT_TRUE(PendingBattles.empty()) << PendingBattles.size() << " battles were never fought";
@@ -288,6 +290,7 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
         restfulSleeps_ = 0;
     else if (milliseconds >= kShortestFrameMilliseconds)
         ++restfulSleeps_;
+    keepTalkPicture();
     // The ship picker opens on the flagship.
     if (FightForThePlayer() && player_.finished())
         player_.wait(kFrameSleepMilliseconds).tap(SDLK_RETURN);
@@ -307,6 +310,20 @@ void RoadDriver::onSleep(std::uint32_t milliseconds) {
         endLink();
     }
     acting_ = false;
+}
+
+void RoadDriver::keepTalkPicture() {
+    // A talk has its picture taken once its first lines are up.
+    constexpr Ticks kLinesUp = 3 * kTicksPerSecond;
+    if (talks_.size() != talksSeen_) {
+        talksSeen_ = talks_.size();
+        talkBegan_ = Time_Now();
+        talkPictured_ = false;
+    }
+    if (talking == 0 || talkPictured_ || Time_Now() < talkBegan_ + kLinesUp)
+        return;
+    talkPictured_ = true;
+    KeepScreenPicture("talk-" + std::to_string(talksSeen_) + "-" + std::to_string(talks_.back()));
 }
 
 bool RoadDriver::linkOver(const Link& link) const {
@@ -483,8 +500,10 @@ bool RoadDriver::watchSlides(const Step& step) {
     lastLook_ = Time_Now();
     if (ScreenColours(kPictureArea) > kPictureColours && ScreenColours(kCaptionBand) > kCaptionColours) {
         std::vector<Color> picture = ScreenPixels(kPictureArea);
-        if (std::ranges::find(slides_, picture) == slides_.end())
+        if (std::ranges::find(slides_, picture) == slides_.end()) {
             slides_.push_back(std::move(picture));
+            KeepScreenPicture("slide-" + std::to_string(slides_.size()));
+        }
     }
     return false;
 }

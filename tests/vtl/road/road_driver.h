@@ -112,6 +112,8 @@ private:
     bool linkOver(const Link& link) const;
     bool watchSlides(const Step& step);
     bool awaitTalks(const Step& step);
+    /// With pictures kept (KeepScreenPicture), a talk's screen once its first lines are up.
+    void keepTalkPicture();
 
     ScriptedPlayer& player_;
     HeadlessSound& sound_;
@@ -128,6 +130,9 @@ private:
     std::vector<std::vector<Color>> slides_; ///< The captioned pictures of the show being watched.
     Ticks lastLook_ = 0;                     ///< When the screen of the show was last looked at.
     std::optional<std::size_t> talksFrom_;   ///< How many talks had been held as the step or the show began.
+    std::size_t talksSeen_ = 0;              ///< The talks held when the last began, for the pictures kept.
+    Ticks talkBegan_ = 0;
+    bool talkPictured_ = false;
 };
 
 /// The battles still to be decided, in turn.
