@@ -481,24 +481,25 @@ bool RoadDriver::passDays(const Step& step) {
 }
 
 bool RoadDriver::watchSlides(const Step& step) {
-    // A slide fills the screen, with the caption's letters in the band at its foot.
+    // A slide fills the screen, with the caption's letters in the band at its foot, in the colour the show's script
+    // gives them once they have faded in.
     constexpr Rect kPictureArea{{0, 0}, {ScreenWidth, 192}};
     constexpr Rect kCaptionBand{{0, 192}, {ScreenWidth, 46}};
     constexpr std::size_t kPictureColours = 100;
-    constexpr std::size_t kCaptionColours = 6;
+    constexpr Color kCaptionLetters{216, 255, 246};
     // Each caption stays for seconds; a look at the screen every half second meets every one.
     constexpr Ticks kBetweenLooks = kTicksPerSecond / 2;
     if (!talksFrom_)
         talksFrom_ = talks_.size();
     if (talks_.size() > *talksFrom_) {
-        EXPECT_GE(slides_.size(), static_cast<std::size_t>(step.amount)) << "captioned pictures in the show";
+        EXPECT_EQ(slides_.size(), static_cast<std::size_t>(step.amount)) << "captioned pictures in the show";
         slides_.clear();
         return true;
     }
     if (Time_Now() < lastLook_ + kBetweenLooks)
         return false;
     lastLook_ = Time_Now();
-    if (ScreenColours(kPictureArea) > kPictureColours && ScreenColours(kCaptionBand) > kCaptionColours) {
+    if (ScreenColours(kPictureArea) > kPictureColours && ScreenShows(kCaptionBand, kCaptionLetters)) {
         std::vector<Color> picture = ScreenPixels(kPictureArea);
         if (std::ranges::find(slides_, picture) == slides_.end()) {
             slides_.push_back(std::move(picture));

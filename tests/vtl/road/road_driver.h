@@ -56,7 +56,7 @@ struct Step {
         UseDevice,     ///< Flying in a system or in the orbit menu: `device` is used, as the device menu uses it.
         PassDays,      ///< Out of the system, the flagship waits in hyperspace until `amount` days have passed.
         Happen,        ///< Flying in a system or in hyperspace, `happen` is done: what the galaxy does meanwhile.
-        Slides,        ///< A slide show; by the next talk it has shown at least `amount` captioned pictures.
+        Slides,        ///< A slide show; by the next talk it has shown `amount` captioned pictures.
         Talks,         ///< Until `amount` talks have been held since the step, or the show before it, began.
     };
     Kind kind;
