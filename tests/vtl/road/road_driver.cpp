@@ -94,7 +94,7 @@ CombatShip* ShipOnField(int side, ShipId id) {
 }
 
 /// The station's generators are destroyed by the battle's own damage, and once its core has turned black the flagship
-/// is set down on it, for the core's collision to end the battle. A core that lets it go on is given up on.
+/// is sent at it, for the core's collision to end the battle. A core that lets it go on is given up on.
 void StrikeTheCore() {
     const CombatShip* station = ShipOnField(1, ShipId::None);
     CombatShip* flagship = ShipOnField(0, ShipId::Flagship);
