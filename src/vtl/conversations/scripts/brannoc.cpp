@@ -100,7 +100,7 @@ enum Phrase : std::uint16_t {
     NexariUnseen = 93,
     NexariSeen = 94,
     ReplyTheBomb = 95,
-    BombAfterTheMarch = 96,
+    BombAboardUseIt = 96,
     ReplyTheDabrone = 97,
     TheDabroneNow = 98,
     ReplyHomeFarewell = 99,
@@ -108,7 +108,7 @@ enum Phrase : std::uint16_t {
     MarchGreeting = 105, ///< And the one after it.
     BusyGreeting = 107,  ///< And the one after it.
     LateGreeting = 109,  ///< And the one after it.
-    BombBeforeTheMarch = 111,
+    BombOnTheMoon = 111,
     ReplyShips = 112,
     ShipsReady = 113,
     NoRoom = 114,
@@ -185,8 +185,10 @@ constexpr MarchAllies kAllies{
     .nexariUnseen = NexariUnseen,
     .nexariSeen = NexariSeen,
     .replyBeforeOrAfter = ReplyTheBomb,
-    .beforeTheMarch = BombBeforeTheMarch,
-    .afterTheMarch = BombAfterTheMarch,
+    // The bomb is spoken of as it lies: on its moon, or aboard the flagship, whatever the stage of the March.
+    .beforeTheMarch = BombOnTheMoon,
+    .afterTheMarch = BombAboardUseIt,
+    .answeredAsAfter = [] { return GetState(State::BombAboard) != 0; },
     .replyTheKin = ReplyTheDabrone,
     .theKin = TheDabroneNow,
     .replyShips = ReplyShips,

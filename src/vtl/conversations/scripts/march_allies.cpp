@@ -39,7 +39,8 @@ int AnswerAtHome(const MarchAllies& allies, std::uint16_t phrase, int talk, int 
             SayPhrase(allies.nexariUnseen);
         }
     } else if (phrase == allies.replyBeforeOrAfter) {
-        SayPhrase(march >= kMarchOver ? allies.afterTheMarch : allies.beforeTheMarch);
+        const bool after = allies.answeredAsAfter != nullptr ? allies.answeredAsAfter() : march >= kMarchOver;
+        SayPhrase(after ? allies.afterTheMarch : allies.beforeTheMarch);
     } else if (phrase == allies.replyTheKin) {
         SayPhrase(allies.theKin);
     } else {

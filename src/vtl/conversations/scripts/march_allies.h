@@ -32,6 +32,8 @@ struct MarchAllies {
     std::uint16_t replyBeforeOrAfter; ///< A question answered as it stood before the March and after it.
     std::uint16_t beforeTheMarch;
     std::uint16_t afterTheMarch;
+    /// Whether that question is answered as after; without it, once the March is over.
+    bool (*answeredAsAfter)() = nullptr;
     std::uint16_t replyTheKin; ///< The question about the other people.
     std::uint16_t theKin;
     std::uint16_t replyShips;
