@@ -92,6 +92,7 @@ enum Phrase : std::uint16_t {
     ApologiseEnd = 93,
     Forgiven = 94,
     Parade = 95,
+    AskWhereToLook = 96,
 };
 
 /// What the lines of questions reach: the last answer, and the step at which the chain to the alliance has begun.
@@ -340,6 +341,10 @@ void GarnukLaterMenu(std::uint16_t phrase) {
         SetState(State::GarnukSeetheTalk, phrase == AskVelgor ? 1 : 2);
         firstSlot = phrase == AskVelgor ? 2 : 0;
         break;
+    case AskWhereToLook:
+        SayPhrase(FindTheMaidens);
+        DisablePhrase(AskWhereToLook);
+        break;
     default:
         break;
     }
@@ -349,6 +354,8 @@ void GarnukLaterMenu(std::uint16_t phrase) {
             OfferLaterSlot(slot);
     if (MaidensAboard())
         OfferReply(HaveTheMaidens, GarnukAllyStep4);
+    else if (GetState(State::GarnukRecruited) == 0)
+        OfferIfEnabled(AskWhereToLook, GarnukLaterMenu);
     JoinWithAddress(shared_phrase_buf, TakeLeave, TakeLeaveEnd);
     OfferReply(TakeLeave, GarnukFinalReply, shared_phrase_buf);
 }
