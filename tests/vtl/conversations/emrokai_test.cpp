@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,7 +150,7 @@ const TalkCase kTalks[] = {
      kSpace,
      {{State::EmrokaiShipsDestroyed, 20}},
      {45},
-     {65, 1, 46},
+     {65, 156, 1, 46},
      {{9, 15, 33, 37, 45}},
      1,
      1,
@@ -158,7 +159,7 @@ const TalkCase kTalks[] = {
      kSpace,
      {{State::EmrokaiShipsDestroyed, 16}, {State::EmrokaiTallyRemarks, 1}},
      {45},
-     {64, 1, 46},
+     {64, 157, 1, 46},
      {{9, 15, 33, 37, 45}},
      1,
      1,
@@ -211,7 +212,7 @@ const TalkCase kTalks[] = {
       {State::EmrokaiPaint, 7},
       {State::EmrokaiRaceTalk, 1},
       {State::EmrokaiLoreTalk, 1}}},
-    {"allies at home with their greetings used up and no hail: the pair alone",
+    {"allies at home with their greetings used up and no hail: the quiet pair alone",
      kWorldSite,
      {{State::EmrokaiAllied, 1},
       {State::EmrokaiGreetingStyle, 3},
@@ -220,7 +221,7 @@ const TalkCase kTalks[] = {
       {State::EmrokaiRaceTalk, 3},
       {State::EmrokaiLoreTalk, 3}},
      {109, 94, 118},
-     {81, 84, 85, 111, 98, 122},
+     {81, 161, 85, 111, 98, 122},
      {{94, 109, 118}, {94, 118}, {118}},
      0,
      0,
@@ -312,7 +313,60 @@ TEST_F(Emrokai, TheirOfferMakesThemAlliesAndTheHailByNameCarriesTheCaptainsName)
     // The next talk is peaceful and greets them as chosen, with the captain's own hail.
     EXPECT_EQ(talk(kSpace, {118}), 0);
     EXPECT_EQ(initBattle, 0);
-    EXPECT_EQ(recorder.lines(), (std::vector<int>{78, 82, 144, 83, 119}));
+    EXPECT_EQ(recorder.lines(), (std::vector<int>{78, 160, 165, 83, 119}));
+}
+
+TEST_F(Emrokai, TheTallyAndTheCaptainsNameAreSpokenInTheirLines) {
+    const struct {
+        const char* name;
+        int site;
+        Fields before;
+        std::vector<std::uint16_t> replies;
+        std::vector<std::string> first;
+    } cases[] = {
+        {"the first remark comes late, at the tally of the day",
+         kSpace,
+         {{State::EmrokaiShipsDestroyed, 20}},
+         {45},
+         {"You've burned 20 of our hulls!", "That's a tally worth talking about. Keep it up, and we'll see."}},
+        {"the second remark counts what is left to burn",
+         kSpace,
+         {{State::EmrokaiShipsDestroyed, 17}, {State::EmrokaiTallyRemarks, 1}},
+         {45},
+         {"Earthling guns have burned 17 of our hulls!",
+          "We're starting to like you. 8 more, and we'll talk differently."}},
+        {"a loud ally's hail by name",
+         kWorldSite,
+         {{State::EmrokaiAllied, 1}, {State::EmrokaiGreetingStyle, 2}, {State::EmrokaiHail, 3}},
+         {118},
+         {"The champion! Make way! The one who burned twenty-five!", "Welcome to the home of the Emrokai!",
+          "Your name rings down the course, Captain Imre Solvay!", "Ask us anything."}},
+        {"a quiet ally's hail on the course",
+         kGuardSite,
+         {{State::EmrokaiAllied, 1}, {State::EmrokaiGreetingStyle, 3}, {State::EmrokaiHail, 2}},
+         {118},
+         {"Hello.", "You're on our sacred course, ally. Engines low.", "Burn hot, burner. Quietly.",
+          "Allies may talk here. Others race."}},
+        {"the name chosen as the hail is shouted back at once",
+         kSpace,
+         {{State::EmrokaiShipsDestroyed, 25}},
+         {123, 139, 100},
+         {"Twenty-five of our hulls burned, and counting! Ha! Nobody has ever run up a tally like that.\n"
+          "You're not prey any more, Earthling. You're a racer. We ride with you now: allies!\n"
+          "But first, tell us: how should we greet you from now on?",
+          "Rival! Yes! That's a proper greeting.", "Now: what do we shout at you when the engines are hot?",
+          "Your own name? Fine! We'll shout it from every hull: Imre Solvay!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState.bits.fill(0);
+        RaceFleetOp(Race::Emrokai, FleetOp::EndAlliance);
+        SetFields(c.before);
+        talk(c.site, c.replies);
+        std::vector<std::string> said = recorder.texts();
+        said.resize(std::min(said.size(), c.first.size()));
+        EXPECT_EQ(said, c.first);
+    }
 }
 
 TEST_F(Emrokai, LongPhrasesAreJoinedWholeAroundTheCaptainsName) {
@@ -321,7 +375,7 @@ TEST_F(Emrokai, LongPhrasesAreJoinedWholeAroundTheCaptainsName) {
     while (longText.size() < 300)
         longText += "\u00e9";
     std::string table;
-    for (int phrase = 1; phrase <= 154; ++phrase)
+    for (int phrase = 1; phrase <= 166; ++phrase)
         table += "#(p" + std::to_string(phrase) + ") p" + std::to_string(phrase) + ".ogg\n" + longText + "\n";
     game.config.write("long.txt", table);
     Res_define("test.emrokai.long", "CONVERSATION:long.txt:comm/emrokai/");
@@ -337,8 +391,9 @@ TEST_F(Emrokai, LongPhrasesAreJoinedWholeAroundTheCaptainsName) {
 
     ASSERT_EQ(recorder.menus.size(), 3U);
     EXPECT_EQ(recorder.menus[1][2].text, longText + GameState.flagship.commanderName.data() + longText);
+    // The name chosen as the hail is shouted back between its two phrases.
     for (const std::string& line : recorder.texts())
-        EXPECT_EQ(line, longText);
+        EXPECT_TRUE(line == longText || line == longText + GameState.flagship.commanderName.data() + longText) << line;
     EXPECT_EQ(GetState(State::EmrokaiHail), 3);
 }
 

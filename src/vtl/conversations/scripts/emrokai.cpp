@@ -68,8 +68,8 @@ enum Phrase : std::uint16_t {
     CourseDefended = 60,
     VandropeTakenGreeting = 61, ///< And the one after it.
     AllianceOffer = 63,
-    SixteenBurned = 64,
-    EightBurned = 65,
+    SixteenBurned = 64,      ///< The tally follows, then TallyOfHulls and the count still to burn between its two ends.
+    EightBurned = 65,        ///< The tally follows, then TallyOfHulls and EightBurnedEnd.
     AlliedGreetingSets = 66, ///< Four sets of four, in the order of EmrokaiGreetingStyle.
     AlliedSpaceHail = 82,    ///< Each hail is a pair with the chosen hail between: space, home, course.
     AlliedHomeHail = 84,
@@ -111,13 +111,23 @@ enum Phrase : std::uint16_t {
     HailBurner = 138,
     ReplyHailByName = 139,
     ReplyHailByNameEnd = 140,
-    HailByName = 141,
+    HailByName = 141, ///< The captain's name follows, then NameHailEnd.
     BurnerHail = 142,
     RacerHail = 143,
-    CaptainHail = 144,
+    CaptainHail = 144,       ///< The captain's name follows, then NameHailEnd.
     WarGreetingAllied = 150, ///< And the one after it.
     WarGreeting = 152,       ///< And the one after it.
     Parade = 154,
+    TallyOfHulls = 155,
+    EightBurnedEnd = 156,
+    SixteenBurnedMore = 157,
+    SixteenBurnedEnd = 158,
+    NameHailEnd = 159,
+    QuietSpaceHail = 160, ///< The quiet greeting's openings of the three hails, in the order of space, home, course.
+    QuietBurnerHail = 163,
+    QuietRacerHail = 164,
+    QuietCaptainHail = 165, ///< The captain's name follows, then QuietNameEnd.
+    QuietNameEnd = 166,
 };
 
 /// Burned Emrokai ships: a remark at each of the first two, and the offer at the last.
@@ -137,6 +147,9 @@ constexpr int kRaceLineDone = 5;
 constexpr int kLastBurnLeg = 3;
 constexpr int kBurnOver = 4;
 constexpr int kBurnTold = 5;
+
+/// EmrokaiGreetingStyle: the quiet hello the player asked for.
+constexpr int kQuietStyle = 3;
 
 constexpr int kPaintAsked = 4;
 constexpr int kPaintChoices = 4;
@@ -190,17 +203,19 @@ void SetBattle(bool battle) {
     SetState(State::BattleFollows, battle ? 1 : 0);
 }
 
-/// The hail the player chose when allying; nothing when none was.
-std::uint16_t EmrokaiChoicePhrase() {
+/// The hail the player chose when allying, softly for the quiet greeting; nothing when none was chosen.
+void SayChosenHail(bool quiet) {
     switch (GetState(State::EmrokaiHail)) {
     case 1:
-        return RacerHail;
+        return SayPhrase(quiet ? QuietRacerHail : RacerHail);
     case 2:
-        return BurnerHail;
+        return SayPhrase(quiet ? QuietBurnerHail : BurnerHail);
     case 3:
-        return CaptainHail;
+        SayPhrase(quiet ? QuietCaptainHail : CaptainHail);
+        SayPhrase(kCommanderNamePhrase);
+        return AppendPhrase(quiet ? QuietNameEnd : NameHailEnd);
     default:
-        return 0;
+        return;
     }
 }
 
@@ -251,6 +266,8 @@ void EmrokaiAllySecondChoice(std::uint16_t phrase) {
     } else if (phrase == ReplyHailByName) {
         SetState(State::EmrokaiHail, 3);
         SayPhrase(HailByName);
+        SayPhrase(kCommanderNamePhrase);
+        AppendPhrase(NameHailEnd);
     }
     SayPhrase(AskPaint);
     OfferReply(ReplyBareHull, EmrokaiFinalReply);
@@ -455,21 +472,30 @@ void GreetAlly() {
     if (greeted < 3)
         SetState(State::EmrokaiGreetings, greeted + 1);
     const std::uint16_t hail = OnTheCourse() ? AlliedCourseHail : AtHome() ? AlliedHomeHail : AlliedSpaceHail;
-    SayPhrase(hail);
-    SayPhrase(EmrokaiChoicePhrase());
+    const bool quiet = GetState(State::EmrokaiGreetingStyle) == kQuietStyle;
+    SayPhrase(quiet ? QuietSpaceHail + (hail - AlliedSpaceHail) / 2 : hail);
+    SayChosenHail(quiet);
     SayPhrase(hail + 1);
     EmrokaiAlliedMenu(0);
 }
 
-/// At eight and at sixteen burned ships they remark on it, once each and in that order.
+/// At eight and at sixteen burned ships they remark on it, once each and in that order, with the tally as it stands.
 void RemarkOnTheTally(int burned) {
     const int remarks = GetState(State::EmrokaiTallyRemarks);
     if (burned >= kSecondRemark && remarks == kFirstRemarkMade) {
         SetState(State::EmrokaiTallyRemarks, kSecondRemarkMade);
         SayPhrase(SixteenBurned);
+        SayNumber(burned);
+        AppendPhrase(TallyOfHulls);
+        SayPhrase(SixteenBurnedMore);
+        SayNumber(kAllianceOffered - burned);
+        AppendPhrase(SixteenBurnedEnd);
     } else if (burned >= kFirstRemark && remarks == kNoRemark) {
         SetState(State::EmrokaiTallyRemarks, kFirstRemarkMade);
         SayPhrase(EightBurned);
+        SayNumber(burned);
+        AppendPhrase(TallyOfHulls);
+        SayPhrase(EightBurnedEnd);
     }
 }
 
