@@ -431,9 +431,9 @@ int AnswerHarmTopic(std::uint16_t phrase) {
         SayPhrase(ProbesAttackAnswer);
         return -1;
     case ReplyTheyKill:
+        // Told that their probes kill, the player may ask at once for them to be called back.
         SayPhrase(TheyKillAnswer);
         SetState(State::VaspeenDeathsTold, 1);
-        DisablePhrase(ReplyRecallThem);
         return -1;
     case ReplyRecallThem:
         SayPhrase(RecallThemAnswer);
