@@ -344,18 +344,27 @@ TEST_F(Corrask, TheUnbrokenGiveShipsOnceAMonth) {
     }
 }
 
-TEST_F(Corrask, AtTheFinalBattleTheUnbrokenSendUpToEightHalfOfThemWellibo) {
+TEST_F(Corrask, AtTheFinalBattleTheUnbrokenSendUpToEightHalfOfThemTheWelliboTheySheltered) {
     const struct {
+        bool welliboFell;
         int freePlaces;
+        int said;
         int rebels;
         int wellibo;
-    } cases[] = {{11, 4, 4}, {3, 2, 1}, {1, 1, 0}, {0, 0, 0}};
+    } cases[] = {{true, 11, 31, 4, 4},
+                 {true, 3, 31, 2, 1},
+                 {true, 1, 31, 1, 0},
+                 {true, 0, 31, 0, 0},
+                 // While the Wellibo fleet still flies there are no survivors among them to bring.
+                 {false, 11, 35, 8, 0},
+                 {false, 3, 35, 3, 0}};
     for (const auto& c : cases) {
         reset();
         ActivityWord = Activity{ActivityCode::FinalBattle};
+        SetState(State::WelliboFleetLost, c.welliboFell ? 1 : 0);
         LeavePlaces(Race::Yib, c.freePlaces);
         talk(CONV_CORRASK_REBEL, kSpace, {});
-        EXPECT_THAT(recorder.lines(), testing::ElementsAre(31)) << c.freePlaces;
+        EXPECT_THAT(recorder.lines(), testing::ElementsAre(c.said)) << c.freePlaces;
         EXPECT_TRUE(recorder.menus.empty());
         EXPECT_EQ(Escorts(Race::CorraskRebels), c.rebels) << c.freePlaces;
         EXPECT_EQ(Escorts(Race::Wellibo), c.wellibo) << c.freePlaces;

@@ -43,10 +43,12 @@ enum Phrase : std::uint16_t {
     ReplyTheWellibo = 32,
     WelliboGone = 33,
     WelliboStillTouring = 34,
+    FinalBattleOwnShips = 35, ///< The final battle's words while the Wellibo fleet still flies.
 };
 
 constexpr int kMostShipsAtOnce = 4;
-/// At the final battle, half of what they send is Wellibo; the rest, and the odd one, are their own.
+/// At the final battle, half of what they send is the Wellibo they sheltered, if the Wellibo fleet fell; the rest, and
+/// the odd one, are their own.
 constexpr int kMostShipsToTheBattle = 8;
 constexpr int kFirstGiftYear = 2155;
 
@@ -129,12 +131,14 @@ void CorraskRebelMenu(std::uint16_t phrase) {
     OfferReply(ReplyFarewell, CorraskRebelFarewell);
 }
 
-/// At the stronghold they send what the escort can take, up to eight: half of them the Wellibo they sheltered.
+/// At the stronghold they send what the escort can take, up to eight: half of them the Wellibo they sheltered, when
+/// there are any to shelter.
 void SendShipsToTheBattle() {
-    SayPhrase(FinalBattle);
+    const bool sheltered = GetState(State::WelliboFleetLost) != 0;
+    SayPhrase(sheltered ? FinalBattle : FinalBattleOwnShips);
     TalkUntilPhrase(kAllPages);
     const int ships = std::min(RaceFleetOp(Race::CorraskRebels, FleetOp::FreeEscortPlaces), kMostShipsToTheBattle);
-    const int wellibo = ships / 2;
+    const int wellibo = sheltered ? ships / 2 : 0;
     if (ships - wellibo > 0)
         RaceFleetOp(Race::CorraskRebels, ships - wellibo);
     if (wellibo > 0)
