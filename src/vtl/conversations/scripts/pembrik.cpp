@@ -314,7 +314,8 @@ int AnswerAboutTheCoil(std::uint16_t phrase) {
         DisablePhrase(ReplyWreckWhere);
         return PortalTopic;
     case ReplyGiveCoil:
-        if (GetState(State::PembrikQuasispaceVisits) == 1)
+        // Their surprise is for a coil given in the talk in which they first asked for it.
+        if (!PhraseEnabled(ReplyCanWeHelp))
             SayPhrase(CoilEarly);
         SayPhrase(WayspinnerGiven);
         SetState(State::ShieldCoilAboard, 0);
