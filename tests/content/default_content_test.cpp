@@ -129,14 +129,14 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
         {"comm.commander.dialogue", 98},     {"comm.starbase.dialogue", 300},   {"comm.kapreth.dialogue", 105},
-        {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 109},
+        {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 110},
         {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},    {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},    {"comm.corrask.dialogue", 75},
-        {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},
+        {"comm.corrask.rebel.dialogue", 35}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},
         {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},    {"comm.dabrone.dialogue", 97},
         {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145},   {"comm.krellim.dialogue", 134},
-        {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 154},
-        {"comm.jeel.dialogue", 102},         {"comm.garnuk.dialogue", 95},      {"comm.tizzek.dialogue", 87},
+        {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 166},
+        {"comm.jeel.dialogue", 102},         {"comm.garnuk.dialogue", 96},      {"comm.tizzek.dialogue", 87},
     };
     int dialogues = 0;
     for (const std::string& key : AllKeys()) {
@@ -223,7 +223,7 @@ TEST_F(DefaultContent, EveryReplyThatAScriptOffersHasAText) {
           42, 44, 46, 48, 50, 52,  54,  57,  59,  61,  64,  65,  66,  71,  73,  79,  81,  83,
           88, 92, 95, 97, 99, 102, 104, 106, 109, 111, 113, 115, 117, 119, 121, 123, 125, 127}},
         {"comm.garnuk.dialogue", {20, 22, 24, 26, 28, 31, 33, 38, 40, 42, 44, 48, 49, 54, 55, 56, 58,
-                                  60, 62, 64, 66, 67, 68, 70, 71, 72, 74, 78, 81, 83, 85, 87, 92}},
+                                  60, 62, 64, 66, 67, 68, 70, 71, 72, 74, 78, 81, 83, 85, 87, 92, 96}},
         {"comm.tizzek.dialogue", {28, 29, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56,
                                   58, 60, 62, 64, 66, 68, 70, 72, 76, 78, 80, 82, 84, 85, 86}},
     };

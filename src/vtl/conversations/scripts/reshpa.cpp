@@ -54,6 +54,7 @@ enum Phrase : std::uint16_t {
     ReciteOnAsk = 107,
     FleetSetsOut = 108,
     OutpostNoDeal = 109,
+    WhatWeGuardThinned = 110, ///< Once the fleet has gone to the Cradle, and five darners are left.
 };
 
 constexpr int kRecitalPassages = 32;
@@ -186,7 +187,7 @@ void ReshpaMenu(std::uint16_t phrase) {
 
 void ReshpaOutpostMenu(std::uint16_t phrase) {
     if (phrase == ReplyWhatDoYouGuard) {
-        SayPhrase(WhatWeGuard);
+        SayPhrase(GetState(State::ReshpaGoneToCradle) != 0 ? WhatWeGuardThinned : WhatWeGuard);
         DisablePhrase(phrase);
     } else if (phrase == ReplyWhereIsTheFleet) {
         SayPhrase(FleetGone);
