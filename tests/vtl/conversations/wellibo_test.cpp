@@ -302,7 +302,7 @@ TEST_F(Wellibo, ASecondYearBringsTheirWordOfTheTimesAndAnAllianceWithShipsPlansT
     EXPECT_THAT(recorder.lines(), testing::ElementsAre(44, 19, 89, 95, 97, 91, 156, 158));
     EXPECT_EQ(AllMenus(recorder), (Menus{{76, 86, 67, 161, 154}, {90, 92, 94, 96}, {90, 92, 96}, {90, 92}}));
     EXPECT_EQ(recorder.menus[0][1].text,
-              "This is Captain Imre Solvay of the Far Lantern. Will your company join our alliance?");
+              "This is Captain Imre Solvay of the Far Lantern. Will your company stand with our alliance?");
     EXPECT_EQ(fought, 0);
     EXPECT_EQ(GetState(State::WelliboAttitude), kWelliboAllied);
     EXPECT_EQ(GetState(State::WelliboSecondHomeGreeting), 1);
