@@ -135,7 +135,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
         {"comm.corrask.rebel.dialogue", 35}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},
         {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},    {"comm.dabrone.dialogue", 97},
         {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145},   {"comm.krellim.dialogue", 134},
-        {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 166},
+        {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 165},
         {"comm.jeel.dialogue", 102},         {"comm.garnuk.dialogue", 96},      {"comm.tizzek.dialogue", 87},
     };
     int dialogues = 0;

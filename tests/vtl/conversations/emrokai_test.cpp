@@ -221,7 +221,7 @@ const TalkCase kTalks[] = {
       {State::EmrokaiRaceTalk, 3},
       {State::EmrokaiLoreTalk, 3}},
      {109, 94, 118},
-     {81, 161, 85, 111, 98, 122},
+     {81, 160, 85, 111, 98, 122},
      {{94, 109, 118}, {94, 118}, {118}},
      0,
      0,
@@ -313,7 +313,7 @@ TEST_F(Emrokai, TheirOfferMakesThemAlliesAndTheHailByNameCarriesTheCaptainsName)
     // The next talk is peaceful and greets them as chosen, with the captain's own hail.
     EXPECT_EQ(talk(kSpace, {118}), 0);
     EXPECT_EQ(initBattle, 0);
-    EXPECT_EQ(recorder.lines(), (std::vector<int>{78, 160, 165, 83, 119}));
+    EXPECT_EQ(recorder.lines(), (std::vector<int>{78, 159, 164, 83, 119}));
 }
 
 TEST_F(Emrokai, TheTallyAndTheCaptainsNameAreSpokenInTheirLines) {
@@ -328,19 +328,19 @@ TEST_F(Emrokai, TheTallyAndTheCaptainsNameAreSpokenInTheirLines) {
          kSpace,
          {{State::EmrokaiShipsDestroyed, 20}},
          {45},
-         {"You've burned 20 of our hulls!", "That's a tally worth talking about. Keep it up, and we'll see."}},
-        {"the second remark counts what is left to burn",
+         {"You've burned 20 of our hulls! ", "That's a tally worth talking about. Keep it up, and we'll see."}},
+        {"the second remark says the tally of the day",
          kSpace,
          {{State::EmrokaiShipsDestroyed, 17}, {State::EmrokaiTallyRemarks, 1}},
          {45},
-         {"Earthling guns have burned 17 of our hulls!",
-          "We're starting to like you. 8 more, and we'll talk differently."}},
+         {"Earthling guns have burned 17 of our hulls! ",
+          "We're starting to like you. A few more, and we'll talk differently."}},
         {"a loud ally's hail by name",
          kWorldSite,
          {{State::EmrokaiAllied, 1}, {State::EmrokaiGreetingStyle, 2}, {State::EmrokaiHail, 3}},
          {118},
          {"The champion! Make way! The one who burned twenty-five!", "Welcome to the home of the Emrokai!",
-          "Your name rings down the course, Captain Imre Solvay!", "Ask us anything."}},
+          "Your name rings down the course, Captain Imre Solvay! ", "Ask us anything."}},
         {"a quiet ally's hail on the course",
          kGuardSite,
          {{State::EmrokaiAllied, 1}, {State::EmrokaiGreetingStyle, 3}, {State::EmrokaiHail, 2}},
@@ -355,7 +355,7 @@ TEST_F(Emrokai, TheTallyAndTheCaptainsNameAreSpokenInTheirLines) {
           "You're not prey any more, Earthling. You're a racer. We ride with you now: allies!\n"
           "But first, tell us: how should we greet you from now on?",
           "Rival! Yes! That's a proper greeting.", "Now: what do we shout at you when the engines are hot?",
-          "Your own name? Fine! We'll shout it from every hull: Imre Solvay!"}},
+          "Your own name? Fine! We'll shout it from every hull: Imre Solvay! "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,7 +375,7 @@ TEST_F(Emrokai, LongPhrasesAreJoinedWholeAroundTheCaptainsName) {
     while (longText.size() < 300)
         longText += "\u00e9";
     std::string table;
-    for (int phrase = 1; phrase <= 166; ++phrase)
+    for (int phrase = 1; phrase <= 165; ++phrase)
         table += "#(p" + std::to_string(phrase) + ") p" + std::to_string(phrase) + ".ogg\n" + longText + "\n";
     game.config.write("long.txt", table);
     Res_define("test.emrokai.long", "CONVERSATION:long.txt:comm/emrokai/");

@@ -68,7 +68,7 @@ enum Phrase : std::uint16_t {
     CourseDefended = 60,
     VandropeTakenGreeting = 61, ///< And the one after it.
     AllianceOffer = 63,
-    SixteenBurned = 64,      ///< The tally follows, then TallyOfHulls and the count still to burn between its two ends.
+    SixteenBurned = 64,      ///< The tally follows, then TallyOfHulls and SixteenBurnedEnd.
     EightBurned = 65,        ///< The tally follows, then TallyOfHulls and EightBurnedEnd.
     AlliedGreetingSets = 66, ///< Four sets of four, in the order of EmrokaiGreetingStyle.
     AlliedSpaceHail = 82,    ///< Each hail is a pair with the chosen hail between: space, home, course.
@@ -118,16 +118,15 @@ enum Phrase : std::uint16_t {
     WarGreetingAllied = 150, ///< And the one after it.
     WarGreeting = 152,       ///< And the one after it.
     Parade = 154,
-    TallyOfHulls = 155,
+    TallyOfHulls = 155, ///< After a number; the phrase said next goes on in its page.
     EightBurnedEnd = 156,
-    SixteenBurnedMore = 157,
-    SixteenBurnedEnd = 158,
-    NameHailEnd = 159,
-    QuietSpaceHail = 160, ///< The quiet greeting's openings of the three hails, in the order of space, home, course.
-    QuietBurnerHail = 163,
-    QuietRacerHail = 164,
-    QuietCaptainHail = 165, ///< The captain's name follows, then QuietNameEnd.
-    QuietNameEnd = 166,
+    SixteenBurnedEnd = 157,
+    NameHailEnd = 158,    ///< After the captain's name; the phrase said next goes on in its page.
+    QuietSpaceHail = 159, ///< The quiet greeting's openings of the three hails, in the order of space, home, course.
+    QuietBurnerHail = 162,
+    QuietRacerHail = 163,
+    QuietCaptainHail = 164, ///< The captain's name follows, then QuietNameEnd.
+    QuietNameEnd = 165,
 };
 
 /// Burned Emrokai ships: a remark at each of the first two, and the offer at the last.
@@ -487,9 +486,7 @@ void RemarkOnTheTally(int burned) {
         SayPhrase(SixteenBurned);
         SayNumber(burned);
         AppendPhrase(TallyOfHulls);
-        SayPhrase(SixteenBurnedMore);
-        SayNumber(kAllianceOffered - burned);
-        AppendPhrase(SixteenBurnedEnd);
+        SayPhrase(SixteenBurnedEnd);
     } else if (burned >= kFirstRemark && remarks == kNoRemark) {
         SetState(State::EmrokaiTallyRemarks, kFirstRemarkMade);
         SayPhrase(EightBurned);
