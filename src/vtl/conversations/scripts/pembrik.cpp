@@ -314,8 +314,7 @@ int AnswerAboutTheCoil(std::uint16_t phrase) {
         DisablePhrase(ReplyWreckWhere);
         return PortalTopic;
     case ReplyGiveCoil:
-        // Their surprise is for a coil given in the talk in which they first asked for it.
-        if (!PhraseEnabled(ReplyCanWeHelp))
+        if (GetState(State::PembrikQuasispaceVisits) == 1)
             SayPhrase(CoilEarly);
         SayPhrase(WayspinnerGiven);
         SetState(State::ShieldCoilAboard, 0);
