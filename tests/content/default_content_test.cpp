@@ -129,7 +129,7 @@ TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
         {"comm.commander.dialogue", 98},     {"comm.starbase.dialogue", 300},   {"comm.kapreth.dialogue", 105},
-        {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 110},
+        {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 109},
         {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},    {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},    {"comm.corrask.dialogue", 75},
         {"comm.corrask.rebel.dialogue", 35}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},

@@ -54,7 +54,6 @@ enum Phrase : std::uint16_t {
     ReciteOnAsk = 107,
     FleetSetsOut = 108,
     OutpostNoDeal = 109,
-    WhatWeGuardThinned = 110, ///< Once the fleet has gone to the Cradle, and five darners are left.
 };
 
 constexpr int kRecitalPassages = 32;
@@ -187,7 +186,7 @@ void ReshpaMenu(std::uint16_t phrase) {
 
 void ReshpaOutpostMenu(std::uint16_t phrase) {
     if (phrase == ReplyWhatDoYouGuard) {
-        SayPhrase(GetState(State::ReshpaGoneToCradle) != 0 ? WhatWeGuardThinned : WhatWeGuard);
+        SayPhrase(WhatWeGuard);
         DisablePhrase(phrase);
     } else if (phrase == ReplyWhereIsTheFleet) {
         SayPhrase(FleetGone);
