@@ -212,27 +212,29 @@ TEST_F(Starbase, EachAdviceItemIsSaidWhenItsConditionHoldsAndTheSmallerCrewSales
         SetState(State::KaprethCrewSoldLow, crew & 0xFF);
         SetState(State::KaprethCrewSoldHigh, crew >> 8);
     };
+    // Each item said, or found moot, is put away: the saved word holds its bit.
     const struct {
         const char* name;
         std::optional<Race> ally;
         int crewSold;
         int starbasePool;
         std::vector<int> advice;
+        std::uint32_t putAway;
     } cases[] = {
-        {"the Krellim allied", Race::Krellim, 0, 0, {145}},
-        {"the Himbalo allied", Race::Himbalo, 0, 0, {146}},
-        {"the Dabrone allied", Race::Dabrone, 0, 0, {147}},
-        {"the Brannoc allied", Race::Brannoc, 0, 0, {148}},
-        {"the Yib allied", Race::Yib, 0, 0, {149}},
-        {"the Syllox allied", Race::Syllox, 0, 0, {157}},
-        {"the Garnuk allied", Race::Garnuk, 0, 0, {158}},
-        {"one crew sold", {}, 1, 0, {164}},
-        {"a hundred sold", {}, 100, 0, {164}},
-        {"a hundred and one sold", {}, 101, 0, {165}},
-        {"250 sold", {}, 250, 0, {165}},
-        {"251 sold: only the burned crew", {}, 251, 0, {167}},
-        {"a thousand volunteers waiting", {}, 0, 1000, {166}},
-        {"999 waiting", {}, 0, 999, {}},
+        {"the Krellim allied", Race::Krellim, 0, 0, {145}, 1U << 0},
+        {"the Himbalo allied", Race::Himbalo, 0, 0, {146}, 1U << 1},
+        {"the Dabrone allied", Race::Dabrone, 0, 0, {147}, 1U << 2},
+        {"the Brannoc allied", Race::Brannoc, 0, 0, {148}, 1U << 3},
+        {"the Yib allied", Race::Yib, 0, 0, {149}, 1U << 4},
+        {"the Syllox allied", Race::Syllox, 0, 0, {157}, 1U << 12},
+        {"the Garnuk allied", Race::Garnuk, 0, 0, {158}, 1U << 13},
+        {"one crew sold", {}, 1, 0, {164}, 1U << 26},
+        {"a hundred sold", {}, 100, 0, {164}, 1U << 26},
+        {"a hundred and one sold", {}, 101, 0, {165}, 1U << 26 | 1U << 27},
+        {"250 sold", {}, 250, 0, {165}, 1U << 26 | 1U << 27},
+        {"251 sold: only the burned crew", {}, 251, 0, {167}, 1U << 26 | 1U << 27 | 1U << 29},
+        {"a thousand volunteers waiting", {}, 0, 1000, {166}, 1U << 28},
+        {"999 waiting", {}, 0, 999, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +251,7 @@ TEST_F(Starbase, EachAdviceItemIsSaidWhenItsConditionHoldsAndTheSmallerCrewSales
         std::ranges::copy_if(talk.lines(), std::back_inserter(advice),
                              [](int line) { return line >= 145 && line <= 167; });
         EXPECT_EQ(advice, c.advice) << testing::PrintToString(talk.lines());
+        EXPECT_EQ(ReadState32(kAdviceGivenState), c.putAway);
         if (c.ally)
             RaceFleetOp(*c.ally, FleetOp::EndAlliance);
     }
