@@ -161,6 +161,33 @@ TEST_F(Starbase, TheHoldIsBoughtForItsWorthAndThankedByTheSizeOfTheSale) {
     }
 }
 
+TEST_F(Starbase, AKeyDuringTheSaleCreditsTheRestAtOnceAndSkipsTheOtherRowsTurns) {
+    const auto sell = [this](bool keyHeld) {
+        GameState.flagship.minerals = {};
+        GameState.flagship.minerals[0] = 30;
+        GameState.flagship.minerals[5] = 20;
+        GameState.flagship.cargoTotal = 50;
+        GameState.global.mineralWorth[0] = 4;
+        GameState.global.mineralWorth[5] = 10;
+        GameState.flagship.resourceUnits = 0;
+        SetState(State::StarbaseGreeted, 1);
+        if (keyHeld)
+            player.press(SDLK_SPACE);
+        TalkRecorder talk{kSell, kGoodbye};
+        const Ticks ticks = TicksOf([] { visit(); });
+        if (keyHeld)
+            player.release(SDLK_SPACE);
+        EXPECT_EQ(GameState.flagship.resourceUnits, 30U * 4 + 20U * 10) << "key held " << keyHeld;
+        EXPECT_EQ(GameState.flagship.cargoTotal, 0) << "key held " << keyHeld;
+        EXPECT_EQ(GameState.flagship.minerals[5], 0) << "key held " << keyHeld;
+        return ticks;
+    };
+    const Ticks shown = sell(false);
+    const Ticks cut = sell(true);
+    // Shown, every unit and each of the other seven rows takes its turn on the display; cut short, none does.
+    EXPECT_GE(shown - cut, 7 * 210) << shown << " against " << cut;
+}
+
 TEST_F(Starbase, PembrikShipsComeOnceWithTheirAdviceAndNeverToAFullEscort) {
     const int places = RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces);
     SetState(State::ShieldCoilGiven, 1);
