@@ -135,6 +135,24 @@ TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateOrTheStarMapIsChosen) {
 
 // A flagship set down by a story event, with no star of its own, enters the star it stands within a unit of, and is
 // put on that star's exact place.
+TEST_F(Exploration, WithIconMenusTheWayBackToTheFlightIsOfferedAfterTheCargo) {
+    opt_textmenu = PresentationStyle::ThreeDo;
+    Point atMenu{};
+    player.press(SDLK_UP).wait(3000).release(SDLK_UP).tap(SDLK_ESCAPE).wait(300).then([&] {
+        atMenu = Location().displayPosition;
+    });
+    // From the star map down to the cargo, shown and left again.
+    player.tap(SDLK_DOWN, 2).tap(SDLK_RETURN).wait(1000).tap(SDLK_ESCAPE).wait(1000).then([&] {
+        EXPECT_EQ(Location().displayPosition, atMenu) << "the menu still holds the flight";
+    });
+    player.tap(SDLK_RETURN).wait(1500).then([&] {
+        EXPECT_NE(Location().displayPosition, atMenu) << "select took the navigate icon";
+        ActivityWord.set(ActivityFlag::Abort);
+    });
+    PlayOnGameThread([] { ExploreSolarSys(); });
+    EXPECT_TRUE(player.finished());
+}
+
 TEST_F(Exploration, AFlagshipWithNoStarEntersTheOneItStandsOn) {
     const StarRecord& home = StarCatalogue()[kStar];
     const DisplayPoint exact = UniverseToDisplay({home.x, home.y});
