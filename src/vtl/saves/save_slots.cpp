@@ -99,11 +99,14 @@ std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t
     return body;
 }
 
+/// Nothing of the system that was left stays pending: no race hunts and no group is engaged in the loaded game.
 void ForgetBattleSides() {
     for (auto& side : SideShipQueues)
         if (side.pool)
             ResetLinkPool(side);
     EngagedGroupSlot = 0;
+    PendingRaceOrder = -1;
+    PendingEngagement = 0;
 }
 
 Point StarPoint(const StarPosition& star) {

@@ -8,6 +8,7 @@
 #include "support/utf8.h"
 #include "vtl/devices/devices.h"
 #include "vtl/game_strings.h"
+#include "vtl/starsystem/system_exploration.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
@@ -49,6 +50,7 @@ std::uint8_t SummaryActivity(FlagshipRecord& flagship) {
             code = ActivityCode::Quasispace;
         break;
     case ActivityCode::SolarSystem:
+        FormatBodyName(flagship.locationName);
         if (GetState(State::TalkSite) == kStarbaseSite)
             code = ActivityCode::Starbase;
         else if (IsOrbitingBody())

@@ -97,8 +97,12 @@ void RestoreRecordedPlace(SystemVisit& visit, PlanetRecord*& orbitBody) {
         location.frameIndex = facing;
         SetState(State::LanderTouchedDown, 0);
     }
-    if (location.savedOrbit != 0 && visit.currentBody) {
-        orbitBody = location.savedOrbit == 1 ? visit.currentBody : &visit.moons[location.savedOrbit - 2U];
+    // A damaged save may name a moon the planet does not have: that is no orbit.
+    const int savedMoon = location.savedOrbit - 2;
+    const bool orbitThere =
+        visit.currentBody && (location.savedOrbit == 1 || (savedMoon >= 0 && savedMoon < visit.currentBody->moonCount));
+    if (orbitThere) {
+        orbitBody = location.savedOrbit == 1 ? visit.currentBody : &visit.moons[static_cast<std::size_t>(savedMoon)];
         location.systemPosition = {visit.star.x, visit.star.y};
         location.savedOrbit = 0;
     } else {
@@ -167,6 +171,8 @@ void CrossFadeSpaceWindow() {
 }
 
 /// Draws the view and one element frame, and cross-fades the window to them.
+} // namespace
+
 void RedrawWithCrossFade(SystemVisit& visit) {
     Screen_CopyToTransition(&kSpaceWindow);
     {
@@ -176,6 +182,8 @@ void RedrawWithCrossFade(SystemVisit& visit) {
     }
     CrossFadeSpaceWindow();
 }
+
+namespace {
 
 /// A fresh entry meets the system's groups anew: nothing is engaged and no list is kept from the last system.
 void EnterSystemGroups(SystemVisit& visit) {

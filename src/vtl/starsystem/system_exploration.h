@@ -21,6 +21,10 @@ PlanetRecord* SetUpSystem(SystemVisit& visit);
 /// The frame function of the activity's input loop: false to end.
 bool DoSystemInput(void* state);
 
+/// Draws the view and the ships again and cross-fades the space window to them. The caller holds GraphicsMutex and has
+/// the space window selected.
+void RedrawWithCrossFade(SystemVisit& visit);
+
 /// Stores the flagship's place into the location fields before a save, or before an encounter from inside.
 void RecordSystemPosition();
 

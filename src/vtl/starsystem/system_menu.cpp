@@ -8,6 +8,7 @@
 #include "graphics/graphics_lock.h"
 #include "support/clock.h"
 #include "support/locks.h"
+#include "support/options.h"
 #include "vtl/devices/devices.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
@@ -15,6 +16,7 @@
 #include "vtl/menus/game_menu/game_menu_items.h"
 #include "vtl/menus/options_menu.h"
 #include "vtl/screen/screen_drawing.h"
+#include "vtl/starsystem/system_exploration.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/starsystem/system_visit.h"
@@ -60,33 +62,47 @@ void ShowAgain(const SystemMenuState& menu) {
     DrawGameMenu(kNavigationMenu, menu.item);
 }
 
+/// Icon menus offer the way back to the flight after a screen that covered the view; text menus keep the choice.
+void OfferNavigate(SystemMenuState& menu) {
+    if (opt_textmenu != PresentationStyle::Pc)
+        menu.item = ItemNumber(GameMenuItem::Navigate);
+}
+
 /// The item chosen: false ends the menu. The cargo has no screen yet.
 bool ChooseItem(SystemMenuState& menu) {
     switch (static_cast<GameMenuItem>(menu.item)) {
     case GameMenuItem::Navigate:
         return false;
     case GameMenuItem::StarMap:
-        // A course set on the chart is flown at once.
-        if (RunStarMap())
-            return false;
-        ShowAgain(menu);
-        return true;
+        // Whether a course was set or the chart only looked at, the flight goes on at once.
+        RunStarMap();
+        if (!ActivityWord.has(ActivityFlag::Abort)) {
+            MutexGuard graphics{GraphicsMutex};
+            SelectSpaceWindow();
+            RedrawWithCrossFade(*menu.visit);
+        }
+        return false;
     case GameMenuItem::Roster:
-        RunEscortRoster();
+        if (RunEscortRoster())
+            OfferNavigate(menu);
         ShowAgain(menu);
         return true;
     case GameMenuItem::Cargo:
         ShowCargoDisplay();
+        OfferNavigate(menu);
         DrawGameMenu(kNavigationMenu, menu.item);
         return true;
     case GameMenuItem::GameMenu:
         if (!InGameOptionsMenu())
             return false;
+        OfferNavigate(menu);
         ShowAgain(menu);
         return true;
     case GameMenuItem::Devices:
-        if (DoDeviceMenu())
+        if (DoDeviceMenu()) {
+            OfferNavigate(menu);
             DrawGameMenu(kNavigationMenu, menu.item);
+        }
         return !ActivityWord.has(ActivityFlag::StartEncounter);
     default:
         break;

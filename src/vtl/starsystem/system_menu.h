@@ -5,6 +5,6 @@
 
 struct SystemVisit;
 
-/// Runs the menu until navigate is chosen, or a load, an abort or the loss of the flagship ends it. With a load
-/// pending it opens on the game menu. Game thread; takes GraphicsMutex for its drawing.
+/// Runs the menu until navigate or the star map is chosen, or a load, an abort or the loss of the flagship ends it.
+/// With a load pending it opens on the game menu. Game thread; takes GraphicsMutex for its drawing.
 void RunSystemMenu(SystemVisit& visit);

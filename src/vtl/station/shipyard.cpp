@@ -1,5 +1,6 @@
 #include "vtl/station/shipyard.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -711,6 +712,11 @@ int CrewPool() {
 bool UpdateCrewPool(int delta) {
     if (delta == 0)
         return false;
+    // While the Garnuk are allied they crew the ships and the starbase keeps no count. Its price must then stay too:
+    // moved on every hire and dismissal at the thousandth, it would pay out more than it took.
+    const RaceListEntry* donors = RaceEntry(kCrewDonors);
+    if (donors != nullptr && donors->alliance == Alliance::Allied)
+        return false;
     const int counter = CrewPool();
     int pool = static_cast<std::int16_t>(static_cast<std::uint16_t>(counter + delta));
     bool priceChanged = false;
@@ -724,11 +730,8 @@ bool UpdateCrewPool(int delta) {
         price = static_cast<std::uint8_t>(price - kCrewPriceStep);
         priceChanged = true;
     }
-    const RaceListEntry* donors = RaceEntry(kCrewDonors);
-    if (donors == nullptr || donors->alliance != Alliance::Allied) {
-        SetState(State::StarbaseCrewPoolLow, pool & 0xFF);
-        SetState(State::StarbaseCrewPoolHigh, (pool >> 8) & 0xFF);
-    }
+    SetState(State::StarbaseCrewPoolLow, pool & 0xFF);
+    SetState(State::StarbaseCrewPoolHigh, (pool >> 8) & 0xFF);
     return priceChanged;
 }
 
@@ -773,7 +776,7 @@ std::uint32_t EscortHireCharge(const FleetShipEntry& escort) {
 
 std::uint32_t FlagshipDismissRefund() {
     const int price = GameState.global.crewPrice;
-    return static_cast<std::uint32_t>(CrewPool() == kCrewPoolThreshold ? price - kCrewPriceStep : price);
+    return static_cast<std::uint32_t>(std::max(0, CrewPool() == kCrewPoolThreshold ? price - kCrewPriceStep : price));
 }
 
 std::uint32_t EscortDismissRefund(const FleetShipEntry& escort) {

@@ -31,7 +31,7 @@ std::uint8_t MoveHangarCursor(std::uint8_t cursor, int dx, int dy);
 Rect BayRect(int bay);
 
 /// Counts the starbase's hired crew, and raises the crew price by 2 as the count passes 1000 (lowers it on the way
-/// back). Gives whether the price changed. The count is kept only while the Garnuk are not allied.
+/// back). Gives whether the price changed. While the Garnuk are allied neither the count nor the price moves.
 bool UpdateCrewPool(int delta);
 /// The count of hired crew, which saved games keep in the game state.
 int CrewPool();

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "graphics/frame.h"
 #include "graphics/graphics_lock.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/conversations/comm_descriptor.h"
+#include "vtl/screen/screen_drawing.h"
 
 namespace {
 
@@ -97,6 +103,83 @@ TEST_F(CommAnimations, AOneShotRunsOneCycleOnlyWhenItIsDueAtOnce) {
     EXPECT_TRUE(ActiveConversation.ambient[1].has(CommAnimFlag::Disabled));
     stepsUntil([] { return true; });
     EXPECT_TRUE(ActiveConversation.ambient[0].has(CommAnimFlag::Disabled));
+}
+
+/// Frames of one pixel that show their own number in its red, stamped at the screen's corner as the alien's frames.
+class NumberedFrames {
+public:
+    explicit NumberedFrames(int count) : set{FrameSet_New({FrameSetFlag::Pixmap}, 1, 1, count)} {
+        for (int i = 0; i < count; ++i) {
+            const Color number{static_cast<std::uint8_t>(kFirstRed + kRedStep * i), 0, 0, 255};
+            Frame_WriteColors(&set->frames[static_cast<std::size_t>(i)], std::span{&number, 1}, 1, 1);
+        }
+        ActiveConversation.frames = FrameSet_FirstFrame(set);
+        MutexGuard graphics{GraphicsMutex};
+        ClearToColor(kBlack);
+    }
+    ~NumberedFrames() {
+        ActiveConversation.frames = nullptr;
+        FrameSet_Destroy(set);
+    }
+    NumberedFrames(const NumberedFrames&) = delete;
+    NumberedFrames& operator=(const NumberedFrames&) = delete;
+
+    /// The frame stamped since the last look, or -1; the corner is blacked out again.
+    static int stamped() {
+        const Color seen = ScreenPixel(0, 0);
+        if (seen == kBlack)
+            return -1;
+        MutexGuard graphics{GraphicsMutex};
+        ClearToColor(kBlack);
+        return (seen.r - kFirstRed) / kRedStep;
+    }
+
+private:
+    static constexpr int kFirstRed = 20;
+    static constexpr int kRedStep = 20;
+    FrameSet* set;
+};
+
+/// The frames stamped, counted from the animation's first, over that many steps.
+std::vector<int> StampsOver(int steps, int firstFrame) {
+    std::vector<int> stamps;
+    for (int step = 0; step < steps; ++step) {
+        Thread_Sleep(kStep);
+        {
+            MutexGuard graphics{GraphicsMutex};
+            StepCommAnimations(false, false);
+        }
+        if (const int frame = NumberedFrames::stamped(); frame >= 0)
+            stamps.push_back(frame - firstFrame);
+    }
+    return stamps;
+}
+
+TEST_F(CommAnimations, AmbientFramesComeInTheOrderOfTheirKind) {
+    NumberedFrames frames{6};
+    // Four frames from frame 1, a change every 42 ticks and a pause of 200 between cycles: two cycles in 40 steps.
+    const auto gesture = [](CommAnimFlag kind) {
+        return CommAnimation{
+            .firstFrame = 1, .frameCount = 4, .flags = AnimBit(kind), .frameDelay = 41, .restartDelay = 200};
+    };
+    ActiveConversation.ambientCount = 1;
+
+    ActiveConversation.ambient[0] = gesture(CommAnimFlag::YoYo);
+    StartCommAnimations();
+    EXPECT_EQ(StampsOver(40, 1), (std::vector{1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0}));
+
+    ActiveConversation.ambient[0] = gesture(CommAnimFlag::Circular);
+    StartCommAnimations();
+    EXPECT_EQ(StampsOver(40, 1), (std::vector{0, 1, 2, 3, 0, 1, 2, 3}));
+
+    // Three random frames, then the first, and the pause.
+    ActiveConversation.ambient[0] = gesture(CommAnimFlag::Random);
+    StartCommAnimations();
+    const std::vector<int> random = StampsOver(40, 1);
+    ASSERT_EQ(random.size(), 8U) << testing::PrintToString(random);
+    EXPECT_EQ(random[3], 0);
+    EXPECT_EQ(random[7], 0);
+    EXPECT_TRUE(std::ranges::all_of(random, [](int frame) { return frame >= 0 && frame < 4; }));
 }
 
 TEST_F(CommAnimations, WithoutTalkFramesOrWhenNotAllowedTheMouthNeverMoves) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
@@ -69,6 +71,33 @@ TEST_F(Commander, ALanderAndFuelAreGivenOnceFreeAndOnlyWhenMissing) {
     talk.choose({90, 54});
     talkAgain();
     EXPECT_THAT(Phrases(talk.menus[3]), ElementsAre(90, 93, 54, 53));
+}
+
+TEST_F(Commander, TheLitStationOffersFuelOnceFreeThenAgainWhenTheTanksRunLow) {
+    SetState(State::StarbaseGreeted, 1);
+    SetState(State::StarbasePowered, 1);
+    GameState.flagship.fuel = 199;
+    TalkRecorder talk{92, 77};
+    talkAgain();
+    ASSERT_EQ(talk.menus.size(), 2U);
+    EXPECT_THAT(Phrases(talk.menus[0]), ElementsAre(92, 77, 76));
+    EXPECT_THAT(Phrases(talk.menus[1]), ElementsAre(77, 76)) << "the tanks hold 699 now";
+    EXPECT_EQ(std::ranges::count(talk.lines(), 2), 1);
+    EXPECT_EQ(GameState.flagship.fuel, 699U);
+    EXPECT_EQ(GetState(State::FreeFuelGiven), 1);
+
+    GameState.flagship.fuel = 0;
+    talk.spoken.clear();
+    talk.choose({93, 98});
+    talkAgain();
+    EXPECT_THAT(Phrases(talk.menus[2]), ElementsAre(93, 98, 76));
+    EXPECT_EQ(std::ranges::count(talk.lines(), 3), 1);
+    EXPECT_EQ(GameState.flagship.fuel, 500U);
+
+    GameState.flagship.fuel = 200;
+    talk.choose({98});
+    talkAgain();
+    EXPECT_THAT(Phrases(talk.menus[4]), ElementsAre(98, 76)) << "200 units are enough";
 }
 
 TEST_F(Commander, RadioactivesLightTheStationInTheMiddleOfHerSpeech) {

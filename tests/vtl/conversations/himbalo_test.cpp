@@ -530,17 +530,24 @@ TEST_F(Himbalo, InTheEndingTheyOnlySayFarewell) {
 /// How a voice stands on the screen.
 struct Turn {
     int textX;
-    bool entry; ///< The transition runs into talking,
-    bool exit;  ///< after running the other voice back to rest.
+    bool entry;              ///< The transition runs into talking,
+    bool exit;               ///< after running the other voice back to rest.
+    std::uint16_t turnFrame; ///< The first frame of the voice's turn to speak.
     std::uint16_t talkFrame;
+    std::uint8_t mouthFrames;
     bool blinkRests; ///< The Second Voice's blink stops while it talks.
     friend bool operator==(const Turn&, const Turn&) = default;
 };
 
 Turn Standing() {
     const ConversationDescriptor& talk = ActiveConversation;
-    return {talk.textAnchor.x, talk.transition.has(CommAnimFlag::OneShot), talk.transition.has(CommAnimFlag::Back),
-            talk.talk.firstFrame, talk.ambient[1].has(CommAnimFlag::RestsForTalk)};
+    return {talk.textAnchor.x,
+            talk.transition.has(CommAnimFlag::OneShot),
+            talk.transition.has(CommAnimFlag::Back),
+            talk.transition.firstFrame,
+            talk.talk.firstFrame,
+            talk.talk.frameCount,
+            talk.ambient[1].has(CommAnimFlag::RestsForTalk)};
 }
 
 /// Plays each line's page callback as the speech track would, and the cue it leaves as the screen would, each from a
@@ -581,13 +588,13 @@ TEST_F(Himbalo, TheTwoVoicesTakeTurnsLineByLine) {
     SetCommIo(&watching);
     talk(kAway, {267, 270, 177});
     ASSERT_THAT(recorder.lines(), testing::ElementsAre(163, 164, 268, 269, 271, 178, 179));
-    constexpr Turn kFirstTurns{61, true, false, 18, false};
+    constexpr Turn kFirstTurns{61, true, false, 23, 18, 5, false};
     EXPECT_THAT(atPlay, testing::Each(kFirstTurns));
     EXPECT_EQ(atPlay.size(), 4U);
 
-    constexpr Turn kFirst{61, true, true, 18, false};
-    constexpr Turn kSecond{181, true, true, 29, true};
-    constexpr Turn kSameVoice{61, false, false, 18, false};
+    constexpr Turn kFirst{61, true, true, 23, 18, 5, false};
+    constexpr Turn kSecond{181, true, true, 26, 29, 2, true};
+    constexpr Turn kSameVoice{61, false, false, 23, 18, 5, false};
     // The talk ended on the First Voice, so the replay of its first line changes nothing.
     EXPECT_THAT(TurnsOfTheLines(recorder),
                 testing::ElementsAre(kSameVoice, kSecond, kFirst, kSecond, kFirst, kSameVoice, kSecond));

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,6 +16,7 @@
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/fixtures/talk_case.h"
 #include "vtl/conversations/comm_descriptor.h"
+#include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/conversations/speakers.h"
 #include "vtl/link_queue.h"
@@ -393,6 +396,52 @@ TEST_F(KrellimHome, EachTalkGreetsAsksAndEndsAsItsScriptSays) {
         EXPECT_EQ(fought, c.fought);
         ExpectFields(c.after);
     }
+}
+
+/// The entry of the colour-map table that the screen shows as the first line is played.
+int MoodAtFirstLine = -1;
+
+TEST_F(KrellimHome, TheHallStartsInTheOpenMoodForThoseItWelcomes) {
+    const struct {
+        const char* talk; ///< A row of the talks above, with its state and replies.
+        int mood;
+    } cases[] = {
+        {"a stranger who knows no word is fired on, and they are wary after", 0},
+        {"the hostile only fight, and stay hostile", 0},
+        {"the wary may finish the fight", 0},
+        {"without him aboard, they end his exile when asked, and a taunt is fought", 1},
+        {"an offer heard before is taken up where it was left", 1},
+        {"with the omen pending they ask after it, and may be told it is done", 1},
+        {"joined, they answer one question at a time and wait for the word", 1},
+        {"allied, they tell of the Term and of themselves", 1},
+    };
+    static CommIo watching;
+    static bool (*play)(std::uint16_t) = nullptr;
+    const CommIo* recording = &CurrentCommIo();
+    watching = *recording;
+    play = watching.play;
+    watching.play = [](std::uint16_t page) {
+        if (MoodAtFirstLine < 0)
+            MoodAtFirstLine = StringEntry_Index(ActiveConversation.colormaps);
+        return play(page);
+    };
+    SetCommIo(&watching);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.talk);
+        const auto row =
+            std::ranges::find_if(kTalks, [&](const KrellimHomeTalk& t) { return t.name == std::string{c.talk}; });
+        ASSERT_NE(row, std::end(kTalks));
+        reset();
+        if (row->ships == Ships::Allied)
+            RaceFleetOp(Race::Krellim, FleetOp::Ally);
+        if (row->ships == Ships::OneEscorting)
+            RaceFleetOp(Race::Krellim, 1);
+        SetFields(row->before);
+        MoodAtFirstLine = -1;
+        talk(row->replies);
+        EXPECT_EQ(MoodAtFirstLine, c.mood);
+    }
+    SetCommIo(recording);
 }
 
 TEST_F(KrellimHome, ComingAlongAlliesThemAtOnceAndTheyWithdrawSixMonthsLater) {

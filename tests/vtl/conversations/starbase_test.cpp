@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
+
 #include "support/options.h"
 #include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
@@ -156,6 +161,33 @@ TEST_F(Starbase, TheHoldIsBoughtForItsWorthAndThankedByTheSizeOfTheSale) {
     }
 }
 
+TEST_F(Starbase, AKeyDuringTheSaleCreditsTheRestAtOnceAndSkipsTheOtherRowsTurns) {
+    const auto sell = [this](bool keyHeld) {
+        GameState.flagship.minerals = {};
+        GameState.flagship.minerals[0] = 30;
+        GameState.flagship.minerals[5] = 20;
+        GameState.flagship.cargoTotal = 50;
+        GameState.global.mineralWorth[0] = 4;
+        GameState.global.mineralWorth[5] = 10;
+        GameState.flagship.resourceUnits = 0;
+        SetState(State::StarbaseGreeted, 1);
+        if (keyHeld)
+            player.press(SDLK_SPACE);
+        TalkRecorder talk{kSell, kGoodbye};
+        const Ticks ticks = TicksOf([] { visit(); });
+        if (keyHeld)
+            player.release(SDLK_SPACE);
+        EXPECT_EQ(GameState.flagship.resourceUnits, 30U * 4 + 20U * 10) << "key held " << keyHeld;
+        EXPECT_EQ(GameState.flagship.cargoTotal, 0) << "key held " << keyHeld;
+        EXPECT_EQ(GameState.flagship.minerals[5], 0) << "key held " << keyHeld;
+        return ticks;
+    };
+    const Ticks shown = sell(false);
+    const Ticks cut = sell(true);
+    // Shown, every unit and each of the other seven rows takes its turn on the display; cut short, none does.
+    EXPECT_GE(shown - cut, 7 * 210) << shown << " against " << cut;
+}
+
 TEST_F(Starbase, PembrikShipsComeOnceWithTheirAdviceAndNeverToAFullEscort) {
     const int places = RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces);
     SetState(State::ShieldCoilGiven, 1);
@@ -200,6 +232,56 @@ TEST_F(Starbase, AFullEscortHearsNothingOfThePembrikAndAnOffendedPeopleIsMoot) {
     EXPECT_EQ(std::ranges::count(talk.lines(), 150), 0);
     EXPECT_EQ(RaceFleetOp(Race::Pembrik, FleetOp::FreeEscortPlaces), places);
     EXPECT_EQ(ReadState32(kAdviceGivenState) & 1U << 5, 1U << 5);
+}
+
+TEST_F(Starbase, EachAdviceItemIsSaidWhenItsConditionHoldsAndTheSmallerCrewSalesThenAreMoot) {
+    const auto sold = [](int crew) {
+        SetState(State::KaprethCrewSoldLow, crew & 0xFF);
+        SetState(State::KaprethCrewSoldHigh, crew >> 8);
+    };
+    // Each item said, or found moot, is put away: the saved word holds its bit.
+    const struct {
+        const char* name;
+        std::optional<Race> ally;
+        int crewSold;
+        int starbasePool;
+        std::vector<int> advice;
+        std::uint32_t putAway;
+    } cases[] = {
+        {"the Krellim allied", Race::Krellim, 0, 0, {145}, 1U << 0},
+        {"the Himbalo allied", Race::Himbalo, 0, 0, {146}, 1U << 1},
+        {"the Dabrone allied", Race::Dabrone, 0, 0, {147}, 1U << 2},
+        {"the Brannoc allied", Race::Brannoc, 0, 0, {148}, 1U << 3},
+        {"the Yib allied", Race::Yib, 0, 0, {149}, 1U << 4},
+        {"the Syllox allied", Race::Syllox, 0, 0, {157}, 1U << 12},
+        {"the Garnuk allied", Race::Garnuk, 0, 0, {158}, 1U << 13},
+        {"one crew sold", {}, 1, 0, {164}, 1U << 26},
+        {"a hundred sold", {}, 100, 0, {164}, 1U << 26},
+        {"a hundred and one sold", {}, 101, 0, {165}, 1U << 26 | 1U << 27},
+        {"250 sold", {}, 250, 0, {165}, 1U << 26 | 1U << 27},
+        {"251 sold: only the burned crew", {}, 251, 0, {167}, 1U << 26 | 1U << 27 | 1U << 29},
+        {"a thousand volunteers waiting", {}, 0, 1000, {166}, 1U << 28},
+        {"999 waiting", {}, 0, 999, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteState32(kAdviceGivenState, 0);
+        SetState(State::StarbaseGreeted, 0);
+        if (c.ally)
+            RaceFleetOp(*c.ally, FleetOp::Ally);
+        sold(c.crewSold);
+        SetState(State::StarbaseCrewPoolLow, c.starbasePool & 0xFF);
+        SetState(State::StarbaseCrewPoolHigh, c.starbasePool >> 8);
+        TalkRecorder talk{kGoodbye};
+        visit();
+        std::vector<int> advice;
+        std::ranges::copy_if(talk.lines(), std::back_inserter(advice),
+                             [](int line) { return line >= 145 && line <= 167; });
+        EXPECT_EQ(advice, c.advice) << testing::PrintToString(talk.lines());
+        EXPECT_EQ(ReadState32(kAdviceGivenState), c.putAway);
+        if (c.ally)
+            RaceFleetOp(*c.ally, FleetOp::EndAlliance);
+    }
 }
 
 struct DateCase {
@@ -282,6 +364,31 @@ void FitBasicShip() {
     ship.landers = 1;
 }
 
+void FitFullShip() {
+    FlagshipRecord& ship = GameState.flagship;
+    ship.driveSlots.fill(FlagshipModule::DriveUnit);
+    ship.jetSlots.fill(FlagshipModule::JetUnit);
+    ship.moduleSlots.fill(FlagshipModule::EmptyModuleSlot);
+    const FlagshipModule modules[] = {
+        FlagshipModule::GeneratorModule, FlagshipModule::GeneratorModule, FlagshipModule::GunModule3,
+        FlagshipModule::GunModule3,      FlagshipModule::TrackingModule,  FlagshipModule::DefenceModule,
+        FlagshipModule::DefenceModule,   FlagshipModule::StorageBay,
+    };
+    std::ranges::copy(modules, ship.moduleSlots.begin());
+    ship.crew = 150;
+    ship.fuel = 15000;
+    ship.landers = 3;
+}
+
+/// The Yib and the Syllox allied, and the escorts that many Yib ships, 2300 worth each.
+void AllyTwiceAndEscort(int yibShips) {
+    RaceFleetOp(Race::Yib, FleetOp::Ally);
+    RaceFleetOp(Race::Syllox, FleetOp::Ally);
+    ResetLinkPool(GameState.global.escortQueue);
+    for (int ship = 0; ship < yibShips; ++ship)
+        CloneRaceShip(Race::Yib, GameState.global.escortQueue);
+}
+
 TEST_F(Starbase, TheVerdictNamesEveryShortfallOfTheFlagship) {
     const std::vector<VerdictCase> cases{
         {"an empty flagship",
@@ -311,6 +418,29 @@ TEST_F(Starbase, TheVerdictNamesEveryShortfallOfTheFlagship) {
              SetState(State::FlagshipRefit, kRefitUnderWay);
          },
          {194, 206, 212, 210}},
+        {"a basic ship with allies and an escort that holds",
+         [] {
+             FitBasicShip();
+             AllyTwiceAndEscort(3); // 6900 worth of escorts.
+         },
+         {194, 197, 199, 201, 217, 219, 221, 223, 225, 227, 229, 232, 233}},
+        {"a full ship with allies and escort, the bomb found and aboard",
+         [] {
+             FitFullShip();
+             AllyTwiceAndEscort(3);
+             SetState(State::StrongholdFound, 1);
+             SetState(State::BombIntact, 1);
+             SetState(State::BombAboard, 1);
+         },
+         {194, 206, 199, 201, 205, 209}},
+        {"the refit under way with the strongest escort and the Pet aboard",
+         [] {
+             FitBasicShip();
+             AllyTwiceAndEscort(9); // 20700 worth.
+             SetState(State::FlagshipRefit, kRefitUnderWay);
+             SetState(State::TalkingPetAboard, 1);
+         },
+         {194, 206, 212, 213, 214}},
     };
     for (const VerdictCase& verdict : cases) {
         SCOPED_TRACE(verdict.name);
@@ -329,6 +459,9 @@ TEST_F(Starbase, TheVerdictNamesEveryShortfallOfTheFlagship) {
         RaceFleetOp(Race::Yib, FleetOp::EndAlliance);
         RaceFleetOp(Race::Syllox, FleetOp::EndAlliance);
         SetState(State::FlagshipRefit, 0);
+        for (const StateField field :
+             {State::StrongholdFound, State::BombIntact, State::BombAboard, State::TalkingPetAboard})
+            SetState(field, 0);
     }
 }
 

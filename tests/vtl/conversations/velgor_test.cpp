@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/color_map.h"
 #include "tests/vtl/conversations/battle_probe.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/talk_case.h"
@@ -248,8 +249,15 @@ TEST_F(Velgor, TheScreenFadesInOnTheKeeperOutOfTheDark) {
     player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
     constexpr Rect kSubtitles{{7, 10}, {ScreenWidth - 78, 30}};
     bool subtitled = false;
-    player.wait(7000)
+    // The abduction left the screen black; the keeper comes out of it over five seconds.
+    CMap_FadeScreen(FadeKind::ToBlack, 0);
+    int halfWay = -1;
+    int atLast = -1;
+    player.wait(2500)
+        .then([&] { halfWay = CMap_GetFadeAmount(); })
+        .wait(4500)
         .then([&] {
+            atLast = CMap_GetFadeAmount();
             subtitled = ScreenShows(kSubtitles, kWhite);
             KeepScreenPicture("velgor_out_of_the_dark");
         })
@@ -264,6 +272,9 @@ TEST_F(Velgor, TheScreenFadesInOnTheKeeperOutOfTheDark) {
     const int before = BattlesFought;
     OpenConversation(CONV_VELGOR);
     EXPECT_TRUE(subtitled);
+    EXPECT_GT(halfWay, kFadeAmountBlack);
+    EXPECT_LT(halfWay, kFadeAmountNormal);
+    EXPECT_EQ(atLast, kFadeAmountNormal);
     EXPECT_TRUE(player.finished());
     EXPECT_EQ(BattlesFought - before, 1) << "the last reply, to be let go or fight, was taken";
     EXPECT_EQ(GetState(State::AbductionPending), 0);

@@ -15,6 +15,7 @@
 #include "support/byte_reader.h"
 #include "support/byte_writer.h"
 #include "support/lz_stream.h"
+#include "support/utf8.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/vtl/fixtures/headless_game.h"
 #include "vfs/whole_file.h"
@@ -133,6 +134,44 @@ TEST_F(SavedGames, TheSummaryIsLittleEndianAndReadsBackTheSame) {
     EXPECT_FALSE(ReadSaveSummary(shortOne, read));
 }
 
+TEST_F(SavedGames, TheSummaryNamesTheBodyInOrbit) {
+    const auto starOfSpecial = [](int special) {
+        return &*std::ranges::find_if(StarCatalogue(), [&](const StarRecord& star) { return star.special == special; });
+    };
+    const struct {
+        const char* place;
+        int special;
+        int planet;
+        int moon; ///< -1 for the planet itself.
+        const char* shown;
+    } cases[] = {
+        {"the Moon, by its own name", 1, 2, 1, "Moon"},
+        {"a moon elsewhere, by its planet and letter", 0, 2, 3, "Velleth II-D"},
+        {"a planet elsewhere, by the location", 0, 2, -1, "Velleth II"},
+    };
+    for (const auto& c : cases) {
+        SystemVisit visit{};
+        for (PlanetRecord& planet : visit.planets)
+            planet.parent = &visit.star;
+        PlanetRecord& planet = visit.planets[static_cast<std::size_t>(c.planet)];
+        for (PlanetRecord& moon : visit.moons)
+            moon.parent = &planet;
+        visit.listShown = c.moon < 0 ? visit.planets.data() : visit.moons.data();
+        visit.currentBody = c.moon < 0 ? &planet : &visit.moons[static_cast<std::size_t>(c.moon)];
+        visit.orbitRequested = 1;
+        CurrentSystem = &visit;
+        CurrentStar = starOfSpecial(c.special);
+        Utf8_Copy(GameState.flagship.locationName, "Velleth II");
+        ActivityWord = Activity{ActivityCode::SolarSystem};
+        const SaveSummary summary = FillSaveSummary();
+        CurrentSystem = nullptr;
+        CurrentStar = nullptr;
+        EXPECT_EQ(summary.activity, static_cast<std::uint8_t>(ActivityCode::Orbit)) << c.place;
+        EXPECT_STREQ(summary.flagship.locationName.data(), c.shown) << c.place;
+        EXPECT_STREQ(GameState.flagship.locationName.data(), "Velleth II") << "the running game keeps its place";
+    }
+}
+
 TEST_F(SavedGames, TheBodyOfANewGameHasItsSectionsSizes) {
     const Bytes body = EncodeGameBody(ActivityWord.load(), {});
     const int events = QueueLength(GameState.global.eventQueue);
@@ -181,7 +220,12 @@ TEST_F(SavedGames, AGameSavedInASystemIsEnteredAnewAndTheRunningActivityStays) {
     ActivityWord = Activity{ActivityCode::SolarSystem};
     save(4);
     ActivityWord = Activity{ActivityCode::Hyperspace};
+    // What a battle's aftermath left for the system being flown must not make a race hunt in the loaded one.
+    PendingRaceOrder = static_cast<std::int8_t>(Race::Kapreth);
+    PendingEngagement = 2;
     ASSERT_TRUE(ReadSaveSlot(4, nullptr));
+    EXPECT_EQ(PendingRaceOrder, -1);
+    EXPECT_EQ(PendingEngagement, 0);
     EXPECT_EQ(PendingActivity, Activity{ActivityCode::SolarSystem}.with(ActivityFlag::EnterSolarSystem));
     EXPECT_EQ(ActivityWord.load(), Activity{ActivityCode::Hyperspace});
 

@@ -89,13 +89,24 @@ TEST_F(Shipyard, TheCrewPriceRisesAsTheThousandthIsHiredAndTheCountStopsAtItsEnd
     SetCrewPool(1000);
     EXPECT_EQ(FlagshipDismissRefund(), price);
 
-    // While the Garnuk are allied the starbase does not count, but the price still moves.
+    // A price that is somehow below the step refunds nothing rather than a wrapped-round fortune.
+    GameState.global.crewPrice = 1;
+    EXPECT_EQ(FlagshipDismissRefund(), 0u);
+
+    // While the Garnuk are allied the starbase does not count, and so its price stays: hiring and dismissing one
+    // crew member again and again at the thousandth gives back just what was paid.
     RaceFleetOp(Race::Garnuk, FleetOp::Ally);
     SetCrewPool(999);
     GameState.global.crewPrice = price;
-    UpdateCrewPool(1);
+    for (int pair = 0; pair < 3; ++pair) {
+        const std::uint32_t paid = GameState.global.crewPrice;
+        EXPECT_FALSE(UpdateCrewPool(1));
+        const std::uint32_t refund = FlagshipDismissRefund();
+        UpdateCrewPool(-1);
+        EXPECT_EQ(refund, paid) << "pair " << pair;
+    }
     EXPECT_EQ(CrewPool(), 999);
-    EXPECT_EQ(GameState.global.crewPrice, price + 2);
+    EXPECT_EQ(GameState.global.crewPrice, price);
 }
 
 TEST_F(Shipyard, AShipBoughtIntoABayJoinsTheEscortsInTheOrderOfTheBays) {

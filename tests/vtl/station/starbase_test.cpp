@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "tests/vtl/station/station_fixture.h"
+#include "vtl/conversations/comm_screen_state.h"
 #include "vtl/conversations/conversation.h"
 #include "vtl/link_queue.h"
 #include "vtl/state/state_bits.h"
@@ -22,8 +24,12 @@ constexpr Activity kRestart{ActivityFlag::LoadPending};
 std::vector<ConversationId> Talks;
 std::function<void(ConversationId)> OnTalk;
 
+/// How each talk's comm screen was to be revealed: the kind and its ticks.
+std::vector<std::pair<int, int>> Reveals;
+
 void RecordTalk(ConversationId id) {
     Talks.push_back(id);
+    Reveals.emplace_back(CommScreen.transitionKind, CommScreen.transitionTicks);
     if (OnTalk)
         OnTalk(id);
 }
@@ -32,6 +38,7 @@ class Starbase : public StationTest {
 protected:
     Starbase() {
         Talks.clear();
+        Reveals.clear();
         OnTalk = nullptr;
         SetConversationOverride(RecordTalk);
     }
@@ -76,6 +83,8 @@ TEST_F(Starbase, AWaitingCommanderIsFollowedByTheAmbushAndASecondTalkAndThenTheM
     LeaveByTheMenu();
     Visit();
     EXPECT_EQ(Talks, (std::vector{CONV_COMMANDER, CONV_ZUVENNE, CONV_COMMANDER}));
+    EXPECT_EQ(Reveals.front(), (std::pair{2, 0})) << "the commander's screen cuts in on arrival";
+    EXPECT_EQ(Reveals.back(), (std::pair{2, 0}));
     const FleetShipEntry* guard = GameState.global.encounterQueue.head;
     ASSERT_NE(guard, nullptr);
     EXPECT_EQ(static_cast<int>(guard->race), 0xFF);
@@ -97,6 +106,7 @@ TEST_F(Starbase, ARefitPassesFourteenDaysInTheDarkAndEndsWithTheCommander) {
     const Ticks ticks = TicksOf([this] { Visit(); });
     EXPECT_GE(ticks, kRefitFadeTicks);
     EXPECT_EQ(Talks, (std::vector{CONV_COMMANDER}));
+    EXPECT_EQ(Reveals, (std::vector{std::pair{3, 1680}})) << "the screen comes back slowly from the dark";
     EXPECT_EQ(CurrentStar, nullptr);
     EXPECT_EQ(ActivityWord.load(), kRestart);
 }

@@ -328,6 +328,26 @@ TEST_F(SystemGroups, EveryEntryGivesTheGroupsATaskAndAPlace) {
     }
 }
 
+// Worked out by hand from the three draws of seed 18 among three planets: 0x49DBE gives task (0xBE mod 3 =) 1, the
+// tour, phase 4 and target planet (0x9D mod 3 + 1 =) 2; 0x2F1024F4 places it at (0x24F4 mod 10000 - 5000,
+// 0x2F10 mod 10000 - 5000); the third draw, 0x4CEA274F, waits (that mod 5 =) 3 steps of 16.
+TEST_F(SystemGroups, AGroupTakesItsTaskAndPlaceFromTheDrawsInTheirOrder) {
+    Planets = 3;
+    shipsOf(Race::Yib, 1);
+    SaveSystemGroups(0, 1);
+    ResetLinkPool(Encounter());
+    Random_seed(18);
+    ASSERT_TRUE(LoadSystemGroups(0, kAllGroups));
+    ASSERT_EQ(QueueLength(GameState.global.systemGroupQueue), 1);
+    const SystemGroup& group = *GameState.global.systemGroupQueue.head;
+    EXPECT_EQ(static_cast<GroupTask>(group.task), GroupTask::Tour);
+    EXPECT_EQ(group.phase, 4);
+    EXPECT_EQ(group.target, 2);
+    EXPECT_EQ(group.view, 2);
+    EXPECT_EQ(Point(group.x, group.y), (Point{4460, -2952}));
+    EXPECT_EQ(group.wait, 48);
+}
+
 TEST_F(SystemGroups, AGroupThatIsGoneLeavesTheListAndDoesNotComeBack) {
     enterSystem(kYibHome);
     ASSERT_TRUE(GenerateRandomGroups());

@@ -112,8 +112,7 @@ OrbitChoice ChooseOrbitItem(std::uint8_t item) {
     case GameMenuItem::GameMenu:
         if (!InGameOptionsMenu())
             return OrbitChoice::Leave;
-        DrawGameMenu(kOrbitGroup, item);
-        return OrbitChoice::Stay;
+        return OrbitChoice::StayOnLeave;
     case GameMenuItem::Devices: {
         const bool redraw = DoDeviceMenu();
         if (ActivityWord.has(ActivityFlag::StartEncounter))

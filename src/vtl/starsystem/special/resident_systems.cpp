@@ -9,9 +9,12 @@
 #include "vtl/starsystem/default_bodies.h"
 #include "vtl/starsystem/special/resident_groups.h"
 #include "vtl/starsystem/special/special_systems.h"
+#include "vtl/starsystem/system_flight.h"
 #include "vtl/starsystem/system_generators.h"
+#include "vtl/starsystem/system_geometry.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_visit.h"
+#include "vtl/starsystem/view_geometry.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
@@ -181,14 +184,18 @@ bool StrongholdGroupsEnter(SystemVisit& /*visit*/) {
     return true;
 }
 
-void PutFlagshipBackFromStronghold() {
+/// The view was set up before the groups came back: the flagship is drawn, and meets the bodies, at its new place
+/// from the first frame.
+void PutFlagshipBackFromStronghold(const SystemVisit& visit) {
     const Point centre = CurrentSystemLayout.planetOrbitPoint(kStrongholdPlanet);
-    Point& position = GameState.global.location.systemPosition;
-    const int angle = FacingFromDelta(position.x - centre.x, position.y - centre.y);
-    position = centre + AlongAngle(angle, 3000);
+    FlagshipLocation& location = GameState.global.location;
+    const int angle = FacingFromDelta(location.systemPosition.x - centre.x, location.systemPosition.y - centre.y);
+    location.systemPosition = centre + AlongAngle(angle, 3000);
+    const int scale = ShowsInnerView(visit) ? kWholeSystemScale : visit.star.orbitRadius;
+    location.displayPosition = OrbitToDisplayPoint(location.systemPosition, scale);
 }
 
-bool StrongholdGroupsReenter(SystemVisit& /*visit*/) {
+bool StrongholdGroupsReenter(SystemVisit& visit) {
     LoadSystemGroups(0, 0);
     PendingEngagement = 0;
     PendingRaceOrder = -1;
@@ -208,7 +215,7 @@ bool StrongholdGroupsReenter(SystemVisit& /*visit*/) {
         }
     }
     if (released)
-        PutFlagshipBackFromStronghold();
+        PutFlagshipBackFromStronghold(visit);
     return true;
 }
 

@@ -138,8 +138,10 @@ void ApplySurfaceChange(SurfaceInfo& info, const SurfaceChange& change) {
 
 bool EnterChangedOrbit(SystemVisit& visit, PlanetRecord& body, const SurfaceChange& change) {
     SeedBodyInOrbit(visit, body);
-    ApplySurfaceChange(visit.surface, change);
+    // The surface is painted and its life drawn from the world's own data; the scans and the lander then meet the
+    // site's values.
     EnterPlanetOrbit(nullptr);
+    ApplySurfaceChange(visit.surface, change);
     return true;
 }
 

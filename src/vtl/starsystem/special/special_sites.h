@@ -83,7 +83,7 @@ struct SurfaceChange {
     std::optional<std::uint16_t> tectonics;
 };
 void ApplySurfaceChange(SurfaceInfo& info, const SurfaceChange& change);
-/// The default orbit of the body, with the change made to its data before the orbit view opens.
+/// The default orbit of the body, with the change made to its data once the orbit view is built.
 bool EnterChangedOrbit(SystemVisit& visit, PlanetRecord& body, const SurfaceChange& change);
 
 /// The special index of the CurrentStar; 0 outside a star.

@@ -185,6 +185,9 @@ void ShowLoss(Report& report, const FleetShipEntry& ship, int number) {
 }
 
 /// Counts and removes the destroyed ships, and with a report every ship, which the report then shows.
+/// Salvage is paid only as the report shows each ship: the crews comb the wreck of a field the flagship holds. A
+/// flagship that retreated, or whose win is not reported, leaves the wrecks behind, so ships destroyed before it went
+/// are counted and removed but pay nothing; paid unseen, they would credit units that no report explains.
 int SettleAlienLosses(Report* report) {
     LinkQueue<FleetShipEntry>& aliens = GameState.global.encounterQueue;
     int lost = 0;

@@ -8,6 +8,7 @@
 #include "graphics/context.h"
 #include "graphics/frame.h"
 #include "support/random.h"
+#include "vtl/battle/engine/element.h"
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/content_handles.h"
 #include "vtl/core_content.h"
@@ -18,6 +19,7 @@
 #include "vtl/status/flagship_message.h"
 #include "vtl/status/flagship_panel.h"
 #include "vtl/status/screen_frame.h"
+#include "vtl/travel/hyperspace/flagship_exit.h"
 #include "vtl/travel/hyperspace/hyperspace_coords.h"
 #include "vtl/travel/hyperspace/hyperspace_groups.h"
 #include "vtl/travel/hyperspace/hyperspace_radar.h"
@@ -159,6 +161,11 @@ int CloseHyperspaceView() {
 void ScrollUniverseView(Vec2& shift) {
     FlagshipRecord& flagship = GameState.flagship;
     const Vec2 made{ScrollAxis(flagship.x, shift.x, kDisplayLimitX), ScrollAxis(flagship.y, shift.y, kDisplayLimitY)};
+    // At the universe's edge the view stops, and the flagship is held where the whole shift would have put it: the edge
+    // is a wall. Let through, it would fly out of the window, round the arena, and pay for the way back.
+    if (made != shift)
+        if (Element* ship = GetFlagshipElement())
+            ship->next.position += shift - made;
     shift = made;
     if (IsFuelBurnt())
         ChargeFuel(made);

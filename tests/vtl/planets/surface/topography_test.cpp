@@ -33,6 +33,22 @@ TEST(Topography, EachFaultLineRaisesOneWrappingBandOfEveryRowAndLowersTheRest) {
     }
 }
 
+// Worked out by hand from two draws of seed 2: a step of -3 (the first draw is even), and line A from column 2 to 5
+// and line B from 7 to 11 over the four rows, B walking faster. Each row lowers the cells from A up to B, round the
+// right edge, and raises the rest.
+TEST(Topography, ASmallMapTakesItsOneFaultLineAsDrawn) {
+    Random_seed(2);
+    TestMap test{0, 8, 4};
+    DeltaTopography(1, test.map, {{}, {8, 4}}, 3);
+    const std::vector<std::int8_t> expected{
+        3,  3,  -3, -3, -3, -3, -3, 3,  //
+        3,  3,  3,  -3, -3, -3, -3, -3, //
+        -3, 3,  3,  3,  -3, -3, -3, -3, //
+        -3, -3, -3, 3,  3,  -3, -3, -3, //
+    };
+    EXPECT_EQ(test.cells, expected);
+}
+
 TEST(Topography, FaultLinesNeverWrap) {
     Random_seed(7);
     TestMap test{126};

@@ -10,6 +10,7 @@
 #include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "vtl/screen/screen_drawing.h"
+#include "vtl/starsystem/system_generators.h"
 #include "vtl/starsystem/system_model.h"
 #include "vtl/starsystem/system_view.h"
 #include "vtl/starsystem/system_visit.h"
@@ -110,23 +111,20 @@ TEST_F(Exploration, APlanetReachedShowsItsMoonsItsOrbitAndTheViewComesBack) {
     EXPECT_TRUE(player.finished());
 }
 
-TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
+TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateOrTheStarMapIsChosen) {
     Point atMenu{};
-    std::vector<Color> flagshipShown;
-    const auto aroundFlagship = [] {
-        const Point corner = kSpaceWindow.corner + Location().displayPosition - Point{12, 12};
-        return ScreenPixels({corner, {24, 24}});
+    const auto openMenu = [&] {
+        player.tap(SDLK_ESCAPE).wait(300).then([&] { atMenu = Location().displayPosition; });
+        player.wait(1500).then([&] { EXPECT_EQ(Location().displayPosition, atMenu) << "the menu holds the flight"; });
     };
-    player.press(SDLK_UP).wait(3000).release(SDLK_UP).tap(SDLK_ESCAPE).wait(300).then([&] {
-        atMenu = Location().displayPosition;
-        flagshipShown = aroundFlagship();
-    });
-    // The star map opens over the view and is left again; the flagship drifts on only once the menu is left.
+    player.press(SDLK_UP).wait(3000).release(SDLK_UP);
+    openMenu();
+    // The star map opens over the view and is left again without a course: the menu ends with it.
     player.tap(SDLK_RETURN).wait(1500).tap(SDLK_ESCAPE).wait(1500).then([&] {
-        EXPECT_EQ(Location().displayPosition, atMenu);
-        EXPECT_TRUE(HasPreparedViewFrame()) << "the view is drawn again under the menu";
-        EXPECT_EQ(aroundFlagship(), flagshipShown) << "the flagship waits in the view drawn again";
+        EXPECT_NE(Location().displayPosition, atMenu) << "the flagship drifts on";
+        EXPECT_TRUE(HasPreparedViewFrame()) << "the view is drawn again";
     });
+    openMenu();
     player.tap(SDLK_DOWN, 3).tap(SDLK_RETURN).wait(2000).then([&atMenu] {
         EXPECT_NE(Location().displayPosition, atMenu);
         ActivityWord.set(ActivityFlag::Abort);
@@ -137,6 +135,24 @@ TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateIsChosen) {
 
 // A flagship set down by a story event, with no star of its own, enters the star it stands within a unit of, and is
 // put on that star's exact place.
+TEST_F(Exploration, WithIconMenusTheWayBackToTheFlightIsOfferedAfterTheCargo) {
+    opt_textmenu = PresentationStyle::ThreeDo;
+    Point atMenu{};
+    player.press(SDLK_UP).wait(3000).release(SDLK_UP).tap(SDLK_ESCAPE).wait(300).then([&] {
+        atMenu = Location().displayPosition;
+    });
+    // From the star map down to the cargo, shown and left again.
+    player.tap(SDLK_DOWN, 2).tap(SDLK_RETURN).wait(1000).tap(SDLK_ESCAPE).wait(1000).then([&] {
+        EXPECT_EQ(Location().displayPosition, atMenu) << "the menu still holds the flight";
+    });
+    player.tap(SDLK_RETURN).wait(1500).then([&] {
+        EXPECT_NE(Location().displayPosition, atMenu) << "select took the navigate icon";
+        ActivityWord.set(ActivityFlag::Abort);
+    });
+    PlayOnGameThread([] { ExploreSolarSys(); });
+    EXPECT_TRUE(player.finished());
+}
+
 TEST_F(Exploration, AFlagshipWithNoStarEntersTheOneItStandsOn) {
     const StarRecord& home = StarCatalogue()[kStar];
     const DisplayPoint exact = UniverseToDisplay({home.x, home.y});
@@ -189,6 +205,39 @@ TEST_F(Exploration, AnEncounterTakesThePlaceOfTheNearestPlanet) {
     EXPECT_EQ(Location().savedPlanet, 0);
     PendingEngagement = 0;
     EngagedGroupSlot = 0;
+}
+
+TEST_F(Exploration, ASavedOrbitIsEnteredOnlyWhereTheBodyIsThere) {
+    // Earth, the third planet, has the starbase and the Moon.
+    const struct {
+        int savedPlanet;
+        int savedOrbit;
+        int planet; ///< Of the body entered: -1 for none.
+        int moon;   ///< -1 for the planet itself.
+    } cases[] = {
+        {3, 1, 2, -1}, {3, 2, 2, 0}, {3, 3, 2, 1}, {3, 4, -1, -1}, {3, 255, -1, -1}, {0, 1, -1, -1}, {0, 2, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved inner view " << c.savedPlanet << ", orbit " << c.savedOrbit);
+        SystemVisit visit;
+        CurrentSystem = &visit;
+        visit.generator = &SelectSystemGenerator(CurrentStar->special);
+        Location() = {.savedFacing = 3,
+                      .savedPlanet = static_cast<std::uint16_t>(c.savedPlanet),
+                      .savedOrbit = static_cast<std::uint16_t>(c.savedOrbit)};
+        const PlanetRecord* entered = SetUpSystem(visit);
+        CurrentSystem = nullptr;
+        ASSERT_EQ(visit.planets[2].moonCount, 2);
+        const PlanetRecord* expected = nullptr;
+        if (c.planet >= 0)
+            expected = c.moon < 0 ? &visit.planets[2] : &visit.moons[static_cast<std::size_t>(c.moon)];
+        EXPECT_EQ(entered, expected);
+        if (expected) {
+            EXPECT_EQ(Location().savedOrbit, 0);
+        } else {
+            EXPECT_EQ(Location().frameIndex, 2) << "without an orbit the flagship faces as it was saved";
+        }
+    }
 }
 
 /// A visit in orbit of the second moon of the first planet.

@@ -6,10 +6,14 @@
 
 #include "tests/vtl/fixtures/plain_races.h"
 #include "vtl/battle/engine/angles.h"
+#include "vtl/starsystem/system_generators.h"
+#include "vtl/starsystem/system_visit.h"
+#include "vtl/starsystem/view_geometry.h"
 #include "vtl/state/game_state.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/state/state_files.h"
 #include "vtl/travel/groups/group_files.h"
+#include "vtl/travel/groups/ship_groups.h"
 #include "vtl/travel/groups/system_layout.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
@@ -134,6 +138,31 @@ TEST_F(ResidentGroups, TheGuardsRingTheFourthPlanetAndAreWrittenAnewUnderOneHead
     EXPECT_EQ(DefinedGroupsLength(), length);
     ASSERT_EQ(QueueLength(GameState.global.systemGroupQueue), 16);
     EXPECT_EQ(GameState.global.systemGroupQueue.head->race, static_cast<std::uint8_t>(Race::Nexari));
+}
+
+TEST_F(ResidentGroups, ReleasedGuardsPutTheFlagshipBackFromTheStrongholdAndItIsDrawnThere) {
+    enter(29);
+    MakeGuardRing();
+    GameState.global.systemGroupQueue.head->task = 15; // Waiting on the flagship, as a battle left it.
+    EngagedGroupSlot = 0;
+    SaveSystemGroups(0, kAllGroups);
+    ResetLinkPool(GameState.global.systemGroupQueue);
+
+    SystemVisit visit{};
+    visit.listShown = visit.planets.data();
+    visit.star.orbitRadius = 2048;
+    CurrentSystem = &visit;
+    const Point centre = GuardedPlanetPoint(4);
+    FlagshipLocation& location = GameState.global.location;
+    location.systemPosition = centre + Vec2{0, 1000};
+    location.displayPosition = OrbitToDisplayPoint(location.systemPosition, 2048);
+    SelectSystemGenerator(29).groupsReenter(visit);
+    CurrentSystem = nullptr;
+
+    EXPECT_EQ(location.systemPosition, (centre + Vec2{0, 3000}));
+    EXPECT_EQ(location.displayPosition, (OrbitToDisplayPoint(centre + Vec2{0, 3000}, 2048)))
+        << "the flagship is drawn, and meets the bodies, where it now is";
+    EXPECT_EQ(GameState.global.systemGroupQueue.head->task, 7);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resources/string_table.h"
@@ -17,6 +18,7 @@
 #include "vtl/planets/lander/lander.h"
 #include "vtl/planets/lander/planet_side.h"
 #include "vtl/planets/orbit/orbit_view.h"
+#include "vtl/planets/planet_characteristics.h"
 #include "vtl/starsystem/special/special_systems.h"
 #include "vtl/starsystem/system_generators.h"
 #include "vtl/starsystem/system_model.h"
@@ -391,8 +393,12 @@ TEST_F(SpecialSite, EachQuelvinRuinGivesItsOwnPageOnce) {
     PlanetRecord& world = orbit(1);
     ASSERT_EQ(StringEntry_TableCount(visit.report), 16);
     EXPECT_EQ(StringEntry_Index(visit.report), 0);
-    EXPECT_EQ(Orbits.surface.atmosphere, 72);
-    EXPECT_EQ(Orbits.surface.temperature, 28);
+    // The view is built from the world's own computed data; the site's values are written after it.
+    EXPECT_EQ(Orbits.surface.temperature, -156);
+    EXPECT_GE(Orbits.surface.atmosphere, 75);
+    EXPECT_LE(Orbits.surface.atmosphere, 112);
+    EXPECT_EQ(visit.surface.atmosphere, 72);
+    EXPECT_EQ(visit.surface.temperature, 28);
     EXPECT_EQ(visit.generator->energyNodes(visit, world, kAllNodes), 16);
 
     EXPECT_FALSE(takeEnergy(world, 3)) << "a ruin stays on the map";
@@ -469,11 +475,14 @@ TEST_F(SpecialSite, SiteWorldsShowTheirOwnDataInOrbit) {
         int temperature;
         int weather;
         int tectonics;
+        bool beforeTheView; ///< The values are in place as the view is built; else they are written after it.
     } cases[] = {
-        {45, 0, kItself, 100, 35, 3, 1}, {18, 0, kItself, 45, 19, 0, 0}, {43, 0, kItself, -1, -1, 2, 3},
-        {3, 0, kItself, -1, -1, 2, 0},   {28, 0, kItself, -1, -1, 2, 0}, {39, 0, kItself, -1, -1, 2, 0},
-        {36, 0, kItself, -1, -1, 1, 1},  {19, 0, kItself, -1, -1, 0, 0}, {16, 0, kItself, -1, -1, 0, -1},
-        {5, 0, 0, -1, 28, 0, 0},         {5, 0, kItself, -1, 31, 0, 0},
+        {45, 0, kItself, 100, 35, 3, 1, false}, {18, 0, kItself, 45, 19, 0, 0, false},
+        {43, 0, kItself, -1, -1, 2, 3, false},  {3, 0, kItself, -1, -1, 2, 0, false},
+        {28, 0, kItself, -1, -1, 2, 0, false},  {39, 0, kItself, -1, -1, 2, 0, false},
+        {36, 0, kItself, -1, -1, 1, 1, false},  {19, 0, kItself, -1, -1, 0, 0, true},
+        {16, 0, kItself, -1, -1, 0, -1, false}, {5, 0, 0, -1, 28, 0, 0, true},
+        {5, 0, kItself, -1, 31, 0, 0, true},
     };
     for (const Race people : {Race::Zuvenne, Race::Jeel, Race::Brannoc, Race::Tizzek, Race::Krellim})
         sendAway(people);
@@ -482,20 +491,28 @@ TEST_F(SpecialSite, SiteWorldsShowTheirOwnDataInOrbit) {
         SCOPED_TRACE(testing::Message() << "special " << c.special << " moon " << c.moon);
         Orbits = {};
         enter(c.special);
-        orbit(c.planet, c.moon);
+        const PlanetRecord& world = orbit(c.planet, c.moon);
         ASSERT_EQ(Orbits.entered, 1);
-        const SurfaceInfo& seen = Orbits.surface;
+        // The world's own data, computed as the orbit computes them: into the visit's surface.
+        const SurfaceInfo shown = visit.surface;
+        ComputePlanetCharacteristics(visit, visit.surface, world);
+        const SurfaceInfo computed = std::exchange(visit.surface, shown);
+        const SurfaceInfo& built = Orbits.surface;
         const struct {
             int expected;
-            int seen;
-        } fields[] = {{c.atmosphere, seen.atmosphere},
-                      {c.temperature, seen.temperature},
-                      {c.weather, seen.weather},
-                      {c.tectonics, seen.tectonics}};
-        for (const auto& field : fields)
-            if (field.expected >= 0) {
-                EXPECT_EQ(field.seen, field.expected);
-            }
+            int computed;
+            int built;
+            int shown;
+        } fields[] = {{c.atmosphere, computed.atmosphere, built.atmosphere, shown.atmosphere},
+                      {c.temperature, computed.temperature, built.temperature, shown.temperature},
+                      {c.weather, computed.weather, built.weather, shown.weather},
+                      {c.tectonics, computed.tectonics, built.tectonics, shown.tectonics}};
+        for (const auto& field : fields) {
+            if (field.expected < 0)
+                continue;
+            EXPECT_EQ(field.shown, field.expected);
+            EXPECT_EQ(field.built, c.beforeTheView ? field.expected : field.computed);
+        }
     }
 }
 

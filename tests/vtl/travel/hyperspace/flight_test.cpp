@@ -223,6 +223,28 @@ TEST_F(Flight, AnExitTurnsTheFlagshipUpAndBringsItToTheObjectsCentre) {
     EXPECT_EQ(GameState.global.location.savedFacing, 4 + 1);
 }
 
+TEST_F(Flight, TheUniversesEdgeIsAWall) {
+    ActivityWord = Activity{ActivityCode::Hyperspace};
+    CurrentStar = nullptr;
+    constexpr int kWest = 12;
+    GameState.global.location = {.autopilotTarget = kNoLocation, .savedFacing = kWest + 1};
+    GameState.flagship.x = UniverseToDisplayX(3);
+    GameState.flagship.y = UniverseToDisplayY(5000);
+    const std::uint32_t fuel = GameState.flagship.fuel;
+    flight.emplace(BattleSetup{.activity = ActivityCode::Hyperspace, .hook = HyperspaceFrameHook});
+    flight->warpIn();
+    Element& flagship = HeadlessBattle::element(0);
+    ASSERT_EQ(HeadlessBattle::ship(0).facing, kWest);
+    HeadlessBattle::hold(0, BattleKey::Thrust);
+    const bool flying = flight->step(200);
+    HeadlessBattle::hold(0, {});
+    ASSERT_TRUE(flying);
+    EXPECT_EQ(DisplayToUniverseX(GameState.flagship.x), 0) << "the view stops at the edge";
+    EXPECT_EQ(flagship.current.position.x, 4096) << "and the flagship with it, in the middle of the view";
+    EXPECT_EQ(FlagshipUniversePoint(flagship), (Point{0, 5000}));
+    EXPECT_GE(GameState.flagship.fuel + 4, fuel) << "only the way to the edge is paid for";
+}
+
 TEST_F(Flight, AFlightOfALoadedGameStartsWithTheFlagshipInPlace) {
     const struct {
         Activity previous;
