@@ -6,6 +6,7 @@
 #include "graphics/dirty_box.h"
 #include "graphics/draw_command.h"
 #include "graphics/frame.h"
+#include "platform/main_wake.h"
 #include "support/log.h"
 #include "support/threads.h"
 
@@ -32,8 +33,10 @@ Rect LastClip;
 
 /// The caller holds the lock.
 void DCQ_Publish() {
-    if (ring.batchDepth == 0)
-        ring.size = ring.fullSize;
+    if (ring.batchDepth != 0 || ring.size == ring.fullSize)
+        return;
+    ring.size = ring.fullSize;
+    MainWake_Ring();
 }
 
 bool OnRendererThread() {
