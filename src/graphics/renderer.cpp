@@ -48,8 +48,9 @@ void MarkDrawn(Screen screen, const Rect& area) {
 void Execute(const LineCommand& command) {
     const auto [a, b] = command.line;
     PGX_DrawCanvas_Line(a.x, a.y, b.x, b.y, command.color, command.mode, PGX_ScreenCanvas(command.destination));
-    MarkDrawn(command.destination, {a, {1, 1}});
-    MarkDrawn(command.destination, {b, {1, 1}});
+    Rect line;
+    UnionRect({a, {1, 1}}, {b, {1, 1}}, line);
+    MarkDrawn(command.destination, line);
 }
 
 void Execute(const RectCommand& command) {
