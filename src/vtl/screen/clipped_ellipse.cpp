@@ -111,16 +111,20 @@ bool QuarterMeetsView(const Rect& rect, Quarter quarter) {
     return IntersectRect(box, kEllipseView, common) != 0;
 }
 
-/// Points of the outline, one display list for each step of the walk, with `skip` steps left out after each.
-void DrawOutlinePoints(const EllipseShape& shape, std::span<const Quarter> quarters, int skip) {
+/// A display list of `count` prims of the kind in the foreground colour, one for each quarter that shows.
+std::array<DisplayPrim, kQuarters.size()> ChainedPrims(PrimKind kind, size_t count) {
     std::array<DisplayPrim, kQuarters.size()> prims{};
-    for (size_t i = 0; i < quarters.size(); ++i) {
-        prims[i] = {.pred = i == 0 ? kNoPrim : static_cast<PrimIndex>(i - 1),
-                    .kind = PrimKind::Point,
-                    .color = ForegroundColor()};
+    for (size_t i = 0; i < count; ++i) {
+        prims[i] = {.pred = i == 0 ? kNoPrim : static_cast<PrimIndex>(i - 1), .kind = kind, .color = ForegroundColor()};
         if (i > 0)
             prims[i - 1].succ = static_cast<PrimIndex>(i);
     }
+    return prims;
+}
+
+/// Points of the outline, one display list for each step of the walk, with `skip` steps left out after each.
+void DrawOutlinePoints(const EllipseShape& shape, std::span<const Quarter> quarters, int skip) {
+    std::array<DisplayPrim, kQuarters.size()> prims = ChainedPrims(PrimKind::Point, quarters.size());
     int countdown = 0;
     WalkEllipse(shape, [&](int k, int j, bool /*rowEnds*/) {
         if (countdown > 0) {
@@ -160,14 +164,7 @@ Rect RunIn(const EllipseShape& shape, const OutlineRun& run, Quarter quarter) {
 
 /// The same pixels as DrawOutlinePoints without a skip, each straight stretch as one rect in each quarter.
 void DrawOutlineRuns(const EllipseShape& shape, std::span<const Quarter> quarters) {
-    std::array<DisplayPrim, kQuarters.size()> prims{};
-    for (size_t i = 0; i < quarters.size(); ++i) {
-        prims[i] = {.pred = i == 0 ? kNoPrim : static_cast<PrimIndex>(i - 1),
-                    .kind = PrimKind::FilledRect,
-                    .color = ForegroundColor()};
-        if (i > 0)
-            prims[i - 1].succ = static_cast<PrimIndex>(i);
-    }
+    std::array<DisplayPrim, kQuarters.size()> prims = ChainedPrims(PrimKind::FilledRect, quarters.size());
     OutlineRun run;
     const auto flush = [&] {
         if (run.length == 0)
