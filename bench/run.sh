@@ -11,7 +11,7 @@ sources="bench/*/*_bench.cpp bench/*_bench.cpp"
 case "$*" in
     "") filter=-TwentyMatches ;;
     --full) filter=all ;;
-    --floor) filter='Menus|Battle|FlightScreens|SystemScreens|CommScreen' sources=bench/game/*_bench.cpp ;;
+    --floor) filter='Menus|Battle|FlightScreens|SystemScreens|CommScreen' sources='bench/game/*_bench.cpp' ;;
     *) echo "Usage: bench/run.sh [--full | --floor]" >&2; exit 2 ;;
 esac
 
