@@ -2,14 +2,17 @@
 # Installs what is missing, builds the release preset, runs the benchmarks and prints each figure beside its target.
 # Ends with status 1 when one is missed. It takes about eleven minutes, and wants a machine that does nothing else.
 # --full adds the slow ones: twenty matches in the real game, and ./play.sh from a clean checkout.
+# --floor runs only the game's screens, each beside the floor, in about four minutes.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.."
 export LC_ALL=C
 
+sources="bench/*/*_bench.cpp bench/*_bench.cpp"
 case "$*" in
     "") filter=-TwentyMatches ;;
     --full) filter=all ;;
-    *) echo "Usage: bench/run.sh [--full]" >&2; exit 2 ;;
+    --floor) filter='Menus|Battle|FlightScreens|SystemScreens|CommScreen' sources='bench/game/*_bench.cpp' ;;
+    *) echo "Usage: bench/run.sh [--full | --floor]" >&2; exit 2 ;;
 esac
 
 programs=build/release/bench
@@ -31,7 +34,8 @@ seconds_of() {
 
 measure_programs() {
     local source name
-    for source in bench/*/*_bench.cpp bench/*_bench.cpp; do
+    # shellcheck disable=SC2086 # The patterns are to be expanded.
+    for source in $sources; do
         name=$(basename "$source" .cpp)
         echo "Running $name" >&2
         "$programs/$name" --benchmark_filter="$filter" 2>>"$log" || row "$name"
@@ -79,7 +83,7 @@ print_table() {
 figures=$programs/figures.tsv
 {
     measure_programs
-    measure_idle_start
+    [[ "$*" == --floor ]] || measure_idle_start
     [ "$filter" != all ] || measure_clean_start
 } >"$figures"
 echo "The timings behind these figures are in $log" >&2

@@ -30,6 +30,7 @@
 #include "vtl/game_thread.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,11 @@ constexpr const char* kGameThreadName = "Zarnith2Main";
 constexpr int kGameThreadStackSize = 1024;
 /// How long a closed window waits for the game thread, in turns of the main loop.
 constexpr int kMaxQuitTurns = 2000;
+constexpr std::chrono::milliseconds kQuitTurnWait{1};
+/// The longest a turn with nothing to draw sleeps; what changes without waking the main thread is seen this late.
+/// Joysticks are looked at only when events are pumped.
+constexpr std::chrono::milliseconds kIdleTurnWait{100};
+constexpr std::chrono::milliseconds kJoystickTurnWait{10};
 
 void LogToFile(const char* path, int argc, char** argv) {
     if (!RedirectStandardError(path))
@@ -132,9 +138,11 @@ void StartUp(StartupOptions& options) {
     StartInput();
 }
 
-/// Turns until the game thread is done, or has left a closed window unanswered for too long.
-/// There is no sleep here: draining an empty queue yields.
+/// Turns until the game thread is done, or has left a closed window unanswered for too long. With nothing to draw a
+/// turn sleeps until some thread or the window has something for it; while a quit is pending it only yields, so that
+/// the give-up comes after about two seconds.
 void ServeGameThread() {
+    const std::chrono::milliseconds idle = JoysticksAttached() ? kJoystickTurnWait : kIdleTurnWait;
     for (int quitTurns = 0; !GameThreadDone && quitTurns < kMaxQuitTurns;) {
         if (QuitRequested) {
             SignalGameAbort();
@@ -143,7 +151,7 @@ void ServeGameThread() {
         PGX_PumpEvents();
         HandleMainThreadHotkeys();
         ThreadLifecycle_Pump();
-        PGX_DrainDrawQueue();
+        PGX_DrainDrawQueueOrWait(QuitRequested ? kQuitTurnWait : idle);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "bench/harness/figures.h"
 #include "bench/harness/process_use.h"
 #include "bench/harness/timing.h"
+#include "bench/screens/floor.h"
 #include "graphics/display.h"
 #include "tests/play/fixtures/game_screens.h"
 #include "tests/play/fixtures/saved_places.h"
@@ -32,7 +33,6 @@ constexpr Seconds kSettlingTime{2};
 constexpr Seconds kMillisecond{0.001};
 /// For a menu to listen.
 constexpr Seconds kMenuPause{0.6};
-constexpr double kPercent = 100;
 constexpr Target kScreenLoad = AtMost(5);
 constexpr Target kPeakMegabytes = AtMost(64);
 constexpr Target kStartSeconds = AtMost(1);
@@ -70,29 +70,37 @@ Picture Now(RunningGame& game) {
     return game.await("a picture", [](const Picture&) { return true; });
 }
 
+/// Each screen at most this many times the floor.
+constexpr double kFloorGoal = 2.5;
+
+const PictureFloor& Floor() {
+    static const PictureFloor floor;
+    return floor;
+}
+
 /// How a screen went while it was watched.
 struct ScreenFigures {
-    double load = 0; ///< Percent of a core.
+    FloorFigures use;
     double framesPerSecond = 0;
 };
 
-/// Watches the game for a while, counting the frames that it draws.
+/// Watches the game for a while, beside the floor, counting the frames that it draws.
 ScreenFigures Watch(RunningGame& game, Seconds duration) {
     int frames = 0;
     game.takeDamage();
-    const double before = ProcessorSeconds(game.processId());
-    const double seconds = WallSeconds([&] {
+    const Clock::time_point start = Clock::now();
+    const FloorFigures use = BesideTheFloor(game.processId(), Floor(), [&] {
         for (const auto end = Clock::now() + duration; Clock::now() < end; std::this_thread::sleep_for(kMillisecond))
             frames += game.takeDamage() ? 1 : 0;
     });
-    return {.load = kPercent * (ProcessorSeconds(game.processId()) - before) / seconds,
-            .framesPerSecond = frames / seconds};
+    return {.use = use, .framesPerSecond = frames / Seconds{Clock::now() - start}.count()};
 }
 
 void RecordScreen(RunningGame& game, const std::string& screen, const ScreenFigures& figures) {
     KeepShot(Now(game), screen);
-    RecordFigure(screen, figures.load, "% of a core", kScreenLoad);
+    RecordFigure(screen, figures.use.load, "% of a core", kScreenLoad);
     RecordFigure(screen + ", frames drawn", std::round(figures.framesPerSecond), "a second");
+    RecordBesideTheFloor(screen, figures.use, kFloorGoal);
 }
 
 /// Holds the keys down while it lives.
@@ -175,10 +183,16 @@ void TapInMenu(RunningGame& game, const char* key) {
     game.await(std::string{"the effect of "} + key, [&](const Picture& now) { return now != before; });
 }
 
-/// From flight in hyperspace or a system, through its menu, which opens with the star map lit.
+/// From flight in hyperspace or a system, through its menu, which opens with the star map lit, and out to the map's
+/// widest zoom.
 void StarMap(RunningGame& game) {
+    constexpr int kZoomSteps = 4;
     game.tapForChange("Return");
     TapInMenu(game, "Return");
+    for (int step = 0; step < kZoomSteps; ++step) {
+        std::this_thread::sleep_for(kMenuPause);
+        game.tap("minus");
+    }
     Settle();
     // The cursor would reach the map's edge and stop, so it goes there and back.
     ScreenFigures there;
@@ -191,9 +205,12 @@ void StarMap(RunningGame& game) {
         const HeldKeys cursor{game, {"Left"}};
         back = Watch(game, kScreenTime / 2);
     }
-    RecordScreen(
-        game, "the star map",
-        {.load = (there.load + back.load) / 2, .framesPerSecond = (there.framesPerSecond + back.framesPerSecond) / 2});
+    const auto mean = [](double a, double b) { return (a + b) / 2; };
+    RecordScreen(game, "the star map",
+                 {.use = {.load = mean(there.use.load, back.use.load),
+                          .floorLoad = mean(there.use.floorLoad, back.use.floorLoad),
+                          .wakeups = mean(there.use.wakeups, back.use.wakeups)},
+                  .framesPerSecond = mean(there.framesPerSecond, back.framesPerSecond)});
 }
 
 void StarSystem(RunningGame& game) {

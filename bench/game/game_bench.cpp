@@ -10,6 +10,7 @@
 #include "bench/harness/figures.h"
 #include "bench/harness/process_use.h"
 #include "bench/harness/timing.h"
+#include "bench/screens/floor.h"
 #include "tests/play/fixtures/short_match.h"
 #include "tests/support/fixtures/log_capture.h"
 #include "tests/support/fixtures/loopback.h"
@@ -64,6 +65,11 @@ double FramesPerSecond(RunningGame& game, Seconds duration) {
     return intervals.empty() ? 0 : 1 / MeanOfMiddleHalf(intervals);
 }
 
+const PictureFloor& Floor() {
+    static const PictureFloor floor;
+    return floor;
+}
+
 /// A configuration directory for the game, and a game in this process by which its screens are recognised.
 struct Stage {
     LogCapture quiet;
@@ -105,7 +111,12 @@ void Menus(benchmark::State& state) {
         RunningGame game{stage.config, {"--netport2=" + port.number}};
         SkipTitle(game);
         MoveToItem(game, MainItem::Skirvane);
-        RecordFigure("the main menu", IdleLoad(game), "% of a core", kIdleLoad);
+        std::this_thread::sleep_for(kSettlingTime);
+        const FloorFigures menu =
+            BesideTheFloor(game.processId(), Floor(), [] { std::this_thread::sleep_for(kMenuTime); });
+        RecordFigure("the main menu", menu.load, "% of a core", kIdleLoad);
+        RecordBesideTheFloor("the main menu", menu, 1.5);
+        RecordFigure("wakeups of all threads at the main menu", menu.wakeups, "a second", AtMost(150));
 
         game.tap("Return");
         Choose(game, MeleeItem::UpperNetwork);
@@ -134,8 +145,10 @@ void Battle(benchmark::State& state) {
         game.await("the battle", std::not_fn(panels));
 
         double rate = 0;
-        const double load = LoadDuring(game.processId(), [&] { rate = FramesPerSecond(game, kBattleTime); });
-        RecordFigure("a battle", load, "% of a core", AtMost(5));
+        const FloorFigures battle =
+            BesideTheFloor(game.processId(), Floor(), [&] { rate = FramesPerSecond(game, kBattleTime); });
+        RecordFigure("a battle", battle.load, "% of a core", AtMost(5));
+        RecordBesideTheFloor("a battle", battle, 2.5);
         RecordFigure("a battle's frame rate, to the whole frame", std::round(rate), "a second", AtLeast(24));
         RecordFigure("peak resident memory in a battle", Megabytes(game, "VmHWM:"), "MB", kPeakMegabytes);
     }

@@ -94,6 +94,8 @@ enum class FadeKind : uint8_t {
 /// signed 16-bit value; without one, or while the program is quitting, the fade is immediate.
 Ticks CMap_FadeScreen(FadeKind kind, int duration);
 int CMap_GetFadeAmount();
+/// Whether a fade has yet to reach its end.
+bool CMap_FadeRunning();
 void CMap_FinishFade();
 
 /// Ends the fade and all transforms at their targets.

@@ -67,6 +67,9 @@ void PGX_SetEventHook(EventHook hook);
 /// Takes every pending event. A closed window sets QuitRequested; an exposed one is composed at once.
 void PGX_PumpEvents();
 
+/// The descriptor on which the window's events arrive, to be waited on for them; -1 when there is none to wait on.
+int PGX_EventDescriptor();
+
 /// Composes the main screen, the cross-fade and the fade, and presents them. With `Redraw::Dirty` nothing is done when
 /// nothing was drawn and no fade is showing. The caller holds no graphics lock.
 void PGX_ComposeAndSwap(Redraw reason);

@@ -6,11 +6,13 @@
 #include "graphics/dirty_box.h"
 #include "graphics/draw_command.h"
 #include "graphics/frame.h"
+#include "platform/main_wake.h"
 #include "support/log.h"
 #include "support/threads.h"
 
 #include <array>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -30,14 +32,29 @@ Ring ring;
 /// The clip that the renderer was last sent. Guarded by GraphicsMutex.
 Rect LastClip;
 
+/// Commands became visible; the main thread is woken once the lock is free, lest it wake only to wait for it.
+bool wakePending = false;
+
 /// The caller holds the lock.
 void DCQ_Publish() {
-    if (ring.batchDepth == 0)
-        ring.size = ring.fullSize;
+    if (ring.batchDepth != 0 || ring.size == ring.fullSize)
+        return;
+    ring.size = ring.fullSize;
+    wakePending = true;
 }
 
+/// Gives up one hold of the lock, and wakes the main thread if this was the last.
+void ReleaseRing(NamedRecursiveMutex* lock) {
+    const bool wake = RecursiveMutex_Depth(lock) == 1 && std::exchange(wakePending, false);
+    RecursiveMutex_Unlock(lock);
+    if (wake)
+        MainWake_Ring();
+}
+
+using RingGuard = LockScope<NamedRecursiveMutex, RecursiveMutex_Lock, ReleaseRing>;
+
 bool OnRendererThread() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     return ring.renderer == std::this_thread::get_id();
 }
 
@@ -49,7 +66,7 @@ void DCQ_WaitForRoom(int requested) {
     DCQ_UnbatchAll();
     const unsigned depth = RecursiveMutex_Depth(ringLock);
     for (unsigned i = 0; i < depth; ++i)
-        RecursiveMutex_Unlock(ringLock);
+        ReleaseRing(ringLock);
     if (OnRendererThread())
         PGX_DrainDrawQueue();
     else
@@ -66,31 +83,31 @@ int StoredScale(int scale) {
 } // namespace
 
 void DCQ_Init() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     ring = {.renderer = std::this_thread::get_id()};
     LastClip = {};
     BBox_init(ScreenWidth, ScreenHeight);
 }
 
 void DCQ_Uninit() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     ring.renderer = {};
 }
 
 void DCQ_Batch() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     ++ring.batchDepth;
 }
 
 void DCQ_Unbatch() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     if (ring.batchDepth > 0)
         --ring.batchDepth;
     DCQ_Publish();
 }
 
 void DCQ_UnbatchAll() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     ring.batchDepth = 0;
     DCQ_Publish();
 }
@@ -102,7 +119,7 @@ void DCQ_LockWithRoom(int requested) {
 }
 
 void DCQ_Unlock() {
-    RecursiveMutex_Unlock(ringLock);
+    ReleaseRing(ringLock);
 }
 
 void DCQ_Push(const DrawCommand& command) {
@@ -126,12 +143,12 @@ void DCQ_PushClipped(const DrawCommand& command) {
 }
 
 int DCQ_VisibleCount() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     return ring.renderer == std::thread::id{} ? 0 : ring.size;
 }
 
 std::optional<DrawCommand> DCQ_Pop() {
-    const RecursiveMutexGuard guard{ringLock};
+    const RingGuard guard{ringLock};
     if (ring.size == 0 || ring.renderer == std::thread::id{})
         return std::nullopt;
     const DrawCommand& command = commands[ring.front];

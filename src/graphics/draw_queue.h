@@ -3,6 +3,8 @@
 // The draw-command queue: game-side threads fill it, and the main thread executes it on the screens.
 // Pushing allocates nothing. Those who push drawing hold GraphicsMutex, as the current context's clip goes along.
 
+#include <chrono>
+
 #include "graphics/color.h"
 #include "graphics/display.h"
 #include "graphics/draw_mode.h"
@@ -22,8 +24,13 @@ void DCQ_Init();
 /// Nothing is executed from now on. Any thread may call this: the locks stay, as others may still be using them.
 void DCQ_Uninit();
 
-/// Executes every visible command and presents the result. The main thread calls it once a turn.
+/// Executes every visible command and presents the result; with nothing to draw it yields. For those who turn a loop
+/// of their own around it.
 void PGX_DrainDrawQueue();
+
+/// The main thread's turn: as PGX_DrainDrawQueue, but with nothing to draw it sleeps until commands become visible,
+/// another thread wakes it, the window has events, or `idle` has passed.
+void PGX_DrainDrawQueueOrWait(std::chrono::milliseconds idle);
 
 // Commands become visible to the renderer when the outermost batch ends. All threads share one batch depth.
 

@@ -6,10 +6,12 @@
 #include "graphics/display.h"
 #include "graphics/draw_command.h"
 #include "graphics/image.h"
+#include "platform/main_wake.h"
 #include "support/clock.h"
 #include "support/log.h"
 #include "support/memory.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -46,8 +48,9 @@ void MarkDrawn(Screen screen, const Rect& area) {
 void Execute(const LineCommand& command) {
     const auto [a, b] = command.line;
     PGX_DrawCanvas_Line(a.x, a.y, b.x, b.y, command.color, command.mode, PGX_ScreenCanvas(command.destination));
-    MarkDrawn(command.destination, {a, {1, 1}});
-    MarkDrawn(command.destination, {b, {1, 1}});
+    Rect line;
+    UnionRect({a, {1, 1}}, {b, {1, 1}}, line);
+    MarkDrawn(command.destination, line);
 }
 
 void Execute(const RectCommand& command) {
@@ -163,9 +166,8 @@ bool NoteOverlays() {
     return std::exchange(lastOverlays, now) != now;
 }
 
-} // namespace
-
-void PGX_DrainDrawQueue() {
+/// Executes what is visible, or composes a fade that moved. False when there was nothing to do.
+bool DrainVisibleCommands() {
     if (DCQ_VisibleCount() != 0) {
         if (GfxFlags.has(GfxFlag::ShowFps))
             DCQ_CountFrame();
@@ -175,10 +177,42 @@ void PGX_DrainDrawQueue() {
         PGX_ComposeAndSwap(Redraw::Dirty);
         if (GfxFlags.has(GfxFlag::ShowFps))
             ++frameRate.frames;
-    } else if (NoteOverlays()) {
-        PGX_ComposeAndSwap(Redraw::Fading);
-    } else {
-        Thread_Yield();
+        return true;
     }
+    if (NoteOverlays()) {
+        PGX_ComposeAndSwap(Redraw::Fading);
+        return true;
+    }
+    return false;
+}
+
+/// A fade moves with the clock, not with commands, so while one shows the picture is composed anew this often.
+constexpr std::chrono::milliseconds kFadeStep{10};
+/// Without a descriptor to wait on, the window's events are pumped at least this often.
+constexpr std::chrono::milliseconds kEventPoll{10};
+
+bool OverlaysShowing() {
+    return lastOverlays != Overlays{} || CMap_FadeRunning();
+}
+
+} // namespace
+
+void PGX_DrainDrawQueue() {
+    if (!DrainVisibleCommands())
+        Thread_Yield();
+    DCQ_WakeProducers();
+}
+
+void PGX_DrainDrawQueueOrWait(std::chrono::milliseconds idle) {
+    if (DrainVisibleCommands()) {
+        DCQ_WakeProducers();
+        return;
+    }
+    const int events = PGX_EventDescriptor();
+    if (events < 0)
+        idle = std::min(idle, kEventPoll);
+    if (OverlaysShowing())
+        idle = std::min(idle, kFadeStep);
+    MainWake_Sleep(events, idle);
     DCQ_WakeProducers();
 }

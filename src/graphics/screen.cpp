@@ -2,6 +2,7 @@
 
 #include "graphics/display.h"
 #include "graphics/draw_queue.h"
+#include "platform/main_wake.h"
 #include "support/clock.h"
 #include "support/locks.h"
 
@@ -72,5 +73,6 @@ void Screen_StartTransition(int /*kind*/, const Rect* rect) {
         Thread_Sleep(kTransitionStepTicks);
         const Ticks elapsed = std::min(Time_Now() - start, kTransitionTicks);
         TransitionAmount = static_cast<int>(elapsed * kNoTransition / kTransitionTicks);
+        MainWake_Ring();
     }
 }

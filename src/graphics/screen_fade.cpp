@@ -1,4 +1,5 @@
 #include "graphics/color_map.h"
+#include "platform/main_wake.h"
 #include "support/locks.h"
 #include "support/quit_request.h"
 
@@ -42,6 +43,7 @@ Ticks CMap_FadeScreen(FadeKind kind, int duration) {
 
     const MutexGuard guard{fadeLock};
     fade = {.from = fade.to, .to = *target, .duration = ticks, .start = Time_Now()};
+    MainWake_Ring();
     return ticks == 0 ? fade.start : fade.start + static_cast<Ticks>(ticks) + 1;
 }
 
@@ -54,6 +56,11 @@ int CMap_GetFadeAmount() {
         fade.duration = 0;
     }
     return fade.to;
+}
+
+bool CMap_FadeRunning() {
+    const MutexGuard guard{fadeLock};
+    return fade.duration != 0 && Time_Now() - fade.start < static_cast<Ticks>(fade.duration);
 }
 
 void CMap_FinishFade() {

@@ -66,6 +66,10 @@ void UninitInput() {
     VControl_Uninit();
 }
 
+bool JoysticksAttached() {
+    return kSdlJoysticks.count() > 0;
+}
+
 void ProcessInputEvent(const SDL_Event& event) {
     if (!InputReady)
         return;

@@ -18,6 +18,9 @@ int InitInput();
 /// Drops all bindings and closes the joysticks. Main thread, once the game thread has ended.
 void UninitInput();
 
+/// Whether a joystick is attached. SDL looks at joysticks when events are pumped, so their moves wake nobody.
+bool JoysticksAttached();
+
 /// Takes one event from the main thread's pump; ignores it while the input layer is not running.
 void ProcessInputEvent(const SDL_Event& event);
 

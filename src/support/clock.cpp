@@ -3,6 +3,7 @@
 #include <SDL_timer.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -39,6 +40,28 @@ void Thread_Yield() {
 
 void Thread_PauseForOthers() {
     SDL_Delay(1);
+}
+
+void WakeableSleep::sleep(Ticks duration) {
+    // A simulated clock moves by its own sleeps.
+    if (clockSource.load() != &kRealClock) {
+        Thread_Sleep(duration);
+        const std::lock_guard lock{mutex};
+        rung = false;
+        return;
+    }
+    std::unique_lock lock{mutex};
+    woken.wait_for(lock, std::chrono::milliseconds{duration * kMillisecondsPerSecond / kTicksPerSecond},
+                   [this] { return rung; });
+    rung = false;
+}
+
+void WakeableSleep::wake() {
+    {
+        const std::lock_guard lock{mutex};
+        rung = true;
+    }
+    woken.notify_all();
 }
 
 void Time_SetSource(const ClockSource* source) {

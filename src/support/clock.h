@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 /// The program's unit of time, 1/840 second. It wraps, so take differences as signed.
 using Ticks = uint32_t;
@@ -21,6 +23,18 @@ void Thread_Yield();
 /// Gives other threads a millisecond of real time, whatever clock the game runs on: a wait for another thread is no
 /// time of the game's, and must not move a clock that a simulation drives.
 void Thread_PauseForOthers();
+
+/// A sleep that another thread may end early. A wake while nobody sleeps ends the next sleep at once.
+class WakeableSleep {
+public:
+    void sleep(Ticks duration);
+    void wake();
+
+private:
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool rung = false;
+};
 
 /// Where all of the above get their time from.
 struct ClockSource {

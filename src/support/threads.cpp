@@ -1,5 +1,6 @@
 #include "support/threads.h"
 
+#include "platform/main_wake.h"
 #include "support/clock.h"
 #include "support/log.h"
 #include "support/owned.h"
@@ -46,6 +47,7 @@ struct LifecycleSlots {
                      "than %d.",
                      LIFECYCLE_SIZE);
         items[count++] = item;
+        MainWake_Ring();
     }
 
     void drain(void (*serve)(const Item&)) { std::for_each_n(items.begin(), std::exchange(count, 0), serve); }

@@ -18,6 +18,8 @@ namespace {
 
 constexpr Color kOrange{200, 100, 40};
 constexpr Color kBlue{0, 0, 200};
+constexpr Rect kFarLeft{{5, 5}, {10, 10}};
+constexpr Rect kFarRight{{295, 115}, {10, 10}};
 
 /// The plain driver on SDL's window in memory; the parameter is the zoom.
 class Display : public testing::TestWithParam<int> {
@@ -64,6 +66,21 @@ TEST_P(Display, OnlyWhatWasDrawnIsPresentedUntilTheWindowIsExposed) {
     Post(SDL_VIDEOEXPOSE);
     PGX_PumpEvents();
     EXPECT_EQ(Shown(15, 15), kOrange);
+}
+
+TEST_P(Display, DrawingsFarApartArePresentedWithoutWhatLiesBetweenThem) {
+    Scribble();
+    {
+        const DrawBatch frame;
+        DCQ_PushRect(&kFarLeft, kBlue, {}, Screen::Main);
+        DCQ_PushRect(&kFarRight, kBlue, {}, Screen::Main);
+        DCQ_PushLine(150, 200, 170, 230, kBlue, {}, Screen::Main);
+    }
+    PGX_DrainDrawQueue();
+    EXPECT_EQ(Shown(10, 10), kBlue);
+    EXPECT_EQ(Shown(300, 120), kBlue);
+    EXPECT_EQ(Shown(160, 215), kBlue);
+    EXPECT_EQ(Shown(160, 100), kWhite);
 }
 
 TEST_P(Display, AFadeCoversAllButTheExemptRectAndLeavesNoTrace) {

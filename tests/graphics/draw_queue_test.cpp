@@ -6,12 +6,14 @@
 #include "graphics/draw_command.h"
 #include "graphics/drawing.h"
 #include "graphics/graphics_lock.h"
+#include "platform/main_wake.h"
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/graphics/fixtures/sketches.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -45,6 +47,21 @@ TEST_F(DrawQueue, CommandsShowOnlyWhenTheOutermostBatchEnds) {
     }
     PGX_DrainDrawQueue();
     EXPECT_EQ(BBox_get(), (Rect{{3, 4}, {5, 6}}));
+}
+
+TEST_F(DrawQueue, CommandsThatShowWakeTheMainThread) {
+    // Were the wake lost, the main thread would sleep out the hour.
+    constexpr std::chrono::hours kNeverOnItsOwn{1};
+    PGX_DrainDrawQueue();
+    MainWake_Sleep(-1, std::chrono::milliseconds{0}); // Takes the wakes of what was drawn before.
+    std::thread drawing{[] {
+        const MutexGuard lock{GraphicsMutex};
+        const DrawBatch batch;
+        Draw_FilledRect({{3, 4}, {5, 6}});
+    }};
+    MainWake_Sleep(-1, kNeverOnItsOwn);
+    drawing.join();
+    EXPECT_NE(DCQ_VisibleCount(), 0);
 }
 
 TEST_F(DrawQueue, AGameThreadWaitsForRoom) {

@@ -3,9 +3,12 @@
 #include "graphics/screen.h"
 #include "tests/graphics/fixtures/headless_graphics.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,31 @@ TEST(Geometry, TheDirtyBoxStaysWithinTheClipAndTheScreen) {
     BBox_reset();
     BBox_addPoint(405, 305);
     EXPECT_EQ(BBox_get(), (Rect{{319, 239}, {1, 1}}));
+}
+
+TEST(Geometry, TheDirtyBoxKeepsFarApartDrawingsApartUpToItsLimit) {
+    BBox_init(320, 240);
+    const auto areas = [] { return std::vector<Rect>(BBox_areas().begin(), BBox_areas().end()); };
+    BBox_addRect({{0, 0}, {10, 10}});
+    BBox_addRect({{300, 200}, {10, 10}});
+    EXPECT_THAT(areas(), testing::UnorderedElementsAre(Rect{{0, 0}, {10, 10}}, Rect{{300, 200}, {10, 10}}));
+    EXPECT_EQ(BBox_get(), (Rect{{0, 0}, {310, 210}}));
+
+    // One that touches an area joins it, and the grown area takes in those that it now meets.
+    BBox_addRect({{100, 0}, {10, 10}});
+    BBox_addRect({{10, 0}, {90, 1}});
+    EXPECT_THAT(areas(), testing::UnorderedElementsAre(Rect{{0, 0}, {110, 10}}, Rect{{300, 200}, {10, 10}}));
+
+    // Past the limit, a drawing joins the area that grows least by it.
+    BBox_addRect({{0, 100}, {5, 5}});
+    BBox_addRect({{200, 100}, {5, 5}});
+    BBox_addRect({{300, 150}, {10, 10}});
+    EXPECT_EQ(areas().size(), static_cast<std::size_t>(kDirtyAreaLimit));
+    EXPECT_TRUE(std::ranges::count(areas(), Rect{{300, 150}, {10, 60}}) == 1);
+    EXPECT_EQ(BBox_get(), (Rect{{0, 0}, {310, 210}}));
+
+    BBox_reset();
+    EXPECT_TRUE(areas().empty());
 }
 
 TEST(Geometry, WideningStopsAtTheScreensEdges) {

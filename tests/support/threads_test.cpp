@@ -1,5 +1,6 @@
 #include "support/threads.h"
 
+#include "platform/main_wake.h"
 #include "support/clock.h"
 #include "support/tasks.h"
 #include "tests/support/fixtures/fake_clock.h"
@@ -48,6 +49,18 @@ TEST(Threads, EachKnowsItsNameAndRecord) {
     });
     EXPECT_STREQ(Thread_MyName(), "Unknown (probably renderer)");
     EXPECT_EQ(Thread_GetLocal(), nullptr);
+    ThreadSystem_Uninit();
+}
+
+TEST(Threads, ARequestAndAThreadsEndWakeTheMainThread) {
+    // Were either wake lost, the main thread would sleep out the hour.
+    constexpr std::chrono::hours kNeverOnItsOwn{1};
+    ThreadSystem_Init();
+    Thread_Start([](void*) { return 0; }, nullptr, 0, "woken");
+    MainWake_Sleep(-1, kNeverOnItsOwn);
+    ThreadLifecycle_Pump();
+    MainWake_Sleep(-1, kNeverOnItsOwn);
+    ThreadLifecycle_Join("woken");
     ThreadSystem_Uninit();
 }
 

@@ -148,6 +148,21 @@ TEST_F(ClippedEllipse, SkipLeavesOutThatManyPointSetsAfterEachOneDrawn) {
     }
 }
 
+TEST_F(ClippedEllipse, AnOutlineIsTheSameAtEveryDrawingScale) {
+    // Points are never scaled; at the plain scale the outline is drawn in straight stretches, which must light the
+    // same.
+    const Rect rects[] = {
+        {{20, 30}, {61, 41}},   {{100, 20}, {21, 81}},     {{150, 150}, {7, 5}},   {{20, 100}, {201, 21}},
+        {{220, 210}, {61, 41}}, {{-331, 113}, {904, 452}}, {{-40, -30}, {90, 70}}, {{121 - 10000, 40}, {20000, 161}}};
+    for (const Rect& rect : rects) {
+        const Pixels plain = Drawn([&] { DrawClippedEllipse(rect, 0); });
+        const int kept = Draw_SetScale(2 * kScaleIdentity);
+        const Pixels doubled = Drawn([&] { DrawClippedEllipse(rect, 0); });
+        Draw_SetScale(kept);
+        EXPECT_EQ(plain, doubled) << testing::PrintToString(rect);
+    }
+}
+
 TEST_F(ClippedEllipse, OnlyTheQuartersThatReachTheViewAreDrawn) {
     // The view is 242 x 227 from the corner; the screen beyond it shows whatever is drawn there.
     EXPECT_TRUE(Drawn([] { DrawClippedEllipse({{260, 10}, {41, 41}}, 0); }).empty());

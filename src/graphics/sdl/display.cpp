@@ -15,6 +15,7 @@
 #include "graphics/sdl/plotters.h"
 #include "graphics/sdl/scalers/scalers.h"
 #include "graphics/sdl/screens.h"
+#include "graphics/sdl/window_events.h"
 #include "platform/environment.h"
 #include "support/log.h"
 #include "support/process_exit.h"
@@ -160,6 +161,11 @@ void PGX_PumpEvents() {
         else if (event.type == SDL_VIDEOEXPOSE)
             PGX_ComposeAndSwap(Redraw::Expose);
     }
+}
+
+int PGX_EventDescriptor() {
+    const std::lock_guard lock{WindowMutex};
+    return CurrentGfxBackend != nullptr ? SDL_WindowEventDescriptor() : -1;
 }
 
 void PGX_ComposeAndSwap(Redraw reason) {

@@ -2,6 +2,8 @@
 
 #include <SDL_error.h>
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 #include "graphics/color_map.h"
@@ -25,6 +27,8 @@ Scaler ScalerFunc;
 // The frame being composed.
 SDL_Surface* ComposeTarget;
 SDL_Rect UpdateRect;
+/// The parts of UpdateRect that were drawn, when they alone are to be scaled; empty to scale all of it.
+std::span<const Rect> FrameAreas;
 
 PixelLayout InternalLayoutFor(const SDL_PixelFormat& display) {
     constexpr int kByte = 8;
@@ -57,7 +61,14 @@ void DrawLayer(SDL_Surface* layer, std::uint8_t alpha, const Rect* rect) {
     const bool blended = alpha != kOpaque;
     if (blended)
         SDL_SetAlpha(layer, SDL_SRCALPHA, alpha);
-    BlitInPlace(layer, rect != nullptr ? ToSdlRect(*rect) : UpdateRect, ComposeTarget);
+    if (rect != nullptr) {
+        BlitInPlace(layer, ToSdlRect(*rect), ComposeTarget);
+    } else if (FrameAreas.empty()) {
+        BlitInPlace(layer, UpdateRect, ComposeTarget);
+    } else {
+        for (const Rect& area : FrameAreas)
+            BlitInPlace(layer, ToSdlRect(area), ComposeTarget);
+    }
     // Copies between the screens must not blend.
     if (blended)
         SDL_SetAlpha(layer, 0, kOpaque);
@@ -77,34 +88,61 @@ void PGX_Pure_DrawColor(Color color, const Rect* rect) {
     DrawLayer(ColorSurface, color.a, rect);
 }
 
-void PGX_Pure_Preprocess(Redraw reason, int /*transitionAmount*/, int /*fadeAmount*/) {
+/// The areas of a frame that shows only what was drawn on the main screen.
+std::span<const Rect> AreasToShow(Redraw reason, int transitionAmount, int fadeAmount) {
+    const bool nothingToBlend = transitionAmount == kNoTransition && fadeAmount == kFadeAmountNormal;
+    return reason == Redraw::Dirty && nothingToBlend ? BBox_areas() : std::span<const Rect>{};
+}
+
+void PGX_Pure_Preprocess(Redraw reason, int transitionAmount, int fadeAmount) {
     UpdateRect = RectToRefresh(reason);
     ComposeTarget = VideoSurface;
+    FrameAreas = AreasToShow(reason, transitionAmount, fadeAmount);
 }
 
 void PGX_Pure_Postprocess() {
-    SDL_UpdateRects(VideoSurface, 1, &UpdateRect);
+    if (FrameAreas.empty()) {
+        SDL_UpdateRects(VideoSurface, 1, &UpdateRect);
+        return;
+    }
+    std::array<SDL_Rect, kDirtyAreaLimit> changed{};
+    std::ranges::transform(FrameAreas, changed.begin(), [](const Rect& area) { return ToSdlRect(area); });
+    SDL_UpdateRects(VideoSurface, static_cast<int>(FrameAreas.size()), changed.data());
 }
 
 void PGX_Pure_PreprocessScaled(Redraw reason, int transitionAmount, int fadeAmount) {
     UpdateRect = RectToRefresh(reason);
     const bool nothingToBlend = transitionAmount == kNoTransition && fadeAmount == kFadeAmountNormal;
     ComposeTarget = nothingToBlend ? PGX_ScreenCanvas(Screen::Main) : CompositeSurface;
+    FrameAreas = AreasToShow(reason, transitionAmount, fadeAmount);
+}
+
+/// Scales a part of the logical screen into the window, and gives the part of the window that it changed.
+SDL_Rect ScaleArea(SDL_Surface& scaleTarget, SDL_Rect area) {
+    {
+        const CanvasLock targetLock{&scaleTarget};
+        const CanvasLock sourceLock{ComposeTarget};
+        ScalerFunc(*ComposeTarget, scaleTarget, area);
+        if (GfxFlags.has(GfxFlag::Scanlines))
+            PGX_Pure_Scanlines(scaleTarget, area);
+    }
+    area = Doubled(area);
+    if (&scaleTarget != VideoSurface)
+        BlitInPlace(&scaleTarget, area, VideoSurface);
+    return area;
 }
 
 void PGX_Pure_PostprocessScaled() {
     SDL_Surface* scaleTarget = WindowHasScreenFormat() ? VideoSurface : ScaledSurface;
-    {
-        const CanvasLock targetLock{scaleTarget};
-        const CanvasLock sourceLock{ComposeTarget};
-        ScalerFunc(*ComposeTarget, *scaleTarget, UpdateRect);
-        if (GfxFlags.has(GfxFlag::Scanlines))
-            PGX_Pure_Scanlines(*scaleTarget, UpdateRect);
+    if (FrameAreas.empty()) {
+        UpdateRect = ScaleArea(*scaleTarget, UpdateRect);
+        PGX_Pure_Postprocess();
+        return;
     }
-    UpdateRect = Doubled(UpdateRect);
-    if (scaleTarget != VideoSurface)
-        BlitInPlace(scaleTarget, UpdateRect, VideoSurface);
-    PGX_Pure_Postprocess();
+    std::array<SDL_Rect, kDirtyAreaLimit> changed{};
+    for (std::size_t i = 0; i < FrameAreas.size(); ++i)
+        changed[i] = ScaleArea(*scaleTarget, ToSdlRect(FrameAreas[i]));
+    SDL_UpdateRects(VideoSurface, static_cast<int>(FrameAreas.size()), changed.data());
 }
 
 constexpr GfxBackend kUnscaled{PGX_Pure_Preprocess, PGX_Pure_Postprocess, PGX_Pure_DrawScreen, PGX_Pure_DrawColor};

@@ -2,6 +2,7 @@
 
 #include "sound/decoders/decoder.h"
 #include "sound/drivers/back_end.h"
+#include "sound/streams/decoder_task.h"
 
 namespace {
 
@@ -69,13 +70,17 @@ bool MixerBackEnd_Start(const MixerSettings& settings, AudioQuality quality) {
         return false;
     }
     LogPrint(LogLevel::Info, "Mixer initialized.");
+    mixer_SetBuffersPlayedHook(WakeStreamDecoder);
+    StreamDecoder_WakeOnPlayedBuffers(true);
     if (BackEnd_StartDecoders(quality))
         return true;
+    StreamDecoder_WakeOnPlayedBuffers(false);
     mixer_Uninit();
     return false;
 }
 
 void MixerBackEnd_Stop() {
+    StreamDecoder_WakeOnPlayedBuffers(false);
     mixer_Uninit();
     SoundDecoder_Uninit();
 }

@@ -102,5 +102,9 @@ void mixer_BufferData(mixer_Handle handle, mixer_Enum format, const void* data, 
 /// The audio callback: mixes the next `length` bytes of output. Never allocates.
 void mixer_MixOutput(void* userData, std::uint8_t* output, int length);
 
+/// Called on the mixing thread, after the mixer's locks are given up, when a mix has played a buffer to its end or run
+/// a source out of buffers; null for none. Set it after mixer_Init, while nothing mixes.
+void mixer_SetBuffersPlayedHook(void (*hook)());
+
 /// Moves every playing source on as mixer_MixOutput would, and writes nothing.
 void mixer_MixFake(void* userData, std::uint8_t* output, int length);

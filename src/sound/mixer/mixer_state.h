@@ -83,6 +83,8 @@ struct mixer_State {
     mixer_Layout output;
     mixer_Quality quality = mixer_Quality::Nearest;
     bool fake = false;
+    bool bufferPlayed = false; ///< A buffer ended, or a queue ran out, since the mix began.
+    void (*onBuffersPlayed)() = nullptr;
 
     // Locked in this order.
     NamedRecursiveMutex* sourceMutex = nullptr;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "sound/mixer/mixer_state.h"
 #include "sound/mixer/resampling.h"
@@ -24,6 +25,7 @@ std::size_t FramesLeft(const mixer_Source::Queue& queue) {
 }
 
 void FinishCurrentBuffer(mixer_Source::Queue& queue) {
+    mixerState.bufferPlayed = true;
     queue.current->state = mixer_BufferState::Processed;
     queue.previous = queue.current;
     queue.current = queue.current->next;
@@ -31,11 +33,15 @@ void FinishCurrentBuffer(mixer_Source::Queue& queue) {
     ++queue.processed;
 }
 
-/// Moves a playing source on by so many frames of output, and adds its sound to the sum if there is one.
+/// Moves a playing source on by so many frames of output, and adds its sound to the sum if there is one. A source
+/// without gain adds nothing, and only moves on.
 void Advance(mixer_Source& source, std::size_t frames, mixer_Frame* sum) {
     auto& queue = source.queue;
+    if (source.gain == 0)
+        sum = nullptr;
     for (std::size_t done = 0; done < frames;) {
         if (queue.current == nullptr) {
+            mixerState.bufferPlayed = true;
             mixer_SourceDeactivate(source);
             source.state = MIX_STOPPED;
             return;
@@ -53,11 +59,16 @@ void Advance(mixer_Source& source, std::size_t frames, mixer_Frame* sum) {
     }
 }
 
-void AdvanceAll(std::size_t frames, mixer_Frame* sum) {
+/// False when no source added to the sum, which then holds silence.
+bool AdvanceAll(std::size_t frames, mixer_Frame* sum) {
+    bool heard = false;
     for (mixer_Source* source : mixerState.active) {
-        if (source != nullptr && source->state == MIX_PLAYING)
+        if (source != nullptr && source->state == MIX_PLAYING) {
+            heard = heard || (source->gain != 0 && source->queue.current != nullptr);
             Advance(*source, frames, sum);
+        }
     }
+    return heard;
 }
 
 template <class Sample>
@@ -82,24 +93,49 @@ std::uint8_t* Store(std::span<const mixer_Frame> sum, mixer_Layout layout, std::
     return output;
 }
 
+std::uint8_t* StoreSilence(std::size_t frames, mixer_Layout layout, std::uint8_t* output) {
+    const std::size_t bytes = frames * layout.frameSize();
+    std::fill_n(output, bytes, layout.bytesPerSample == 2 ? std::uint8_t{0} : PcmTo8(0));
+    return output + bytes;
+}
+
 std::size_t FramesIn(int length) {
     return static_cast<std::size_t>(std::max(length, 0)) / mixerState.output.frameSize();
 }
 
+/// Made before the mixer's locks are taken, so that the hook runs after they are given up.
+struct TellBuffersPlayed {
+    TellBuffersPlayed() = default;
+    TellBuffersPlayed(const TellBuffersPlayed&) = delete;
+    TellBuffersPlayed& operator=(const TellBuffersPlayed&) = delete;
+    ~TellBuffersPlayed() {
+        if (std::exchange(mixerState.bufferPlayed, false) && mixerState.onBuffersPlayed != nullptr)
+            mixerState.onBuffersPlayed();
+    }
+};
+
 } // namespace
 
+void mixer_SetBuffersPlayedHook(void (*hook)()) {
+    mixerState.onBuffersPlayed = hook;
+}
+
 void mixer_MixOutput(void* /*userData*/, std::uint8_t* output, int length) {
+    const TellBuffersPlayed tell;
     const WholeMixerLock lock;
     for (std::size_t frames = FramesIn(length); frames > 0;) {
         std::array<mixer_Frame, kBlockFrames> block{};
         const std::span sum{block.data(), std::min(frames, block.size())};
-        AdvanceAll(sum.size(), mixerState.fake ? nullptr : sum.data());
-        output = Store(sum, mixerState.output, output);
+        if (AdvanceAll(sum.size(), mixerState.fake ? nullptr : sum.data()))
+            output = Store(sum, mixerState.output, output);
+        else
+            output = StoreSilence(sum.size(), mixerState.output, output);
         frames -= sum.size();
     }
 }
 
 void mixer_MixFake(void* /*userData*/, std::uint8_t* /*output*/, int length) {
+    const TellBuffersPlayed tell;
     const WholeMixerLock lock;
     AdvanceAll(FramesIn(length), nullptr);
 }

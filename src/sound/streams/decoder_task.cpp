@@ -1,6 +1,7 @@
 #include "sound/streams/decoder_task.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "sound/streams/music_fade.h"
@@ -11,20 +12,29 @@
 namespace {
 
 constexpr int kStackSize = 1024;
-constexpr Ticks kIdleSleep = kTicksPerSecond / 10;
-/// Music has over a second of sound queued, so waking every millisecond for it would only burn power.
-constexpr Ticks kMusicSleep = kTicksPerSecond / 100;
+/// Music has over a second of sound queued, so a refill now and then keeps it going; a back end that wakes the task
+/// when it has played a buffer has it refill sooner.
+constexpr Ticks kStreamSleep = kTicksPerSecond / 10;
+/// The volume of a fade moves in steps this long.
+constexpr Ticks kFadeSleep = kTicksPerSecond / 100;
 
 TaskSlot* decoderTask = nullptr;
+/// Cut short when a stream starts, a fade begins or the back end has played a buffer.
+WakeableSleep decoderSleep;
+std::atomic<bool> wokenByPlayedBuffers{false};
+
+Ticks SleepTime() {
+    return MusicFadeRunning() ? kFadeSleep : kStreamSleep;
+}
 
 int StreamDecoderTask(void* data) {
     auto* task = static_cast<TaskSlot*>(data);
     while (Task_TestState(task, kTaskExitRequested) == 0) {
         const StreamNeed need = RunStreamDecoderTurn();
-        if (need == StreamNeed::Timing)
+        if (need == StreamNeed::Timing && !wokenByPlayedBuffers)
             Thread_Yield();
         else
-            Thread_Sleep(need == StreamNeed::Feeding ? kMusicSleep : kIdleSleep);
+            decoderSleep.sleep(SleepTime());
     }
     FinishTask(task);
     return 0;
@@ -42,6 +52,14 @@ void UninitStreamDecoder() {
     if (decoderTask != nullptr)
         Task_Stop(std::exchange(decoderTask, nullptr));
     UninitMusicFade();
+}
+
+void WakeStreamDecoder() {
+    decoderSleep.wake();
+}
+
+void StreamDecoder_WakeOnPlayedBuffers(bool woken) {
+    wokenByPlayedBuffers = woken;
 }
 
 void AbandonStreamDecoder() {

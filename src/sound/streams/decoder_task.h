@@ -6,6 +6,13 @@
 int InitStreamDecoder();
 void UninitStreamDecoder();
 
+/// Has the task look at the streams now: one has started, the music fade has, or the back end has played a buffer.
+void WakeStreamDecoder();
+
+/// Whether the back end wakes the task when it has played a buffer, so that the task need not look every millisecond
+/// for the buffers that subtitles and videos follow.
+void StreamDecoder_WakeOnPlayedBuffers(bool woken);
+
 /// Tells the task to end, without waiting for it or freeing anything: for the end of the process.
 void AbandonStreamDecoder();
 

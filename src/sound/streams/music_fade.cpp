@@ -5,6 +5,7 @@
 
 #include "sound/milliseconds.h"
 #include "sound/music.h"
+#include "sound/streams/decoder_task.h"
 #include "support/locks.h"
 
 namespace {
@@ -37,6 +38,14 @@ bool SetMusicStreamFade(int ticks, int targetVolume) {
     const int volume = musicVolume;
     fade = {
         .interval = std::max(ticks, 0), .startTime = Time_Now(), .startVolume = volume, .delta = targetVolume - volume};
+    WakeStreamDecoder();
+    return fade.interval != 0;
+}
+
+bool MusicFadeRunning() {
+    if (fadeMutex == nullptr)
+        return false;
+    const MutexGuard lock{fadeMutex};
     return fade.interval != 0;
 }
 

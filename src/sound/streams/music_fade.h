@@ -7,5 +7,7 @@ void UninitMusicFade();
 /// while sound is not running.
 bool SetMusicStreamFade(int ticks, int targetVolume);
 
+bool MusicFadeRunning();
+
 /// Sets the volume that the fade has reached by now.
 void StepMusicFade();

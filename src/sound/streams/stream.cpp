@@ -3,6 +3,7 @@
 #include "sound/audio.h"
 #include "sound/decoders/decoder.h"
 #include "sound/milliseconds.h"
+#include "sound/streams/decoder_task.h"
 #include "sound/streams/sources.h"
 #include "support/log.h"
 
@@ -114,6 +115,7 @@ void PlayStream(StreamSample* sample, int index, StreamOptions options) {
     source.startTime = source.scopeTime - static_cast<Ticks>(offset);
     source.streamActive = true;
     audio_SourcePlay(source.handle);
+    WakeStreamDecoder();
 }
 
 void StopStream(int index) {

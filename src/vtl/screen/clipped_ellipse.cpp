@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "graphics/context.h"
 #include "graphics/display.h"
 #include "graphics/display_list.h"
+#include "graphics/draw_queue.h"
 #include "graphics/drawing.h"
 
 namespace {
@@ -109,39 +111,102 @@ bool QuarterMeetsView(const Rect& rect, Quarter quarter) {
     return IntersectRect(box, kEllipseView, common) != 0;
 }
 
-} // namespace
-
-void DrawClippedEllipse(const Rect& rect, int skip) {
-    if (DrawnAsLine(rect))
-        return;
+/// A display list of `count` prims of the kind in the foreground colour, one for each quarter that shows.
+std::array<DisplayPrim, kQuarters.size()> ChainedPrims(PrimKind kind, size_t count) {
     std::array<DisplayPrim, kQuarters.size()> prims{};
-    std::array<Quarter, kQuarters.size()> visible{};
-    size_t count = 0;
-    for (const Quarter quarter : kQuarters) {
-        if (!QuarterMeetsView(rect, quarter))
-            continue;
-        prims[count] = {.pred = count == 0 ? kNoPrim : static_cast<PrimIndex>(count - 1),
-                        .kind = PrimKind::Point,
-                        .color = ForegroundColor()};
-        if (count > 0)
-            prims[count - 1].succ = static_cast<PrimIndex>(count);
-        visible[count++] = quarter;
+    for (size_t i = 0; i < count; ++i) {
+        prims[i] = {.pred = i == 0 ? kNoPrim : static_cast<PrimIndex>(i - 1), .kind = kind, .color = ForegroundColor()};
+        if (i > 0)
+            prims[i - 1].succ = static_cast<PrimIndex>(i);
     }
-    if (count == 0)
-        return;
+    return prims;
+}
 
-    const EllipseShape shape = ShapeOf(rect);
+/// Points of the outline, one display list for each step of the walk, with `skip` steps left out after each.
+void DrawOutlinePoints(const EllipseShape& shape, std::span<const Quarter> quarters, int skip) {
+    std::array<DisplayPrim, kQuarters.size()> prims = ChainedPrims(PrimKind::Point, quarters.size());
     int countdown = 0;
     WalkEllipse(shape, [&](int k, int j, bool /*rowEnds*/) {
         if (countdown > 0) {
             --countdown;
             return;
         }
-        for (size_t i = 0; i < count; ++i)
-            prims[i].point = {shape.cx + (visible[i].right ? k : -k), shape.cy + (visible[i].lower ? j : -j)};
+        for (size_t i = 0; i < quarters.size(); ++i)
+            prims[i].point = {shape.cx + (quarters[i].right ? k : -k), shape.cy + (quarters[i].lower ? j : -j)};
         Draw_DisplayList(prims, 0, ListBackground::Keep);
         countdown = skip;
     });
+}
+
+/// A straight stretch of the walk, from (k, j) over `length` points: along a row where the walk leaves no row, down
+/// the rows otherwise.
+struct OutlineRun {
+    int k = 0;
+    int j = 0;
+    int length = 0;
+    bool alongRow = true;
+
+    bool takes(int nextK, int nextJ) const {
+        if (length == 1)
+            return (nextJ == j && nextK == k + 1) || (nextK == k && nextJ == j - 1);
+        return alongRow ? nextJ == j && nextK == k + length : nextK == k && nextJ == j - length;
+    }
+};
+
+/// The run in one quarter, as a rect.
+Rect RunIn(const EllipseShape& shape, const OutlineRun& run, Quarter quarter) {
+    const int kFar = run.alongRow ? run.k + run.length - 1 : run.k;
+    const int jFar = run.alongRow ? run.j : run.j - run.length + 1;
+    const int left = quarter.right ? shape.cx + run.k : shape.cx - kFar;
+    const int top = quarter.lower ? shape.cy + jFar : shape.cy - run.j;
+    return {{left, top}, {kFar - run.k + 1, run.j - jFar + 1}};
+}
+
+/// The same pixels as DrawOutlinePoints without a skip, each straight stretch as one rect in each quarter.
+void DrawOutlineRuns(const EllipseShape& shape, std::span<const Quarter> quarters) {
+    std::array<DisplayPrim, kQuarters.size()> prims = ChainedPrims(PrimKind::FilledRect, quarters.size());
+    OutlineRun run;
+    const auto flush = [&] {
+        if (run.length == 0)
+            return;
+        for (size_t i = 0; i < quarters.size(); ++i) {
+            const Rect area = RunIn(shape, run, quarters[i]);
+            prims[i].point = area.corner;
+            prims[i].extent = area.extent;
+        }
+        Draw_DisplayList(prims, 0, ListBackground::Keep);
+    };
+    const DrawBatch batch;
+    WalkEllipse(shape, [&](int k, int j, bool /*rowEnds*/) {
+        if (run.length > 0 && run.takes(k, j)) {
+            run.alongRow = j == run.j;
+            ++run.length;
+            return;
+        }
+        flush();
+        run = {.k = k, .j = j, .length = 1};
+    });
+    flush();
+}
+
+} // namespace
+
+void DrawClippedEllipse(const Rect& rect, int skip) {
+    if (DrawnAsLine(rect))
+        return;
+    std::array<Quarter, kQuarters.size()> visible{};
+    size_t count = 0;
+    for (const Quarter quarter : kQuarters)
+        if (QuarterMeetsView(rect, quarter))
+            visible[count++] = quarter;
+    if (count == 0)
+        return;
+    const std::span quarters{visible.data(), count};
+    const EllipseShape shape = ShapeOf(rect);
+    if (skip == 0 && Draw_GetScale() == kScaleIdentity)
+        DrawOutlineRuns(shape, quarters);
+    else
+        DrawOutlinePoints(shape, quarters, skip);
 }
 
 void FillClippedEllipse(const Rect& rect) {
