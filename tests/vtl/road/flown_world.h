@@ -1,0 +1,39 @@
+#pragma once
+
+// What a player does on a world, at the station and in the story's battles, by the game's own screens and keys. Each
+// is a piece of play: a function that the road calls each time the game thread sleeps, with the game's state readable
+// at that moment, that presses and releases keys through the ScriptedPlayer and returns true once it is done. A piece
+// only reads the game; whatever changes, the game's own screens change.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "vtl/state/state_bits.h"
+
+class ScriptedPlayer;
+class TalkRecorder;
+
+/// A piece of play: true once done.
+using PlayPiece = std::function<bool()>;
+
+/// What a piece took, for the road's table; filled in as it plays.
+struct PieceRecord {
+    int frames = 0;       ///< Sleeps of the game thread while the piece played.
+    int trips = 0;        ///< Landers sent down.
+    int landersLost = 0;  ///< Of those, the ones that did not come back.
+    int crewLost = 0;     ///< Lander crew that did not come back.
+    int mined = 0;        ///< Units of the wanted element class brought aboard.
+    std::string gaveUp{}; ///< Why the piece ended without doing what it was asked; empty when it did.
+};
+
+/// In the orbit menu of a world, with text menus: the scan screen is opened, the whole scan run, and the lander sent
+/// down on the landing spot chosen with the arrow keys, to the nearest deposit of the element class; it is driven
+/// there by its turn and thrust keys, from deposit to deposit of that class, and lifts off by its escape key when its
+/// hold is full or none is left in reach. Trips follow one another until `amount` units of the class are aboard, no
+/// deposit of it is left, or a trip cannot go (no lander, no fuel, no crew). Leaves the game in the orbit menu.
+PlayPiece MineElementClass(ScriptedPlayer& player, int elementClass, int amount, PieceRecord* record = nullptr);
+
+/// As MineElementClass, for the energy node whose pickup sets `field`: the lander goes to the world's energy nodes in
+/// turn until the field is set. Leaves the game in the orbit menu.
+PlayPiece TakeEnergyNode(ScriptedPlayer& player, StateField field, PieceRecord* record = nullptr);

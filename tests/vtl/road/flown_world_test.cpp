@@ -1,0 +1,115 @@
+// What a player does on a world and at the station, played by keys through the real game loop. Each test sets its
+// scene up with the jumping driver, which puts the flagship where the piece begins, and then lets the piece play.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "sound/effects.h"
+#include "support/log.h"
+#include "tests/vtl/fixtures/screen_test.h"
+#include "tests/vtl/road/flown_world.h"
+#include "tests/vtl/road/road_driver.h"
+#include "vtl/activity_loop.h"
+#include "vtl/battle/input_context.h"
+#include "vtl/battle/ship/control_mode.h"
+#include "vtl/planets/lander/lander.h"
+#include "vtl/starsystem/system_model.h"
+#include "vtl/starsystem/system_view.h"
+#include "vtl/starsystem/system_visit.h"
+#include "vtl/state/activity.h"
+#include "vtl/state/fleets.h"
+#include "vtl/state/game_state.h"
+
+namespace {
+
+using Kind = Step::Kind;
+
+constexpr int kMercury = 0;
+constexpr int kReactorFuel = 6;
+constexpr int kJupiter = 4;
+/// What the lander's hold takes on one trip, without its upgrade.
+constexpr int kLanderHold = 50;
+
+class FlownWorld : public ScreenTest {
+protected:
+    ~FlownWorld() override {
+        ActivityWord = Activity{};
+        PendingActivity = Activity{};
+    }
+
+    /// A new game, played through the game loop until the driver's links are done.
+    void Play() {
+        const std::uint32_t gravesBefore = LogKeptLineCount();
+        PlayOnGameThread([] {
+            SideControlMode = {kHumanControl, kBestComputerControl};
+            ASSERT_TRUE(SetPlayerInputAll());
+            InitNewGameState();
+            // The screens wait for their sounds to end, which they never do here.
+            GameState.global.options.set(GameOption::MusicOff);
+            GameState.global.options.set(GameOption::SoundOff);
+            RunActivityLoop();
+            StopSoundEffects();
+            UnloadSystemGraphics();
+            UnloadLanderGraphics();
+            FreeGameQueues();
+            ClearPlayerInputAll();
+        });
+        EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
+    }
+};
+
+/// What the game shows once the piece is done, as the link ends.
+struct Seen {
+    std::uint16_t held = 0;
+    std::uint8_t landers = 0;
+    bool inOrbit = false;
+};
+
+void See(Seen& seen, std::size_t mineralRow) {
+    seen.held = GameState.flagship.minerals[mineralRow];
+    seen.landers = GameState.flagship.landers;
+    seen.inOrbit = CurrentSystem && CurrentSystem->orbitRequested && !CurrentLander;
+}
+
+TEST_F(FlownWorld, TheLanderDigsTheStorysRadioactivesAndComesBack) {
+    // The worlds of the home system that hold radioactives: Mercury, and two of Jupiter's moons. Jupiter's first moon
+    // quakes the most, and asks for two trips' worth.
+    const struct {
+        const char* world;
+        int planet;
+        int moon;
+        int wanted;
+    } cases[] = {
+        {"Mercury", kMercury, kPlanetItself, 10},
+        {"Jupiter's first moon", kJupiter, 0, 60},
+        {"Jupiter's second moon", kJupiter, 1, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.world);
+        PieceRecord record;
+        Seen before;
+        Seen after;
+        Link mining{.name = c.world,
+                    .before = [&] { See(before, kReactorFuel); },
+                    .steps = {{.kind = Kind::Orbit, .planet = c.planet, .moon = c.moon}},
+                    .expect = [&] { See(after, kReactorFuel); },
+                    .over = MineElementClass(player, kReactorFuel, c.wanted, &record)};
+        RoadDriver driver{player, game.sound, {std::move(mining)}};
+        Play();
+        EXPECT_EQ(driver.link(), 1U);
+        EXPECT_EQ(record.gaveUp, "");
+        EXPECT_GE(after.held - before.held, c.wanted);
+        EXPECT_EQ(record.mined, after.held - before.held);
+        EXPECT_EQ(after.landers, before.landers - record.landersLost);
+        EXPECT_TRUE(after.inOrbit);
+        EXPECT_GE(record.trips, c.wanted / kLanderHold + 1);
+        std::printf("%s: %d units in %d trips, %d frames, %d landers and %d crew lost\n", c.world, record.mined,
+                    record.trips, record.frames, record.landersLost, record.crewLost);
+    }
+}
+
+} // namespace
