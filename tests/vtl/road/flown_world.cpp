@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -11,7 +12,9 @@
 
 #include "graphics/graphics_lock.h"
 #include "support/clock.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/scripted_player.h"
+#include "tests/vtl/fixtures/talk_recorder.h"
 #include "vtl/battle/engine/angles.h"
 #include "vtl/battle/engine/element.h"
 #include "vtl/input_loop.h"
@@ -23,6 +26,9 @@
 #include "vtl/planets/scan/scan_context.h"
 #include "vtl/starsystem/system_visit.h"
 #include "vtl/state/game_state.h"
+#include "vtl/station/outfit.h"
+#include "vtl/station/starbase.h"
+#include "vtl/station/station_menu.h"
 #include "vtl/status/flagship_capacities.h"
 
 namespace {
@@ -299,9 +305,150 @@ int MineralClassOf(const Element& node) {
     return ElementClassTable[id] & 7;
 }
 
-PlayPiece Played(std::shared_ptr<LanderWork> work) {
+template <class Work>
+PlayPiece Played(std::shared_ptr<Work> work) {
     return [work = std::move(work)] { return work->step(); };
 }
+
+/// The starbase menu's items, as it highlights them.
+constexpr Color kHighlightedStarbaseItem{255, 255, 82};
+/// The frames in a row that must show the same highlight before the menu counts as up.
+constexpr int kSteadyMenuFrames = 5;
+
+/// The highlighted item of the starbase menu, if the menu is on the screen.
+std::optional<StarbaseItem> HighlightedStarbaseItem() {
+    if (CurrentSystem || GetSignedState(State::TalkSite) != -1)
+        return std::nullopt;
+    std::optional<StarbaseItem> lit;
+    for (int item = 0; item < kStarbaseItemCount; ++item) {
+        const Point baseline = StarbaseItemBaseline(item);
+        constexpr Extent kItemText{80, 12};
+        const Rect text{{baseline.x - kItemText.width / 2, baseline.y - kItemText.height + 2}, kItemText};
+        if (!ScreenShows(text, kHighlightedStarbaseItem))
+            continue;
+        if (lit)
+            return std::nullopt;
+        lit = static_cast<StarbaseItem>(item);
+    }
+    return lit;
+}
+
+/// A piece at the station: a list of steps, each tried whenever the keys that the last one pressed are played out,
+/// until it says it is done.
+class StationWork {
+public:
+    using StepFn = std::function<bool()>;
+    /// What a step is for: a purchase is passed over once the station has refused one, and the way out is not.
+    enum class After { Refusal, Anything };
+
+    StationWork(ScriptedPlayer& player, PieceRecord* record) : player_{player}, record_{record ? record : &own_} {}
+
+    bool step() {
+        ++record_->frames;
+        readMenu();
+        if (!player_.finished())
+            return false;
+        if (++waiting_ > kMostWaitingSleeps) {
+            record_->gaveUp = "a screen did not come up";
+            return true;
+        }
+        while (!steps_.empty()) {
+            const Step& next = steps_.front();
+            if (!(failed() && next.skippedOnRefusal) && !next.run())
+                return false;
+            steps_.pop_front();
+            waiting_ = 0;
+            if (!player_.finished())
+                return false;
+        }
+        return true;
+    }
+
+    /// Waits for the starbase menu, and moves its highlight to `item` by the arrow keys.
+    void menuTo(StarbaseItem item) {
+        steps_.push_back({[this, item] {
+            if (steadyFrames_ < kSteadyMenuFrames || !lit_)
+                return false;
+            if (*lit_ == item)
+                return true;
+            const int ahead =
+                (static_cast<int>(item) - static_cast<int>(*lit_) + kStarbaseItemCount) % kStarbaseItemCount;
+            player_.tap(ahead <= kStarbaseItemCount / 2 ? SDLK_DOWN : SDLK_UP);
+            steadyFrames_ = 0;
+            return false;
+        }});
+    }
+
+    /// Keys that the screen on show takes, then a pause for the screen that they bring up.
+    void keys(std::function<void(ScriptedPlayer&)> press, After after = After::Anything) {
+        steps_.push_back({[this, press = std::move(press)] {
+                              press(player_);
+                              player_.wait(kScreenOpens);
+                              return true;
+                          },
+                          after == After::Refusal});
+    }
+
+    /// `key` tapped until `done` holds; a tap that changes nothing of `progress` is a refusal, and ends the piece.
+    void tapUntil(SDLKey key, std::function<bool()> done, std::function<int()> progress, std::string refused) {
+        steps_.push_back({[this, key, done = std::move(done), progress = std::move(progress),
+                           refused = std::move(refused), last = std::optional<int>{}]() mutable {
+                              if (done())
+                                  return true;
+                              if (last && *last == progress()) {
+                                  record_->gaveUp = refused;
+                                  return true;
+                              }
+                              last = progress();
+                              player_.tap(key);
+                              return false;
+                          },
+                          true});
+    }
+
+    /// A step of the caller's own.
+    void then(StepFn step, After after = After::Refusal) {
+        steps_.push_back({std::move(step), after == After::Refusal});
+    }
+
+    /// The station refused: the purchases that are left are passed over.
+    void giveUp(std::string why) { record_->gaveUp = std::move(why); }
+    bool failed() const { return !record_->gaveUp.empty(); }
+
+    /// Back at the starbase menu, with the talk highlighted.
+    void home() { menuTo(StarbaseItem::Talk); }
+
+private:
+    void readMenu() {
+        const std::optional<StarbaseItem> lit = HighlightedStarbaseItem();
+        steadyFrames_ = lit && lit == lit_ ? steadyFrames_ + 1 : 0;
+        lit_ = lit;
+    }
+
+    ScriptedPlayer& player_;
+    PieceRecord own_;
+    PieceRecord* record_;
+    struct Step {
+        StepFn run;
+        bool skippedOnRefusal = false;
+    };
+    std::deque<Step> steps_;
+    std::optional<StarbaseItem> lit_;
+    int steadyFrames_ = 0;
+    int waiting_ = 0;
+};
+
+/// The commander's replies: the sale of the hold, and goodbye.
+constexpr std::uint16_t kSell = 234;
+constexpr std::uint16_t kGoodbye = 235;
+/// The outfit screen's line of the modules, under the fuel.
+constexpr int kOutfitModulesLine = 1;
+/// The kinds of module that the station may offer for a slot.
+constexpr int kOfferCount = 11;
+/// A unit of fuel, in the hundredths that the tanks count.
+constexpr std::uint32_t kFuelUnit = 100;
+/// The shipyard's bay doors open before it takes a key.
+constexpr std::uint32_t kShipyardOpens = 3000;
 
 } // namespace
 
@@ -331,4 +478,144 @@ PlayPiece TakeEnergyNode(ScriptedPlayer& player, StateField field, PieceRecord* 
         player, [](const Element& node) { return NodeKindOf(node) == NodeKind::Energy; },
         [field] { return GetState(field) != 0; }, true, record);
     return Played(std::move(work));
+}
+
+PlayPiece SellCargo(ScriptedPlayer& player, TalkRecorder& talk, PieceRecord* record) {
+    auto work = std::make_shared<StationWork>(player, record);
+    work->menuTo(StarbaseItem::Talk);
+    auto repliesLeft = std::make_shared<std::size_t>(0);
+    work->then([work = work.get(), &talk, repliesLeft] {
+        if (GameState.flagship.cargoTotal == 0) {
+            work->giveUp("the hold is empty");
+            return true;
+        }
+        // Before any that the road wants later.
+        talk.choices.push_front(kGoodbye);
+        talk.choices.push_front(kSell);
+        *repliesLeft = talk.choices.size() - 2;
+        return true;
+    });
+    work->keys([](ScriptedPlayer& keys) { keys.tap(SDLK_RETURN); }, StationWork::After::Refusal);
+    work->then([&talk, repliesLeft] { return talk.choices.size() <= *repliesLeft; });
+    work->home();
+    work->then(
+        [work = work.get()] {
+            if (GameState.flagship.cargoTotal != 0)
+                work->giveUp("the commander left cargo in the hold");
+            return true;
+        },
+        StationWork::After::Anything);
+    return Played(std::move(work));
+}
+
+PlayPiece BuyFuel(ScriptedPlayer& player, int units, PieceRecord* record) {
+    auto work = std::make_shared<StationWork>(player, record);
+    auto target = std::make_shared<std::uint32_t>(0);
+    work->menuTo(StarbaseItem::Outfit);
+    work->then([target, units] {
+        *target = RoundFuelToUnit(GameState.flagship.fuel) + static_cast<std::uint32_t>(units) * kFuelUnit;
+        return true;
+    });
+    // The fuel line is the first, where the screen opens; select starts the buying, and up buys a unit a tap.
+    work->keys([](ScriptedPlayer& keys) { keys.tap(SDLK_RETURN).wait(kScreenOpens).tap(SDLK_RETURN); });
+    work->tapUntil(
+        SDLK_UP, [target] { return GameState.flagship.fuel >= *target; },
+        [] { return static_cast<int>(GameState.flagship.fuel); }, "the station sold no more fuel");
+    work->keys([](ScriptedPlayer& keys) { keys.tap(SDLK_RETURN).wait(kScreenOpens).tap(SDLK_ESCAPE); });
+    work->home();
+    return Played(std::move(work));
+}
+
+PlayPiece BuyFitting(ScriptedPlayer& player, FlagshipModule fitting, int count, PieceRecord* record) {
+    auto work = std::make_shared<StationWork>(player, record);
+    const bool lander = fitting == FlagshipModule::Lander;
+    work->menuTo(StarbaseItem::Outfit);
+    // Down to the modules' line, and into the module mode, on the module slots; the lander places are one down.
+    work->keys([lander](ScriptedPlayer& keys) {
+        keys.tap(SDLK_RETURN).wait(kScreenOpens).tap(SDLK_DOWN, kOutfitModulesLine).tap(SDLK_RETURN);
+        if (lander)
+            keys.wait(kScreenOpens).tap(SDLK_DOWN);
+    });
+    // The cursor stands on the first place of its row; `at` follows it.
+    auto at = std::make_shared<int>(lander ? 0 : SlotRangeOf(kModuleSlots).first);
+    for (int bought = 0; bought < count; ++bought) {
+        work->then([work = work.get(), &player, lander, at, fitting] {
+            const SlotRange range = SlotRangeOf(lander ? kLanderPlaces : kModuleSlots);
+            int empty = *at;
+            const auto filled = [lander](int slot) {
+                return lander ? slot < GameState.flagship.landers
+                              : GameState.flagship.moduleSlots[static_cast<std::size_t>(slot)] !=
+                                    FlagshipModule::EmptyModuleSlot;
+            };
+            while (empty <= range.last &&
+                   (filled(empty) || (!lander && !CandidateQualifies(static_cast<std::uint8_t>(fitting), empty))))
+                ++empty;
+            if (empty > range.last) {
+                work->giveUp("no place is left for the fitting");
+                return true;
+            }
+            // Right to the empty place, select for what is offered there, right through the offers to the fitting,
+            // and select buys it.
+            if (empty > *at)
+                player.tap(SDLK_RIGHT, empty - *at);
+            *at = empty;
+            player.tap(SDLK_RETURN);
+            if (!lander) {
+                const auto wanted = static_cast<std::uint8_t>(fitting);
+                const auto first = static_cast<std::uint8_t>(FlagshipModule::CrewPodModule);
+                std::uint8_t offer = CandidateQualifies(first, empty) ? first : StepCandidate(first, empty, true);
+                for (int steps = 0; offer != wanted && steps < kOfferCount; ++steps) {
+                    offer = StepCandidate(offer, empty, true);
+                    player.tap(SDLK_RIGHT);
+                }
+            }
+            player.tap(SDLK_RETURN);
+            return true;
+        });
+        work->then([work = work.get(), &player, lander, at, fitting] {
+            const bool there = lander ? GameState.flagship.landers > *at
+                                      : GameState.flagship.moduleSlots[static_cast<std::size_t>(*at)] == fitting;
+            if (!there) {
+                // Out of the offers, which stay up after a refusal.
+                player.tap(SDLK_ESCAPE);
+                work->giveUp("the station did not sell the fitting");
+            }
+            return true;
+        });
+    }
+    // Out of the module mode, and out of the screen.
+    work->keys([](ScriptedPlayer& keys) { keys.tap(SDLK_ESCAPE).wait(kScreenOpens).tap(SDLK_ESCAPE); });
+    work->home();
+    return Played(std::move(work));
+}
+
+PlayPiece HireCrew(ScriptedPlayer& player, int count, PieceRecord* record) {
+    auto work = std::make_shared<StationWork>(player, record);
+    auto target = std::make_shared<int>(0);
+    work->menuTo(StarbaseItem::Shipyard);
+    work->then([target, count] {
+        *target = GameState.flagship.crew + count;
+        return true;
+    });
+    // The hangar is the shipyard's first line; select there stands on the flagship, and select again hires by up.
+    work->keys([](ScriptedPlayer& keys) {
+        keys.tap(SDLK_RETURN).wait(kShipyardOpens).tap(SDLK_RETURN).wait(kScreenOpens).tap(SDLK_RETURN);
+    });
+    work->tapUntil(
+        SDLK_UP, [target] { return GameState.flagship.crew >= *target; },
+        [] { return static_cast<int>(GameState.flagship.crew); }, "the shipyard hired no more crew");
+    // Out of the hiring, the hangar and the shipyard.
+    work->keys([](ScriptedPlayer& keys) {
+        keys.tap(SDLK_RETURN).wait(kScreenOpens).tap(SDLK_ESCAPE).wait(kScreenOpens).tap(SDLK_ESCAPE);
+    });
+    work->home();
+    return Played(std::move(work));
+}
+
+PlayPiece InTurn(std::vector<PlayPiece> pieces) {
+    return [pieces = std::move(pieces), next = std::size_t{0}]() mutable {
+        while (next < pieces.size() && pieces[next]())
+            ++next;
+        return next == pieces.size();
+    };
 }

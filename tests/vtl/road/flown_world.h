@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "vtl/state/flagship_record.h"
 #include "vtl/state/state_bits.h"
 
 class ScriptedPlayer;
@@ -37,3 +39,25 @@ PlayPiece MineElementClass(ScriptedPlayer& player, int elementClass, int amount,
 /// As MineElementClass, for the energy node whose pickup sets `field`: the lander goes to the world's energy nodes in
 /// turn until the field is set. Leaves the game in the orbit menu.
 PlayPiece TakeEnergyNode(ScriptedPlayer& player, StateField field, PieceRecord* record = nullptr);
+
+// At the station. Each of these starts at the starbase menu, after the arrival's talks, and leaves the game there with
+// the talk highlighted, as the menu first comes up; the screens are chosen by the arrow keys, select and cancel, and
+// every purchase is paid with the resource units aboard. A purchase that the station refuses (too few resource units,
+// no room) ends the piece with `gaveUp` said.
+
+/// The commander is asked to buy the whole hold, minerals and radioactives alike, and bidden goodbye. The talk's
+/// replies are chosen through `talk`.
+PlayPiece SellCargo(ScriptedPlayer& player, TalkRecorder& talk, PieceRecord* record = nullptr);
+
+/// `units` whole units more fuel, on the outfit screen.
+PlayPiece BuyFuel(ScriptedPlayer& player, int units, PieceRecord* record = nullptr);
+
+/// `count` more of a fitting, on the outfit screen: landers (FlagshipModule::Lander) into their places, or a module
+/// into the first empty module slots that the player may fit.
+PlayPiece BuyFitting(ScriptedPlayer& player, FlagshipModule fitting, int count, PieceRecord* record = nullptr);
+
+/// `count` more crew for the flagship, in the shipyard; their room must be there already, in crew pods.
+PlayPiece HireCrew(ScriptedPlayer& player, int count, PieceRecord* record = nullptr);
+
+/// The pieces one after another: done when the last is.
+PlayPiece InTurn(std::vector<PlayPiece> pieces);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
+#include "vtl/station/outfit.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ using Kind = Step::Kind;
 constexpr int kMercury = 0;
 constexpr int kReactorFuel = 6;
 constexpr int kJupiter = 4;
+constexpr int kHomeWorld = 2;
+constexpr int kStarbase = 0;
 /// What the lander's hold takes on one trip, without its upgrade.
 constexpr int kLanderHold = 50;
 
@@ -110,6 +114,71 @@ TEST_F(FlownWorld, TheLanderDigsTheStorysRadioactivesAndComesBack) {
         std::printf("%s: %d units in %d trips, %d frames, %d landers and %d crew lost\n", c.world, record.mined,
                     record.trips, record.frames, record.landersLost, record.crewLost);
     }
+}
+
+TEST_F(FlownWorld, TheStationBuysTheHoldAndSellsFuelLandersPodsAndCrew) {
+    // An allied station, and a hold that the lander might have filled: radioactives, and a heavier load of another
+    // class.
+    constexpr int kRadioactives = 40;
+    constexpr int kBaseMetals = 3;
+    constexpr int kMetals = 900;
+    constexpr int kFuelBought = 5;
+    constexpr int kCrewHired = 10;
+    std::vector<PieceRecord> records(5);
+    FlagshipRecord before;
+    FlagshipRecord afterSale;
+    FlagshipRecord after;
+    std::uint32_t saleWorth = 0;
+    Link shopping{.name = "the hold sold and the flagship outfitted",
+                  .before = [] { SetState(State::AllianceFounded, 1); },
+                  .steps = {{.kind = Kind::Cargo, .planet = kReactorFuel, .amount = kRadioactives},
+                            {.kind = Kind::Cargo, .planet = kBaseMetals, .amount = kMetals},
+                            {.kind = Kind::Happen,
+                             .happen =
+                                 [&] {
+                                     before = GameState.flagship;
+                                     const auto& worth = GameState.global.mineralWorth;
+                                     saleWorth = kRadioactives * worth[kReactorFuel] + kMetals * worth[kBaseMetals];
+                                 }},
+                            {.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}},
+                  .expect = [&] { after = GameState.flagship; }};
+    // The sale's replies go through the driver's own recorder, which is there once the driver is.
+    RoadDriver* driver = nullptr;
+    shopping.over = [&, pieces = PlayPiece{}]() mutable {
+        if (!pieces)
+            pieces = InTurn({SellCargo(player, driver->talk, &records[0]),
+                             [&] {
+                                 afterSale = GameState.flagship;
+                                 return true;
+                             },
+                             BuyFuel(player, kFuelBought, &records[1]),
+                             BuyFitting(player, FlagshipModule::Lander, 1, &records[2]),
+                             BuyFitting(player, FlagshipModule::CrewPodModule, 1, &records[3]),
+                             HireCrew(player, kCrewHired, &records[4])});
+        return pieces();
+    };
+    RoadDriver shop{player, game.sound, {std::move(shopping)}};
+    driver = &shop;
+    Play();
+    EXPECT_EQ(shop.link(), 1U);
+    for (const PieceRecord& record : records)
+        EXPECT_EQ(record.gaveUp, "");
+
+    EXPECT_EQ(afterSale.cargoTotal, 0);
+    EXPECT_EQ(afterSale.resourceUnits, before.resourceUnits + saleWorth);
+    EXPECT_EQ(after.fuel, before.fuel + kFuelBought * 100);
+    EXPECT_EQ(after.landers, before.landers + 1);
+    EXPECT_EQ(std::ranges::count(after.moduleSlots, FlagshipModule::CrewPodModule),
+              std::ranges::count(before.moduleSlots, FlagshipModule::CrewPodModule) + 1);
+    EXPECT_EQ(after.crew, before.crew + kCrewHired);
+    const std::uint32_t spent =
+        kFuelBought * GameState.global.fuelPrice + OutfitPrice(static_cast<std::uint8_t>(FlagshipModule::Lander)) +
+        OutfitPrice(static_cast<std::uint8_t>(FlagshipModule::CrewPodModule)) + kCrewHired * GameState.global.crewPrice;
+    EXPECT_EQ(after.resourceUnits, afterSale.resourceUnits - spent);
+    int frames = 0;
+    for (const PieceRecord& record : records)
+        frames += record.frames;
+    std::printf("Station: %u units earned, %u spent, %d frames\n", saleWorth, spent, frames);
 }
 
 } // namespace
