@@ -181,4 +181,40 @@ TEST_F(FlownWorld, TheStationBuysTheHoldAndSellsFuelLandersPodsAndCrew) {
     std::printf("Station: %u units earned, %u spent, %d frames\n", saleWorth, spent, frames);
 }
 
+TEST_F(FlownWorld, APurchaseTheStationRefusesLeavesItsMenuForTheNextPiece) {
+    // No resource units for a module: the piece says so, and the sale after it still finds the menu.
+    constexpr int kRadioactives = 20;
+    std::vector<PieceRecord> records(2);
+    std::uint32_t unitsBefore = 0;
+    FlagshipRecord after;
+    Link shopping{.name = "a module refused, and the hold sold",
+                  .before = [] { SetState(State::AllianceFounded, 1); },
+                  .steps = {{.kind = Kind::Cargo, .planet = kReactorFuel, .amount = kRadioactives},
+                            {.kind = Kind::Happen,
+                             .happen =
+                                 [&] {
+                                     unitsBefore = GameState.flagship.resourceUnits;
+                                     ASSERT_LT(unitsBefore,
+                                               OutfitPrice(static_cast<std::uint8_t>(FlagshipModule::CrewPodModule)));
+                                 }},
+                            {.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kStarbase}},
+                  .expect = [&] { after = GameState.flagship; }};
+    RoadDriver* driver = nullptr;
+    shopping.over = [&, pieces = PlayPiece{}]() mutable {
+        if (!pieces)
+            pieces = InTurn({BuyFitting(player, FlagshipModule::CrewPodModule, 1, &records[0]),
+                             SellCargo(player, driver->talk, &records[1])});
+        return pieces();
+    };
+    RoadDriver shop{player, game.sound, {std::move(shopping)}};
+    driver = &shop;
+    Play();
+    EXPECT_EQ(shop.link(), 1U);
+    EXPECT_EQ(records[0].gaveUp, "the station did not sell the fitting");
+    EXPECT_EQ(records[1].gaveUp, "");
+    EXPECT_EQ(after.cargoTotal, 0);
+    EXPECT_EQ(after.resourceUnits,
+              unitsBefore + kRadioactives * std::uint32_t{GameState.global.mineralWorth[kReactorFuel]});
+}
+
 } // namespace
