@@ -3,6 +3,7 @@
 #include <SDL_keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -15,8 +16,12 @@
 #include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/fixtures/scripted_player.h"
 #include "tests/vtl/fixtures/talk_recorder.h"
+#include "vtl/battle/battle_loop.h"
 #include "vtl/battle/engine/angles.h"
+#include "vtl/battle/engine/arena.h"
 #include "vtl/battle/engine/element.h"
+#include "vtl/battle/engine/velocity.h"
+#include "vtl/battle/ship/combat_ship.h"
 #include "vtl/input_loop.h"
 #include "vtl/planets/lander/lander.h"
 #include "vtl/planets/lander/planet_side.h"
@@ -25,6 +30,7 @@
 #include "vtl/planets/scan/landing_cursor.h"
 #include "vtl/planets/scan/scan_context.h"
 #include "vtl/starsystem/system_visit.h"
+#include "vtl/state/activity.h"
 #include "vtl/state/game_state.h"
 #include "vtl/station/outfit.h"
 #include "vtl/station/starbase.h"
@@ -60,6 +66,34 @@ bool InOrbit() {
 Vec2 PixelsBetween(LandingPoint from, LandingPoint to) {
     return {WrappedSurfaceDx(from.x, to.x) / kLandingStep, (to.y - from.y) / kLandingStep};
 }
+
+/// The keys that a piece holds down, pressed and released through the player as it wants them.
+class KeysDown {
+public:
+    explicit KeysDown(ScriptedPlayer& player) : player_{player} {}
+
+    void hold(SDLKey key, bool down) {
+        const bool held = std::ranges::find(held_, key) != held_.end();
+        if (down == held)
+            return;
+        if (down) {
+            held_.push_back(key);
+            player_.press(key);
+        } else {
+            std::erase(held_, key);
+            player_.release(key);
+        }
+    }
+
+    void releaseAll() {
+        for (const SDLKey key : std::exchange(held_, {}))
+            player_.release(key);
+    }
+
+private:
+    ScriptedPlayer& player_;
+    std::vector<SDLKey> held_;
+};
 
 /// The lander's trips to one kind of node, from the orbit menu and back to it.
 class LanderWork {
@@ -265,23 +299,8 @@ private:
         return best;
     }
 
-    void hold(SDLKey key, bool down) {
-        const bool held = std::ranges::find(held_, key) != held_.end();
-        if (down == held)
-            return;
-        if (down) {
-            held_.push_back(key);
-            player_.press(key);
-        } else {
-            std::erase(held_, key);
-            player_.release(key);
-        }
-    }
-
-    void releaseKeys() {
-        for (const SDLKey key : std::exchange(held_, {}))
-            player_.release(key);
-    }
+    void hold(SDLKey key, bool down) { keys_.hold(key, down); }
+    void releaseKeys() { keys_.releaseAll(); }
 
     ScriptedPlayer& player_;
     std::function<bool(const Element&)> wanted_;
@@ -297,7 +316,7 @@ private:
     int crewBefore_ = 0;
     int landersBefore_ = 0;
     bool finishedAlready_ = false;
-    std::vector<SDLKey> held_;
+    KeysDown keys_{player_};
 };
 
 int MineralClassOf(const Element& node) {
@@ -618,4 +637,149 @@ PlayPiece InTurn(std::vector<PlayPiece> pieces) {
             ++next;
         return next == pieces.size();
     };
+}
+
+namespace {
+
+/// The frames that a battle may last before the flagship gives up trying.
+constexpr int kMostBattleFrames = 30000;
+/// How near the flagship closes on a ship before it stops thrusting, in world units: well inside its guns' reach.
+constexpr int kClosingDistance = 600;
+/// How near a target must be for the guns to fire at it, in world units: what their bolts reach.
+constexpr int kFiringDistance = 1100;
+
+/// The side's ship on the field, if one is there.
+CombatShip* ShipOnTheField(int side) {
+    for (CombatShip& ship : SideShipQueues[static_cast<std::size_t>(side)])
+        if (ship.element && ship.descriptor)
+            return &ship;
+    return nullptr;
+}
+
+class BattleWork {
+public:
+    BattleWork(ScriptedPlayer& player, BattleRecord* record) : player_{player}, record_{record ? record : &own_} {}
+
+    bool step() {
+        const bool running = IsCombat() && ActivityWord.has(ActivityFlag::BattleRunning);
+        if (!running) {
+            if (!seen_)
+                return false;
+            releaseKeys();
+            // The crew of a flagship that died is written back as none, and then as lost.
+            const std::uint16_t crew = GameState.flagship.crew;
+            record_->lost = record_->lost || crew == 0 || crew == kFlagshipLostCrew;
+            if (!record_->lost)
+                record_->crewAfter = crew;
+            record_->won = !record_->lost && SideShipsLeft[1] == 0;
+            return true;
+        }
+        if (!seen_) {
+            seen_ = true;
+            record_->crewBefore = GameState.flagship.crew;
+        }
+        ++record_->frames;
+        const MutexGuard graphics{GraphicsMutex};
+        CombatShip* mine = ShipOnTheField(0);
+        if (!mine) {
+            // The picker opens on the flagship.
+            releaseKeys();
+            if (player_.finished())
+                player_.tap(SDLK_RETURN);
+            return false;
+        }
+        countDestroyed();
+        // A game that ends with the flagship may never come back to say so: what the field shows is noted meanwhile.
+        const int crewAboard = mine->descriptor->info.crew;
+        record_->crewAfter = std::max(0, crewAboard - 1);
+        record_->lost = record_->lost || crewAboard == 0;
+        const Element* target = record_->frames < kMostBattleFrames ? nearestTarget() : nullptr;
+        if (!target || !mine->element->isSolid()) {
+            releaseKeys();
+            return false;
+        }
+        const Vec2 way = WrappedDelta(mine->element->current.position, target->current.position);
+        const int want = AngleToFacing(FacingFromDelta(way.x, way.y));
+        const int turn = WrapFacing(want - mine->facing + kHalfTurnFacings) - kHalfTurnFacings;
+        const bool ahead = std::abs(turn) <= 1;
+        // The core is rammed; everything else is shot at from near by.
+        const bool ramming = target->isShip() && IsFinalBattle();
+        const int distance = static_cast<int>(std::sqrt(static_cast<double>(way.lengthSquared())));
+        hold(SDLK_LEFT, turn < 0);
+        hold(SDLK_RIGHT, turn > 0);
+        hold(SDLK_UP, ahead && (ramming || distance > kClosingDistance));
+        hold(SDLK_RETURN, ahead && !ramming && distance < kFiringDistance);
+        return false;
+    }
+
+private:
+    /// In the final battle the station's generators while any stand, then its core; else the other side's ship.
+    const Element* nearestTarget() const {
+        const CombatShip* theirs = ShipOnTheField(1);
+        if (!theirs)
+            return nullptr;
+        if (!IsFinalBattle())
+            return theirs->element;
+        const Element* core = nullptr;
+        const Element* nearest = nullptr;
+        int nearestDistance = 0;
+        const Point from = ShipOnTheField(0)->element->current.position;
+        for (const Element& element : ElementQueue) {
+            if (element.owner != theirs || !element.isSolid())
+                continue;
+            if (element.isShip()) {
+                core = &element;
+                continue;
+            }
+            if (!IsGenerator(element, *theirs))
+                continue;
+            const int distance = WrappedDelta(from, element.current.position).lengthSquared();
+            if (!nearest || distance < nearestDistance) {
+                nearest = &element;
+                nearestDistance = distance;
+            }
+        }
+        return nearest ? nearest : core;
+    }
+
+    static bool IsGenerator(const Element& element, const CombatShip& station) {
+        return element.next.images == &station.descriptor->specialFrames && element.hitPoints > 0 &&
+               !element.hasFiniteLife();
+    }
+
+    /// Counts the ships of the other side that left the field dead, and the generators that fell.
+    void countDestroyed() {
+        const CombatShip* theirs = ShipOnTheField(1);
+        if (IsFinalBattle()) {
+            int standing = 0;
+            if (theirs)
+                for (const Element& element : ElementQueue)
+                    if (element.owner == theirs && element.isSolid() && IsGenerator(element, *theirs))
+                        ++standing;
+            generatorsSeen_ = std::max(generatorsSeen_, standing);
+            record_->targetsDestroyed = generatorsSeen_ - standing;
+            return;
+        }
+        const int left = SideShipsLeft[1];
+        if (shipsLeft_ && left < *shipsLeft_)
+            record_->targetsDestroyed += *shipsLeft_ - left;
+        shipsLeft_ = left;
+    }
+
+    void hold(SDLKey key, bool down) { keys_.hold(key, down); }
+    void releaseKeys() { keys_.releaseAll(); }
+
+    ScriptedPlayer& player_;
+    BattleRecord own_;
+    BattleRecord* record_;
+    bool seen_ = false;
+    std::optional<int> shipsLeft_;
+    int generatorsSeen_ = 0;
+    KeysDown keys_{player_};
+};
+
+} // namespace
+
+PlayPiece FlyBattle(ScriptedPlayer& player, BattleRecord* record) {
+    return Played(std::make_shared<BattleWork>(player, record));
 }

@@ -61,3 +61,21 @@ PlayPiece HireCrew(ScriptedPlayer& player, int count, PieceRecord* record = null
 
 /// The pieces one after another: done when the last is.
 PlayPiece InTurn(std::vector<PlayPiece> pieces);
+
+// In battle.
+
+/// What a battle flown by keys came to.
+struct BattleRecord {
+    int frames = 0;     ///< Frames of the battle.
+    bool won = false;   ///< Every ship of the other side was destroyed, or the station was.
+    bool lost = false;  ///< The flagship was destroyed.
+    int crewBefore = 0; ///< The flagship's crew as the battle began, and after it.
+    int crewAfter = 0;
+    int targetsDestroyed = 0; ///< Ships of the other side, or the station's generators.
+};
+
+/// From the moment a battle is about to begin, until it is over: the flagship is chosen in the picker by select, and
+/// flown by the turn and thrust keys at the nearest target, firing its guns (the weapon key) while the target is ahead:
+/// the other side's ship, or the station's generators one by one, and once they are gone the flagship is flown into the
+/// station's core. Leaves the game wherever the battle's end takes it.
+PlayPiece FlyBattle(ScriptedPlayer& player, BattleRecord* record = nullptr);

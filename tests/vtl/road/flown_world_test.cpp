@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "tests/vtl/road/flown_world.h"
 #include "tests/vtl/road/road_driver.h"
 #include "vtl/activity_loop.h"
+#include "vtl/battle/battle_loop.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/control_mode.h"
 #include "vtl/planets/lander/lander.h"
@@ -35,6 +37,11 @@ constexpr int kReactorFuel = 6;
 constexpr int kJupiter = 4;
 constexpr int kHomeWorld = 2;
 constexpr int kStarbase = 0;
+constexpr int kStronghold = 29;
+constexpr int kStrongholdPlanet = 4;
+constexpr int kStrongholdMoon = 0;
+constexpr int kGuards = 6;
+constexpr int kGenerators = 8;
 /// What the lander's hold takes on one trip, without its upgrade.
 constexpr int kLanderHold = 50;
 
@@ -215,6 +222,98 @@ TEST_F(FlownWorld, APurchaseTheStationRefusesLeavesItsMenuForTheNextPiece) {
     EXPECT_EQ(after.cargoTotal, 0);
     EXPECT_EQ(after.resourceUnits,
               unitsBefore + kRadioactives * std::uint32_t{GameState.global.mineralWorth[kReactorFuel]});
+}
+
+/// The flagship as a player might fit it out at the refit, in the six slots that the refit leaves to the player: two
+/// more crew pods, a recharger, and the heaviest guns in the three rear slots. Its drives and jets are the rebuilt
+/// hull's, all fitted.
+void FitOutForTheStronghold() {
+    using enum FlagshipModule;
+    constexpr std::array kFitting{CrewPodModule, CrewPodModule, CrewPodModule, RechargerModule, GunModule3, GunModule3};
+    FlagshipRecord& flagship = GameState.flagship;
+    SetState(State::FlagshipRefit, kRefitDone);
+    std::ranges::copy(kFitting, flagship.moduleSlots.begin() + kFirstRefitSlot);
+    flagship.driveSlots.fill(DriveUnit);
+    flagship.jetSlots.fill(JetUnit);
+    flagship.crew = static_cast<std::uint16_t>(kCrewPerPod * std::ranges::count(flagship.moduleSlots, CrewPodModule));
+}
+
+/// The jumped road's way with a battle, for every battle but the final one, which is fought.
+BattleOutcomeHook jumpedBattles = nullptr;
+bool AllButTheFinalBattleDecided() {
+    return !IsFinalBattle() && jumpedBattles();
+}
+
+/// The flagship at the stronghold's moon, after the TalkingPet's visit has sent the guard ring away, with six guards
+/// to fight and the station behind them. Each try waits some days in hyperspace first, so that its battles draw other
+/// numbers. With `guardsDecided` the guards fall to the jumped road's hook, and only the station is fought.
+Link AtTheStronghold(int days, bool guardsDecided, PlayPiece piece) {
+    Link link{.name = "the stronghold's battles fought by keys",
+              .before =
+                  [] {
+                      SetState(State::AllianceFounded, 1);
+                      SetState(State::StrongholdFound, 1);
+                      SetState(State::NexariBattleDecided, 1);
+                  },
+              .steps = {{.kind = Kind::PassDays, .amount = days},
+                        {.kind = Kind::GoTo, .special = kStronghold},
+                        {.kind = Kind::Happen,
+                         .happen =
+                             [guardsDecided] {
+                                 FitOutForTheStronghold();
+                                 jumpedBattles =
+                                     SetBattleOutcomeHook(guardsDecided ? AllButTheFinalBattleDecided : nullptr);
+                             }},
+                        {.kind = Kind::Orbit, .planet = kStrongholdPlanet, .moon = kStrongholdMoon}},
+              .attack = true,
+              .over = std::move(piece)};
+    if (guardsDecided)
+        link.battles = {Outcome::Win};
+    return link;
+}
+
+void Print(const char* battle, int days, const BattleRecord& record) {
+    std::printf("%s, after %d days: %s in %d frames, %d destroyed, crew %d to %d\n", battle, days,
+                record.won ? "won" : (record.lost ? "lost" : "undecided"), record.frames, record.targetsDestroyed,
+                record.crewBefore, record.crewAfter);
+}
+
+TEST_F(FlownWorld, TheGuardFightAndTheStationBattleAreFlownByKeysToTheirEnd) {
+    // Each battle ends, won or with the flagship lost, and the flagship's guns destroy what they are aimed at.
+    constexpr int kTries = 3;
+    int guardsDestroyed = 0;
+    for (int days = 0; days < kTries; ++days) {
+        BattleRecord guards;
+        BattleRecord station;
+        RoadDriver driver{
+            player,
+            game.sound,
+            {AtTheStronghold(days, false, InTurn({FlyBattle(player, &guards), FlyBattle(player, &station)}))}};
+        Play();
+        Print("guards", days, guards);
+        EXPECT_GT(guards.frames, 0);
+        EXPECT_EQ(guards.crewBefore, kCrewPerPod * 4);
+        EXPECT_NE(guards.won, guards.lost);
+        guardsDestroyed += guards.targetsDestroyed;
+        if (guards.won) {
+            Print("station", days, station);
+            EXPECT_NE(station.won, station.lost);
+        }
+    }
+    EXPECT_GT(guardsDestroyed, 0);
+}
+
+TEST_F(FlownWorld, TheStationBattleIsFlownByKeysToItsEnd) {
+    constexpr int kTries = 3;
+    for (int days = 0; days < kTries; ++days) {
+        BattleRecord station;
+        RoadDriver driver{player, game.sound, {AtTheStronghold(days, true, FlyBattle(player, &station))}};
+        Play();
+        Print("station", days, station);
+        EXPECT_GT(station.frames, 0);
+        EXPECT_NE(station.won, station.lost);
+        EXPECT_EQ(station.won, station.targetsDestroyed == kGenerators);
+    }
 }
 
 } // namespace
