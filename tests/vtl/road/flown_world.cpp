@@ -647,6 +647,8 @@ constexpr int kMostBattleFrames = 30000;
 constexpr int kClosingDistance = 600;
 /// How near a target must be for the guns to fire at it, in world units: what their bolts reach.
 constexpr int kFiringDistance = 1100;
+/// How near the station's sentinels and comets come before the flagship turns its guns on them, in world units.
+constexpr int kThreatDistance = 1000;
 
 /// The side's ship on the field, if one is there.
 CombatShip* ShipOnTheField(int side) {
@@ -703,7 +705,7 @@ public:
         const int turn = WrapFacing(want - mine->facing + kHalfTurnFacings) - kHalfTurnFacings;
         const bool ahead = std::abs(turn) <= 1;
         // The core is rammed; everything else is shot at from near by.
-        const bool ramming = target->isShip() && IsFinalBattle();
+        const bool ramming = IsFinalBattle() && IsCore(*target, *ShipOnTheField(1));
         const int distance = static_cast<int>(std::sqrt(static_cast<double>(way.lengthSquared())));
         hold(SDLK_LEFT, turn < 0);
         hold(SDLK_RIGHT, turn > 0);
@@ -722,24 +724,35 @@ private:
             return theirs->element;
         const Element* core = nullptr;
         const Element* nearest = nullptr;
+        const Element* threat = nullptr;
         int nearestDistance = 0;
+        int threatDistance = 0;
         const Point from = ShipOnTheField(0)->element->current.position;
         for (const Element& element : ElementQueue) {
-            if (element.owner != theirs || !element.isSolid())
-                continue;
-            if (element.isShip()) {
-                core = &element;
-                continue;
-            }
-            if (!IsGenerator(element, *theirs))
+            if (element.owner != theirs || !element.isSolid() || element.isShip())
                 continue;
             const int distance = WrappedDelta(from, element.current.position).lengthSquared();
-            if (!nearest || distance < nearestDistance) {
-                nearest = &element;
-                nearestDistance = distance;
+            if (IsCore(element, *theirs)) {
+                core = &element;
+            } else if (IsGenerator(element, *theirs)) {
+                if (!nearest || distance < nearestDistance) {
+                    nearest = &element;
+                    nearestDistance = distance;
+                }
+            } else if (element.hasFiniteLife() && distance < kThreatDistance * kThreatDistance &&
+                       (!threat || distance < threatDistance)) {
+                threat = &element;
+                threatDistance = distance;
             }
         }
+        if (threat && nearest)
+            return threat;
         return nearest ? nearest : core;
+    }
+
+    /// The core is drawn with the station's own pictures.
+    static bool IsCore(const Element& element, const CombatShip& station) {
+        return element.next.images == &station.descriptor->shipFrames;
     }
 
     static bool IsGenerator(const Element& element, const CombatShip& station) {

@@ -224,14 +224,17 @@ TEST_F(FlownWorld, APurchaseTheStationRefusesLeavesItsMenuForTheNextPiece) {
               unitsBefore + kRadioactives * std::uint32_t{GameState.global.mineralWorth[kReactorFuel]});
 }
 
-/// The flagship as a player might fit it out at the refit, in the six slots that the refit leaves to the player: two
-/// more crew pods, a recharger, and the heaviest guns in the three rear slots. Its drives and jets are the rebuilt
-/// hull's, all fitted.
+/// The flagship as the Syllox rebuild leaves it, with its hull in the first ten module slots and every drive and jet
+/// fitted, and as a player might fit out the six slots that the refit leaves to them: three crew pods, a recharger,
+/// and the heaviest guns in the two rear slots that fire ahead.
 void FitOutForTheStronghold() {
     using enum FlagshipModule;
+    constexpr std::array kRebuiltHull{SylloxVaneFore, SylloxVaneAft, SylloxConduit,  SylloxLattice, BombHousing,
+                                      SylloxLattice,  SylloxConduit, SylloxVaneFore, SylloxVaneAft, SylloxCore};
     constexpr std::array kFitting{CrewPodModule, CrewPodModule, CrewPodModule, RechargerModule, GunModule3, GunModule3};
     FlagshipRecord& flagship = GameState.flagship;
     SetState(State::FlagshipRefit, kRefitDone);
+    std::ranges::copy(kRebuiltHull, flagship.moduleSlots.begin());
     std::ranges::copy(kFitting, flagship.moduleSlots.begin() + kFirstRefitSlot);
     flagship.driveSlots.fill(DriveUnit);
     flagship.jetSlots.fill(JetUnit);
@@ -292,7 +295,7 @@ TEST_F(FlownWorld, TheGuardFightAndTheStationBattleAreFlownByKeysToTheirEnd) {
         Play();
         Print("guards", days, guards);
         EXPECT_GT(guards.frames, 0);
-        EXPECT_EQ(guards.crewBefore, kCrewPerPod * 4);
+        EXPECT_EQ(guards.crewBefore, kCrewPerPod * 3);
         EXPECT_NE(guards.won, guards.lost);
         guardsDestroyed += guards.targetsDestroyed;
         if (guards.won) {
