@@ -37,6 +37,7 @@ constexpr int kReactorFuel = 6;
 constexpr int kJupiter = 4;
 constexpr int kHomeWorld = 2;
 constexpr int kStarbase = 0;
+constexpr int kEarthsMoon = 1;
 constexpr int kStronghold = 29;
 constexpr int kStrongholdPlanet = 4;
 constexpr int kStrongholdMoon = 0;
@@ -222,6 +223,22 @@ TEST_F(FlownWorld, APurchaseTheStationRefusesLeavesItsMenuForTheNextPiece) {
     EXPECT_EQ(after.cargoTotal, 0);
     EXPECT_EQ(after.resourceUnits,
               unitsBefore + kRadioactives * std::uint32_t{GameState.global.mineralWorth[kReactorFuel]});
+}
+
+TEST_F(FlownWorld, TheLanderFetchesTheMoonbasesStrongboxByItsEnergyNode) {
+    PieceRecord record;
+    bool inOrbit = false;
+    Link strongbox{.name = "the lunar strongbox fetched",
+                   .steps = {{.kind = Kind::Orbit, .planet = kHomeWorld, .moon = kEarthsMoon}},
+                   .expect = [&] { inOrbit = CurrentSystem && CurrentSystem->orbitRequested && !CurrentLander; },
+                   .over = TakeEnergyNode(player, State::MoonbaseTaken, &record)};
+    RoadDriver driver{player, game.sound, {std::move(strongbox)}};
+    Play();
+    EXPECT_EQ(driver.link(), 1U);
+    EXPECT_EQ(record.gaveUp, "");
+    EXPECT_EQ(record.trips, 1);
+    EXPECT_EQ(GetState(State::MoonbaseTaken), 1);
+    EXPECT_TRUE(inOrbit);
 }
 
 /// The flagship as the Syllox rebuild leaves it, with its hull in the first ten module slots and every drive and jet
