@@ -45,8 +45,8 @@ PlayPiece TakeEnergyNode(ScriptedPlayer& player, StateField field, PieceRecord* 
 // every purchase is paid with the resource units aboard. A purchase that the station refuses (too few resource units,
 // no room) ends the piece with `gaveUp` said.
 
-/// The commander is asked to buy the whole hold, minerals and radioactives alike, and bidden goodbye. The talk's
-/// replies are chosen through `talk`.
+/// The commander is asked to buy the whole hold, minerals and radioactives alike, and bidden goodbye. The two replies
+/// go to the front of `talk`'s queue, before any that the road wants in later talks.
 PlayPiece SellCargo(ScriptedPlayer& player, TalkRecorder& talk, PieceRecord* record = nullptr);
 
 /// `units` whole units more fuel, on the outfit screen.
@@ -75,7 +75,9 @@ struct BattleRecord {
 };
 
 /// From the moment a battle is about to begin, until it is over: the flagship is chosen in the picker by select, and
-/// flown by the turn and thrust keys at the nearest target, firing its guns (the weapon key) while the target is ahead:
-/// the other side's ship, or the station's generators one by one, and once they are gone the flagship is flown into the
-/// station's core. Leaves the game wherever the battle's end takes it.
+/// flown by the turn and thrust keys of the first side's default template at the nearest target, firing its guns (the
+/// weapon key) while the target is ahead and in their reach: the other side's ship; in the final battle the station's
+/// generators one by one, any sentinel or comet that comes near first, and once the generators are gone the core,
+/// which the flagship is flown into. Leaves the game wherever the battle's end takes it; a battle that the flagship
+/// loses may end the game before the piece is called again, so the record is kept up as the battle goes.
 PlayPiece FlyBattle(ScriptedPlayer& player, BattleRecord* record = nullptr);
