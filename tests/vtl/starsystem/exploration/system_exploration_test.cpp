@@ -133,8 +133,6 @@ TEST_F(Exploration, TheMenuHoldsTheFlightUntilNavigateOrTheStarMapIsChosen) {
     EXPECT_TRUE(player.finished());
 }
 
-// A flagship set down by a story event, with no star of its own, enters the star it stands within a unit of, and is
-// put on that star's exact place.
 TEST_F(Exploration, WithIconMenusTheWayBackToTheFlightIsOfferedAfterTheCargo) {
     opt_textmenu = PresentationStyle::ThreeDo;
     Point atMenu{};
@@ -153,6 +151,8 @@ TEST_F(Exploration, WithIconMenusTheWayBackToTheFlightIsOfferedAfterTheCargo) {
     EXPECT_TRUE(player.finished());
 }
 
+// A flagship set down by a story event, with no star of its own, enters the star it stands within a unit of, and is
+// put on that star's exact place.
 TEST_F(Exploration, AFlagshipWithNoStarEntersTheOneItStandsOn) {
     const StarRecord& home = StarCatalogue()[kStar];
     const DisplayPoint exact = UniverseToDisplay({home.x, home.y});
