@@ -128,12 +128,12 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98},     {"comm.starbase.dialogue", 300},   {"comm.kapreth.dialogue", 105},
+        {"comm.commander.dialogue", 101},     {"comm.starbase.dialogue", 301},   {"comm.kapreth.dialogue", 106},
         {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 109},
-        {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},    {"comm.yib.dialogue", 116},
+        {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 285},    {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},    {"comm.corrask.dialogue", 75},
         {"comm.corrask.rebel.dialogue", 34}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},
-        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},    {"comm.dabrone.dialogue", 97},
+        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 338},    {"comm.dabrone.dialogue", 97},
         {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145},   {"comm.krellim.dialogue", 134},
         {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 154},
         {"comm.jeel.dialogue", 102},         {"comm.garnuk.dialogue", 95},      {"comm.tizzek.dialogue", 87},
