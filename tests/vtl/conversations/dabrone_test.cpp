@@ -348,7 +348,6 @@ TEST_F(Dabrone, TheScreenShowsTheirFirstWordsInTheirBox) {
         .wait(20000)
         .then([] { KeepScreenPicture("dabrone_replies"); })
         .tap(SDLK_DOWN)
-        .tap(SDLK_DOWN)
         .tap(SDLK_RETURN);
     GameState.bits.fill(0);
     ResetLinkPool(GameState.global.encounterQueue);

@@ -85,8 +85,9 @@ TEST_F(Starbase, WithoutSpeechTheCommandersNameStandsBetweenTheHalvesOfEachPair)
     ASSERT_EQ(lines.size(), 6U);
     EXPECT_THAT(std::vector(lines.begin() + 1, lines.begin() + 3), ElementsAre(300, lines[0] + 1));
     EXPECT_THAT(std::vector(lines.begin() + 4, lines.end()), ElementsAre(300, lines[3] + 1));
-    EXPECT_EQ(talk.texts()[1], "Captain Imre Solvay");
-    EXPECT_EQ(talk.texts()[4], "Captain Imre Solvay");
+    // The name ends its sentence, and the speech track goes on with its page for the second half.
+    EXPECT_EQ(talk.texts()[1], "Captain Imre Solvay. ");
+    EXPECT_EQ(talk.texts()[4], "Captain Imre Solvay. ");
 }
 
 TEST_F(Starbase, TheStrongboxIsPaidForAndItsDayStartsTheAdvicesClock) {

@@ -200,7 +200,8 @@ enum Phrase : std::uint16_t {
     FlagshipNameLeadIn = 296,
     SpokenShipName = 297, ///< The two after it, for the voice that cannot say the name the player chose.
     CommanderNameLeadIn = 300,
-    ShipOutfit = 301, ///< Goes on with the page of ShipOnlyOne.
+    ShipOutfit = 301,        ///< Goes on with the page of ShipOnlyOne.
+    CommanderNameClose = 302, ///< Ends the name's sentence; the second half of the pair goes on with its page.
 };
 
 constexpr std::size_t kReplyTextSize = 80;
@@ -256,12 +257,14 @@ bool SpeechOff() {
     return speechVolumeScale.load() == 0.0F;
 }
 
-/// The two halves of a pair, with the commander's name between them when there is no voice to say it.
+/// The two halves of a pair, with the commander's name between them when there is no voice to say it; the name and
+/// the second half then share a page.
 void SayPair(int first, bool speechOff) {
     SayPhrase(first);
     if (speechOff) {
         SayPhrase(CommanderNameLeadIn);
         SayPhrase(kCommanderNamePhrase);
+        AppendPhrase(CommanderNameClose);
     }
     SayPhrase(first + 1);
 }
