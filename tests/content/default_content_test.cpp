@@ -131,7 +131,7 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 101},     {"comm.starbase.dialogue", 302},   {"comm.kapreth.dialogue", 106},
+        {"comm.commander.dialogue", 101},    {"comm.starbase.dialogue", 302},   {"comm.kapreth.dialogue", 106},
         {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 109},
         {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 285},    {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},    {"comm.corrask.dialogue", 75},
@@ -329,8 +329,9 @@ JoinedText Join(const StringEntry* table, const std::vector<JoinedPiece>& pieces
         if (!joined.text.empty() && !part.empty()) {
             const char before = joined.text.back();
             const char after = part.front();
-            const std::string where = "'" + joined.text.substr(joined.text.size() - std::min<std::size_t>(joined.text.size(), 12)) + "|" +
-                                      part.substr(0, 12) + "'";
+            const std::string where =
+                "'" + joined.text.substr(joined.text.size() - std::min<std::size_t>(joined.text.size(), 12)) + "|" +
+                part.substr(0, 12) + "'";
             const bool stopThenLetter = before == '.' && std::isalpha(static_cast<unsigned char>(after)) != 0;
             if (Letter(after) && (Letter(before) || stopThenLetter || OneOf(before, ",;:!?")))
                 joined.faults.push_back("runs together at " + where);

@@ -108,8 +108,8 @@ enum Phrase : std::uint16_t {
     ReplyTheWar = 94,
     ReplyWarFirst = 95, ///< And the two after it.
     ReplyGoodbye = 98,
-    OwnNameVain = 99,        ///< Goes on with the page of the name.
-    StrongboxNext = 100,     ///< What is next, once the strongbox is aboard.
+    OwnNameVain = 99,          ///< Goes on with the page of the name.
+    StrongboxNext = 100,       ///< What is next, once the strongbox is aboard.
     StrongboxAboardDark = 101, ///< The old base asked about, once the strongbox is aboard.
 };
 

@@ -200,7 +200,7 @@ enum Phrase : std::uint16_t {
     FlagshipNameLeadIn = 296,
     SpokenShipName = 297, ///< The two after it, for the voice that cannot say the name the player chose.
     CommanderNameLeadIn = 300,
-    ShipOutfit = 301,        ///< Goes on with the page of ShipOnlyOne.
+    ShipOutfit = 301,         ///< Goes on with the page of ShipOnlyOne.
     CommanderNameClose = 302, ///< Ends the name's sentence; the second half of the pair goes on with its page.
 };
 
