@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/draw_queue.h"
@@ -128,12 +131,12 @@ TEST_F(DefaultContent, EveryKeyLoadsWholeAndItsThreeSizesMatch) {
 TEST_F(DefaultContent, EveryDialogueHasATextAndAClipForEachPhraseOfItsScript) {
     // The highest phrase number that each script speaks or offers.
     const std::map<std::string, int> highestPhrase = {
-        {"comm.commander.dialogue", 98},     {"comm.starbase.dialogue", 300},   {"comm.kapreth.dialogue", 105},
+        {"comm.commander.dialogue", 101},    {"comm.starbase.dialogue", 302},   {"comm.kapreth.dialogue", 106},
         {"comm.nexari.dialogue", 76},        {"comm.pembrik.dialogue", 97},     {"comm.reshpa.dialogue", 109},
-        {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 282},    {"comm.yib.dialogue", 116},
+        {"comm.syllox.dialogue", 78},        {"comm.tabrisk.dialogue", 285},    {"comm.yib.dialogue", 116},
         {"comm.zuvenne.dialogue", 108},      {"comm.wellibo.dialogue", 182},    {"comm.corrask.dialogue", 75},
         {"comm.corrask.rebel.dialogue", 35}, {"comm.vaspeen.dialogue", 116},    {"comm.probe.dialogue", 86},
-        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 337},    {"comm.dabrone.dialogue", 97},
+        {"comm.velgor.dialogue", 76},        {"comm.himbalo.dialogue", 338},    {"comm.dabrone.dialogue", 97},
         {"comm.brannoc.dialogue", 117},      {"comm.safeones.dialogue", 145},   {"comm.krellim.dialogue", 134},
         {"comm.olvasti.dialogue", 131},      {"comm.talkingpet.dialogue", 113}, {"comm.emrokai.dialogue", 165},
         {"comm.jeel.dialogue", 102},         {"comm.garnuk.dialogue", 96},      {"comm.tizzek.dialogue", 87},
@@ -250,6 +253,161 @@ TEST_F(DefaultContent, EveryTableNamesTheAllianceInTheCommandersWords) {
             EXPECT_STREQ(StringEntry_Text(StringEntry_AtIndex(StringTable_First(table.get()), first - 1 + i)),
                          StringEntry_Text(StringEntry_AtIndex(StringTable_First(commander.get()), 84 - 1 + i)))
                 << key << " phrase " << first + i;
+    }
+}
+
+/// A piece of a text that a script joins: a phrase, only the first or last line of one (where the speech track
+/// goes on with a page, or a page ends), what the script puts between them, or an alliance name with the commander's
+/// name in it, read from its table's names from that phrase on.
+struct JoinedPiece {
+    enum class Kind : std::uint8_t { Phrase, FirstLine, LastLine, Text, Alliance } kind;
+    int phrase = 0;
+    const char* text = nullptr;
+};
+
+constexpr JoinedPiece P(int phrase) {
+    return {JoinedPiece::Kind::Phrase, phrase};
+}
+constexpr JoinedPiece First(int phrase) {
+    return {JoinedPiece::Kind::FirstLine, phrase};
+}
+constexpr JoinedPiece Last(int phrase) {
+    return {JoinedPiece::Kind::LastLine, phrase};
+}
+constexpr JoinedPiece Said(const char* text) {
+    return {JoinedPiece::Kind::Text, 0, text};
+}
+constexpr JoinedPiece Alliance(int firstName) {
+    return {JoinedPiece::Kind::Alliance, firstName};
+}
+constexpr JoinedPiece kName = Said("Imre Solvay");
+constexpr JoinedPiece kShip = Said("Far Lantern");
+constexpr JoinedPiece kNumber = Said("12");
+
+/// The joined text, and what is wrong at its joins: words or a number run together, a space doubled or before a
+/// stop, a text that does not end as a sentence does.
+struct JoinedText {
+    std::string text;
+    std::vector<std::string> faults;
+};
+
+bool Letter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+bool OneOf(char c, std::string_view set) {
+    return set.find(c) != std::string_view::npos;
+}
+
+JoinedText Join(const StringEntry* table, const std::vector<JoinedPiece>& pieces, bool sentence) {
+    const auto line = [&](int phrase, bool first) {
+        const std::string text = StringEntry_Text(StringEntry_AtIndex(table, phrase - 1));
+        return first ? text.substr(0, text.find('\n')) : text.substr(text.rfind('\n') + 1);
+    };
+    std::vector<std::string> parts;
+    for (const JoinedPiece& piece : pieces) {
+        switch (piece.kind) {
+        case JoinedPiece::Kind::Phrase:
+            parts.emplace_back(StringEntry_Text(StringEntry_AtIndex(table, piece.phrase - 1)));
+            break;
+        case JoinedPiece::Kind::FirstLine:
+        case JoinedPiece::Kind::LastLine:
+            parts.push_back(line(piece.phrase, piece.kind == JoinedPiece::Kind::FirstLine));
+            break;
+        case JoinedPiece::Kind::Text:
+            parts.emplace_back(piece.text);
+            break;
+        case JoinedPiece::Kind::Alliance:
+            parts.emplace_back(StringEntry_Text(StringEntry_AtIndex(table, piece.phrase + 2)));
+            parts.emplace_back(kName.text);
+            parts.emplace_back(StringEntry_Text(StringEntry_AtIndex(table, piece.phrase + 3)));
+            break;
+        }
+    }
+    JoinedText joined;
+    for (const std::string& part : parts) {
+        if (!joined.text.empty() && !part.empty()) {
+            const char before = joined.text.back();
+            const char after = part.front();
+            const std::string where =
+                "'" + joined.text.substr(joined.text.size() - std::min<std::size_t>(joined.text.size(), 12)) + "|" +
+                part.substr(0, 12) + "'";
+            const bool stopThenLetter = before == '.' && std::isalpha(static_cast<unsigned char>(after)) != 0;
+            if (Letter(after) && (Letter(before) || stopThenLetter || OneOf(before, ",;:!?")))
+                joined.faults.push_back("runs together at " + where);
+            if (before == ' ' && OneOf(after, " .,;:!?"))
+                joined.faults.push_back("a space too many at " + where);
+        }
+        joined.text += part;
+    }
+    if (joined.text.find("  ") != std::string::npos)
+        joined.faults.emplace_back("a double space");
+    if (sentence && (joined.text.empty() || !OneOf(joined.text.back(), ".!?")))
+        joined.faults.emplace_back("no stop at the end");
+    return joined;
+}
+
+// Every text that a script builds from pieces, joined with a name and a number as the game joins them: replies
+// joined around the player's names, pages that a name, a number or an appended phrase continues, and lists.
+TEST_F(DefaultContent, JoinedPhrasesKeepTheirWordsApartAndEndAsSentences) {
+    struct JoinedCase {
+        const char* key;
+        std::vector<JoinedPiece> pieces;
+        bool sentence = true; ///< False for an alliance's name offered as a reply.
+    };
+    std::vector<JoinedCase> cases{
+        {"comm.brannoc.dialogue", {P(36), kName, P(37), Alliance(65), P(38)}},
+        {"comm.commander.dialogue", {P(64), kName, P(65), kShip, P(66)}},
+        {"comm.commander.dialogue", {P(58), kShip, P(59)}},
+        {"comm.commander.dialogue", {Alliance(84)}, false},
+        {"comm.commander.dialogue", {P(16), kName, P(17), First(99)}},
+        {"comm.corrask.dialogue", {P(6), kName, P(7), Alliance(70), P(8), kShip, P(9)}},
+        {"comm.corrask.dialogue", {P(32), kName, P(33), kShip, P(34), Alliance(70), P(35)}},
+        {"comm.dabrone.dialogue", {P(11), kName, P(12)}},
+        {"comm.dabrone.dialogue", {P(14), kShip, P(15)}},
+        {"comm.dabrone.dialogue", {P(17), Alliance(92), P(18)}},
+        {"comm.emrokai.dialogue", {P(139), kName, P(140)}},
+        {"comm.garnuk.dialogue", {P(44), kName, P(45), Alliance(1), P(46), kShip, P(47)}},
+        {"comm.himbalo.dialogue", {P(26), Alliance(319), P(27), kShip, P(28)}},
+        {"comm.kapreth.dialogue", {P(98), kNumber, P(99), First(100)}},
+        {"comm.kapreth.dialogue", {P(98), Said("1"), P(106), First(104)}},
+        {"comm.safeones.dialogue", {P(20), kName, P(21), kShip, P(22)}},
+        {"comm.olvasti.dialogue", {Last(12), kName, P(13), kShip, First(14)}},
+        {"comm.olvasti.dialogue", {P(9), kName, P(10), kShip, P(11)}},
+        {"comm.starbase.dialogue", {P(296), kShip, P(85), First(86)}},
+        {"comm.starbase.dialogue", {P(298), P(85), First(86)}},
+        {"comm.starbase.dialogue", {P(296), kShip, P(95), First(301)}},
+        {"comm.starbase.dialogue", {P(299), P(95), First(301)}},
+        {"comm.starbase.dialogue", {P(244), kShip, P(245)}},
+        {"comm.starbase.dialogue", {P(246), kShip, P(247)}},
+        {"comm.syllox.dialogue", {P(31), kName, P(32), kShip, P(33)}},
+        {"comm.tabrisk.dialogue", {P(118), kNumber, P(119), kNumber, First(120)}},
+        {"comm.tabrisk.dialogue", {P(122), kNumber, P(123), kNumber, P(124)}},
+        {"comm.tabrisk.dialogue", {P(146), kNumber, P(147)}},
+        {"comm.tabrisk.dialogue", {P(70), P(253), P(235), P(283), P(252), P(236), P(268), P(254), P(237), P(284)}},
+        {"comm.tabrisk.dialogue", {Last(71), P(252), P(246), P(284)}},
+        {"comm.tabrisk.dialogue", {P(233), Alliance(247), P(285)}},
+        {"comm.talkingpet.dialogue", {P(10), kShip, P(11)}},
+        {"comm.tizzek.dialogue", {P(72), kName, P(73), kShip, P(74)}},
+        {"comm.vaspeen.dialogue", {P(6), kName, P(7), kShip, P(8)}},
+        {"comm.probe.dialogue",
+         {Last(32), P(54), Said("012"), P(56), Said("5"), P(33), P(55), Said("004"), P(56), Said("0"), First(34)}},
+        {"comm.wellibo.dialogue", {P(86), kName, P(87), kShip, P(88)}},
+        {"comm.yib.dialogue", {P(48), kName, P(49), kShip, P(50)}},
+    };
+    // The ruler's title between the pieces of each reply that addresses the Garnuk.
+    for (const int title : {6, 7})
+        for (const auto& [start, end] : {std::pair{28, 29}, std::pair{74, 75}, std::pair{78, 79}, std::pair{92, 93}})
+            cases.push_back({"comm.garnuk.dialogue", {P(start), P(title), P(end)}});
+    // Without a voice, each greeting of the station's pairs has the commander's name between its halves.
+    for (int first = 8; first < 24; first += 2)
+        cases.push_back({"comm.starbase.dialogue", {P(300), kName, P(302), First(first + 1)}});
+
+    for (const JoinedCase& c : cases) {
+        Owned<StringTable, StringTable_Destroy> table{GetStringTableResource(c.key)};
+        ASSERT_NE(StringTable_First(table.get()), nullptr) << c.key;
+        const JoinedText joined = Join(StringTable_First(table.get()), c.pieces, c.sentence);
+        EXPECT_THAT(joined.faults, testing::IsEmpty()) << c.key << ": " << joined.text;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
@@ -46,6 +47,51 @@ TEST_F(Commander, TheFirstMeetingInTheDarkSendsTheCrewForRadioactives) {
     EXPECT_EQ(GetState(State::StarbaseGreeted), 1);
     EXPECT_EQ(GetState(State::StarbasePowered), 0);
     EXPECT_EQ(GetState(State::BattleFollows), 0);
+}
+
+// Whichever way the captain leaves her first talk, she says what to bring, where it lies and what the ground does.
+TEST_F(Commander, EveryWayOutOfTheFirstTalkGivesTheFirstErrand) {
+    const struct {
+        const char* name;
+        std::vector<std::uint16_t> replies;
+        std::vector<int> lines;
+        int landers;
+    } cases[] = {
+        {"the ship named", {58, 70}, {4, 7, 25}, 1},
+        {"home asked for", {61, 70}, {4, 21, 25}, 1},
+        {"the war, then the way home", {60, 62, 70}, {4, 8, 21, 25}, 1},
+        {"the war, then the families", {60, 63, 70}, {4, 8, 20, 25}, 1},
+        {"the old base asked about", {58, 69, 70}, {4, 7, 24, 25}, 1},
+        {"a lander given", {58, 89, 70}, {4, 7, 11, 25}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetState(State::StarbaseGreeted, 0);
+        GameState.flagship.landers = c.landers;
+        TalkRecorder talk{};
+        talk.begin(c.replies);
+        talkAgain();
+        EXPECT_EQ(talk.lines(), c.lines);
+        ASSERT_FALSE(talk.texts().empty());
+        for (const char* told : {"radioactives", "Mercury", "Io", "Europa", "quakes", "fire"})
+            EXPECT_THAT(talk.texts().back(), testing::HasSubstr(told));
+        EXPECT_EQ(GetState(State::StarbasePowered), 0);
+    }
+}
+
+// Once the strongbox is aboard, she no longer sends the crew to the Moon, and says what becomes of it.
+TEST_F(Commander, TheStrongboxAboardIsSpokenOfInsteadOfTheMoon) {
+    SetState(State::StarbaseGreeted, 1);
+    SetState(State::MoonbaseTaken, 1);
+    TalkRecorder talk{53, 54};
+    talkAgain();
+    EXPECT_THAT(talk.lines(), ElementsAre(5, 101, 1));
+
+    GameState.flagship.minerals[kReactorFuelClass] = 10;
+    talk.begin({55, 64, 74, 75, 79});
+    talkAgain();
+    EXPECT_THAT(talk.lines(), ElementsAre(5, 18, 19, 22, 30, 100, 36));
+    EXPECT_EQ(GetState(State::StarbasePowered), 1);
 }
 
 TEST_F(Commander, ALanderAndFuelAreGivenOnceFreeAndOnlyWhenMissing) {
@@ -140,8 +186,11 @@ TEST_F(Commander, TheBriefingThenTheReturnNameTheAlliance) {
                 ElementsAre("You came back. And in one piece.\nThe Zuvenne have watched us for years.\n"
                             "Now they have seen you win. So have I.\nAre you ready to lead this?",
                             "Tired is honest. I'll take tired.",
-                            "Then it needs a name.\nPeople follow names, Captain. Choose one.", "The Imre Solvay",
-                            "Alliance. Vain, Captain.\nStill, they will know whom to blame.", "Now go and earn it."));
+                            "Then it needs a name.\nPeople follow names, Captain. Choose one.",
+                            "The Imre Solvay Alliance.", " Vain, Captain.\nStill, they will know whom to blame.",
+                            "Now go and earn it."));
+    // After the appended end of the name, the speech track goes on with that page for her remark.
+    EXPECT_THAT(talk.lines(), ElementsAre(35, 46, 12, 16, 99, 49));
     EXPECT_THAT(Phrases(talk.menus.back()), ElementsAre(84, 85, 86, 87));
     EXPECT_EQ(talk.menus.back()[3].text, "the Imre Solvay Alliance");
     EXPECT_EQ(GetState(State::ZuvenneAmbush), 0);

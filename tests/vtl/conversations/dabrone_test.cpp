@@ -72,31 +72,31 @@ struct DabroneTalk {
 };
 
 const DabroneTalk kTalks[] = {
-    {"a first meeting carries the names, then the tale of the Peltrane",
+    {"a first meeting carries the names, then the tale of the Peltrane, and only then the way to the Brannoc",
      kAway,
      {},
      false,
      {11, 14, 17, 20, 22, 24, 26, 48},
      {1, 13, 16, 19, 21, 23, 25, 27, 49},
-     {{11, 28, 48}, {14, 28, 48}, {17, 28, 48}, {20, 28, 48}, {22, 28, 48}, {24, 28, 48}, {26, 28, 48}, {28, 48}},
+     {{11, 48}, {14, 48}, {17, 48}, {20, 48}, {22, 48}, {24, 28, 48}, {26, 28, 48}, {28, 48}},
      false,
      {{State::DabroneNameTalk, 5}, {State::DabroneVoicesTalk, 2}, {State::DabroneSpaceVisits, 1}}},
     {"the way to the frame ends with the frame in the captain's keeping",
      kAway,
-     {{State::DabroneSpaceVisits, 1}},
+     {{State::DabroneSpaceVisits, 1}, {State::DabroneNameTalk, 5}},
      false,
      {28, 32, 34, 36},
      {2, 29, 33, 35, 37},
-     {{11, 28, 48}, {32, 11, 48}, {34, 11, 48}, {36, 38}},
+     {{24, 28, 48}, {32, 24, 48}, {34, 24, 48}, {36, 38}},
      false,
      {{State::PeltraneStage, 1}, {State::DabroneFrameTalk, 0}, {State::DabroneParted, 0}}},
     {"once the Brannoc have spoken to the captain the way begins with them",
      kAway,
-     {{State::BrannocMoonVisits, 1}},
+     {{State::BrannocMoonVisits, 1}, {State::DabroneNameTalk, 5}},
      false,
      {30, 48},
      {1, 31, 49},
-     {{11, 30, 48}, {32, 11, 48}},
+     {{24, 30, 48}, {32, 24, 48}},
      false,
      {{State::DabroneFrameTalk, 1}}},
     {"a careless word over the frame ends all talk with them",
@@ -144,7 +144,7 @@ const DabroneTalk kTalks[] = {
      false,
      {48},
      {49},
-     {{11, 28, 48}},
+     {{11, 48}},
      false,
      {{State::DabroneHomeVisits, 7}}},
     {"allied at home before the March they answer and give four ships",
@@ -283,7 +283,7 @@ TEST_F(Dabrone, TheQuestionOfThePeltraneFollowsItsVoicesAndIsAskedOnce) {
 TEST_F(Dabrone, AskingWhereTheBrannocAreMarksTheirFleet) {
     ASSERT_EQ(RaceFleetOp(Race::Brannoc, FleetOp::IsTracked), 0);
     TalkRecorder talk{28, 48};
-    meet(kAway, {});
+    meet(kAway, {{State::DabroneNameTalk, 5}});
     EXPECT_NE(RaceFleetOp(Race::Brannoc, FleetOp::IsTracked), 0);
 }
 
@@ -347,7 +347,6 @@ TEST_F(Dabrone, TheScreenShowsTheirFirstWordsInTheirBox) {
         })
         .wait(20000)
         .then([] { KeepScreenPicture("dabrone_replies"); })
-        .tap(SDLK_DOWN)
         .tap(SDLK_DOWN)
         .tap(SDLK_RETURN);
     GameState.bits.fill(0);

@@ -278,6 +278,7 @@ TEST_F(Kapreth, TheFuelPouredIsCountedAndTheTankNeverOverflows) {
         const char* says;
         int measure;
     } cases[] = {{2000, "We poured 40 units of fuel into your tanks.", 103},
+                 {5900, "We poured 1 unit of fuel into your tanks.", 104},
                  {5990, "We poured 0 units of fuel into your tanks.", 104},
                  {9000, "We poured 0 units of fuel into your tanks.", 104}};
     for (const auto& c : cases) {

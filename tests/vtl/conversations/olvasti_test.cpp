@@ -197,10 +197,11 @@ TEST_F(Olvasti, OnlyTheFirstAlliedGreetingMakesThemAllies) {
 TEST_F(Olvasti, WithoutSpeechTheNamesAreWrittenIntoTheirAnswer) {
     speechVolumeScale = 0.0F;
     talk({9, 18, 54});
-    EXPECT_THAT(recorder.lines(), ElementsAreArray({1, 12, 13, 14, 17, 19, 55}));
+    // The middle is appended to the names' page, and the speech track goes on with that page for the end.
+    EXPECT_THAT(recorder.lines(), ElementsAreArray({1, 12, 14, 17, 19, 55}));
     const std::vector<std::string> texts = recorder.texts();
-    EXPECT_THAT(texts[1], testing::EndsWith("everything. Imre Solvay"));
-    EXPECT_THAT(texts[2], testing::EndsWith("your ship's: Far Lantern"));
+    EXPECT_THAT(texts[1], testing::EndsWith("everything. Imre Solvay, of the Far Lantern"));
+    EXPECT_THAT(texts[2], testing::StartsWith(". Both are kept now"));
     ASSERT_FALSE(recorder.menus.empty());
     EXPECT_EQ(recorder.menus[0][2].text, "I am Captain Imre Solvay of the Far Lantern, from Earth.");
 }

@@ -90,8 +90,9 @@ TEST_F(Starbase, WithoutSpeechTheCommandersNameStandsBetweenTheHalvesOfEachPair)
     ASSERT_EQ(lines.size(), 6U);
     EXPECT_THAT(std::vector(lines.begin() + 1, lines.begin() + 3), ElementsAre(300, lines[0] + 1));
     EXPECT_THAT(std::vector(lines.begin() + 4, lines.end()), ElementsAre(300, lines[3] + 1));
-    EXPECT_EQ(talk.texts()[1], "Captain Imre Solvay");
-    EXPECT_EQ(talk.texts()[4], "Captain Imre Solvay");
+    // The name ends its sentence, and the speech track goes on with its page for the second half.
+    EXPECT_EQ(talk.texts()[1], "Captain Imre Solvay. ");
+    EXPECT_EQ(talk.texts()[4], "Captain Imre Solvay. ");
 }
 
 TEST_F(Starbase, TheStrongboxIsPaidForAndItsDayStartsTheAdvicesClock) {
@@ -99,7 +100,9 @@ TEST_F(Starbase, TheStrongboxIsPaidForAndItsDayStartsTheAdvicesClock) {
     GameState.flagship.resourceUnits = 100;
     TalkRecorder talk{kGoodbye};
     visit();
-    EXPECT_THAT(Lines(talk, 0, 5), ElementsAre(84, 298, 85, 297, 86));
+    // The voice's "your ship" and the rest of the sentence are one page.
+    EXPECT_THAT(Lines(talk, 0, 3), ElementsAre(84, 298, 86));
+    EXPECT_EQ(talk.texts()[1], "Your ship brought back the Concord's last funds.");
     EXPECT_EQ(GameState.flagship.resourceUnits, 2600U);
     EXPECT_EQ(GetState(State::ReportMonth), 3);
     EXPECT_EQ(GetState(State::ReportDay), 1);
@@ -111,9 +114,8 @@ TEST_F(Starbase, TheStrongboxIsPaidForAndItsDayStartsTheAdvicesClock) {
     talk.spoken.clear();
     talk.choose({kGoodbye});
     visit();
-    EXPECT_THAT(Lines(talk, 0, 4), ElementsAre(84, 296, 85, 86));
-    EXPECT_EQ(talk.texts()[1], "The Far Lantern");
-    EXPECT_EQ(talk.texts()[2], "brought back the Concord's last funds.\nTheir new owner: Far Lantern");
+    EXPECT_THAT(Lines(talk, 0, 3), ElementsAre(84, 296, 86));
+    EXPECT_EQ(talk.texts()[1], "The Far Lantern brought back the Concord's last funds.");
 }
 
 struct SaleCase {
@@ -494,7 +496,7 @@ TEST_F(Starbase, TheQuestionTreesOfferEachQuestionOnceAndNameTheShip) {
     EXPECT_THAT(Phrases(talk.menus[13]), ElementsAre(262, 263, 264));
     const std::vector<int> lines = talk.lines();
     EXPECT_THAT(std::vector(lines.begin() + 1, lines.end() - 2),
-                ElementsAre(87, 88, 93, 96, 94, 299, 95, 100, 89, 111, 116, 131, 132, 133, 118, 114, 91));
+                ElementsAre(87, 88, 93, 96, 94, 299, 301, 100, 89, 111, 116, 131, 132, 133, 118, 114, 91));
 }
 
 } // namespace

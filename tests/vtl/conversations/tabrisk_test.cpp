@@ -252,7 +252,7 @@ TEST_F(Tabrisk, EachMeetingFollowsTheTradersMoodAndItsReplies) {
 
 TEST_F(Tabrisk, TheAllianceIsIntroducedByTheNameThePlayerChose) {
     for (const auto& [choice, text] :
-         {std::pair{0, "We fly for the Second Concord"}, std::pair{3, "We fly for the Imre Solvay Alliance"}}) {
+         {std::pair{0, "We fly for the Second Concord."}, std::pair{3, "We fly for the Imre Solvay Alliance."}}) {
         SetState(State::TraderMet, 0);
         SetState(State::AllianceName, choice);
         TalkRecorder talk{20};
@@ -313,7 +313,7 @@ TEST_F(Tabrisk, TheRescueIsPaidInPartsThatTheShipCanSpare) {
     talkAgain();
     // 2500 fuel is lowered to the thousand that the tankless ship holds: ten credits, one lander.
     EXPECT_THAT(talk.lines(), ElementsAre(31, 57, 66, 69, 71, 74));
-    EXPECT_THAT(talk.texts()[4], EndsWith("For it we take one of your landers,"));
+    EXPECT_THAT(talk.texts()[4], EndsWith("For it we take one of your landers."));
     EXPECT_THAT(Phrases(talk.menus.back()), ElementsAre(72, 73));
     EXPECT_EQ(GameState.flagship.landers, 1);
     EXPECT_EQ(GameState.flagship.fuel, 1000U);
@@ -331,27 +331,29 @@ std::uint16_t ChooseAndSeed(std::span<const OfferedReply> replies) {
     return chosen;
 }
 
-/// The kind that the salvage takes first, after the seed, from a ship whose only spare parts are a drive and a jet.
+/// The kind that the salvage takes first, after the seed, from a ship whose only spare parts are a lander, a drive
+/// and a jet.
 int FirstTakeAfter(std::uint32_t seed) {
     Random_seed(seed);
     for (;;) {
         const std::uint32_t r = Random_next();
-        if (r % 4 == 1 || r % 4 == 2)
+        if (r % 4 != 3)
             return static_cast<int>(r % 4);
     }
 }
 
-TEST_F(Tabrisk, TheSalvageListSaysAndBeforeItsHighestKindUnlessThatCameFirst) {
+TEST_F(Tabrisk, TheSalvageListIsASentenceWhicheverPartWasTakenFirst) {
     bool seen[3] = {};
-    for (std::uint32_t seed = 1; seed < 40 && !(seen[1] && seen[2]); ++seed) {
+    for (std::uint32_t seed = 1; seed < 60 && !(seen[0] && seen[1] && seen[2]); ++seed) {
         SCOPED_TRACE(seed);
         reset();
         metBefore();
         FlagshipRecord& ship = GameState.flagship;
-        GameState.global.modulePrices[1] = 5;
-        GameState.global.modulePrices[2] = 5;
+        GameState.global.modulePrices[0] = 3;
+        GameState.global.modulePrices[1] = 3;
+        GameState.global.modulePrices[2] = 3;
         ship.fuel = 0;
-        ship.landers = 0;
+        ship.landers = 1;
         ship.driveSlots[4] = M::DriveUnit;
         ship.jetSlots[2] = M::JetUnit;
         ship.moduleSlots[1] = M::LargeFuelTank;
@@ -364,17 +366,17 @@ TEST_F(Tabrisk, TheSalvageListSaysAndBeforeItsHighestKindUnlessThatCameFirst) {
         const CommIo seeding{.queue = recorderIo.queue, .play = recorderIo.play, .choose = ChooseAndSeed};
         SetCommIo(&seeding);
         talkAgain();
-        // Seven hundred fuel fits the tank and costs seven credits: both parts.
+        // Seven hundred fuel fits the tank and costs seven credits: all three parts.
         ASSERT_EQ(talk.lines().size(), 6U);
         EXPECT_EQ(talk.lines()[4], 70);
-        EXPECT_THAT(talk.texts()[4], EndsWith(first == 1 ? "take one of your thrusters, and one of your turning jets,"
-                                                         : "take one of your thrusters, one of your turning jets,"));
+        EXPECT_THAT(talk.texts()[4],
+                    EndsWith("take one of your landers, one of your thrusters and one of your turning jets."));
         EXPECT_EQ(talk.lines()[5], 75);
         EXPECT_EQ(GetState(State::TraderRescueDeclined), 1);
         EXPECT_EQ(CountModules(M::DriveUnit), 1) << "a declined deal takes nothing";
         EXPECT_EQ(ship.fuel, 0U);
     }
-    EXPECT_TRUE(seen[1] && seen[2]);
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
 TEST_F(Tabrisk, AShipWithNothingToSpareGetsItsFuelFree) {
@@ -571,8 +573,8 @@ TEST_F(Tabrisk, TheDialogueHasATextAndAClipForEveryPhrase) {
     StringTable* table = GetStringTableResource("comm.tabrisk.dialogue");
     ASSERT_NE(table, nullptr);
     const StringEntry* first = StringTable_First(table);
-    ASSERT_EQ(StringEntry_TableCount(first), 282);
-    for (int i = 0; i < 282; ++i) {
+    ASSERT_EQ(StringEntry_TableCount(first), 285);
+    for (int i = 0; i < 285; ++i) {
         const StringEntry* entry = StringEntry_AtIndex(first, i);
         const char* text = StringEntry_Text(entry);
         EXPECT_TRUE(text != nullptr && *text != '\0') << "phrase " << i + 1;

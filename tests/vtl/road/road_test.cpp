@@ -72,6 +72,13 @@ constexpr std::uint16_t kZuvenneSpeakAsTheVoice = 86;
 constexpr std::uint16_t kZuvenneLeaveTheShrine = 75;
 constexpr int kSiteWorld = 0;
 constexpr int kDabroneHome = 37;
+// The long talk of names comes before the way to the frame: the captain, the ship, the alliance, what the two share
+// and why the Dabrone and the Brannoc are two.
+constexpr std::uint16_t kDabroneCaptain = 11;
+constexpr std::uint16_t kDabroneShip = 14;
+constexpr std::uint16_t kDabroneAlliance = 17;
+constexpr std::uint16_t kDabroneInCommon = 20;
+constexpr std::uint16_t kDabroneWhyTwo = 22;
 constexpr std::uint16_t kDabroneWhereAreTheBrannoc = 28;
 constexpr std::uint16_t kDabroneReconcile = 32;
 constexpr std::uint16_t kDabroneGiveUsTheFrame = 34;
@@ -235,11 +242,14 @@ Link TheBomb() {
                       {.kind = Kind::Orbit, .planet = kBombPlanet, .moon = kBombMoon},
                       {.kind = Kind::TakeNode, .field = State::BombAboard},
                       {.kind = Kind::LeaveOrbit}},
-            .replies = {kDabroneWhereAreTheBrannoc, kDabroneReconcile, kDabroneGiveUsTheFrame, kDabroneCarryItGently,
-                        kKaprethSell, kKaprethSalesPrices, kKaprethBuyTrust, kKaprethSalesBack, kKaprethLeave,
-                        kEmrokaiWhatPrize, kEmrokaiWhoRaces, kEmrokaiWhereTo, kEmrokaiWhenIsIt, kEmrokaiStartTheBurn,
-                        kWelliboHomeFarewell, kBrannocThePeltrane, kKaprethWhoseOutpost, kKaprethWhyGuardIt,
-                        kKaprethOutpostFight},
+            .replies = {kDabroneCaptain,      kDabroneShip,           kDabroneAlliance,
+                        kDabroneInCommon,     kDabroneWhyTwo,         kDabroneWhereAreTheBrannoc,
+                        kDabroneReconcile,    kDabroneGiveUsTheFrame, kDabroneCarryItGently,
+                        kKaprethSell,         kKaprethSalesPrices,    kKaprethBuyTrust,
+                        kKaprethSalesBack,    kKaprethLeave,          kEmrokaiWhatPrize,
+                        kEmrokaiWhoRaces,     kEmrokaiWhereTo,        kEmrokaiWhenIsIt,
+                        kEmrokaiStartTheBurn, kWelliboHomeFarewell,   kBrannocThePeltrane,
+                        kKaprethWhoseOutpost, kKaprethWhyGuardIt,     kKaprethOutpostFight},
             .battles = {Outcome::Win},
             .fields = {{State::VandropeTaken, 1},
                        {State::SpindleFound, 1},

@@ -108,6 +108,9 @@ enum Phrase : std::uint16_t {
     ReplyTheWar = 94,
     ReplyWarFirst = 95, ///< And the two after it.
     ReplyGoodbye = 98,
+    OwnNameVain = 99,          ///< Goes on with the page of the name.
+    StrongboxNext = 100,       ///< What is next, once the strongbox is aboard.
+    StrongboxAboardDark = 101, ///< The old base asked about, once the strongbox is aboard.
 };
 
 /// The element class that relights the reactor.
@@ -231,9 +234,14 @@ void CommanderPowerMenu(std::uint16_t phrase) {
     OfferPowerMenu();
 }
 
+/// The old base on the Moon, or, once its strongbox is aboard, what becomes of that.
+void SayWhereToSearch() {
+    SayPhrase(GetState(State::MoonbaseTaken) == 0 ? TheOldBase : StrongboxAboardDark);
+}
+
 void CommanderSupplyMenu(std::uint16_t phrase) {
     if (!GiveSupplies(phrase) && phrase == ReplyWhereToSearch) {
-        SayPhrase(TheOldBase);
+        SayWhereToSearch();
         DisablePhrase(ReplyWhereToSearch);
     }
     OfferSupplies(CommanderSupplyMenu, false);
@@ -262,7 +270,7 @@ void CommanderFirstMenu(std::uint16_t phrase) {
         SayPhrase(NotTheOnlyOne);
         break;
     case ReplyAnythingToUse:
-        SayPhrase(TheOldBase);
+        SayWhereToSearch();
         DisablePhrase(ReplyAnythingToUse);
         break;
     default:
@@ -361,7 +369,7 @@ void CommanderBriefing(std::uint16_t phrase) {
         OfferReply(ReplyWhereVelgor, CommanderFinal);
         return;
     }
-    SayPhrase(phrase == ReplyWhatNext ? WhatIsNext : StationLit);
+    SayPhrase(phrase == ReplyWhatNext ? StrongboxNext : StationLit);
     OfferReply(ReplyLeaveBriefed, CommanderFinal);
     OfferReply(ReplyWhatToDo, CommanderBriefing);
 }
@@ -377,9 +385,11 @@ void OfferAllianceNames() {
 /// The alliance takes the name chosen: one of those offered, or one with the commander's own.
 void NameTheAlliance(std::uint16_t phrase) {
     if (phrase == ReplyOwnName) {
+        // The name and its sentence share a page: the appended end makes her remark go on with it.
         SayPhrase(OwnNameTaken);
         SayPhrase(kCommanderNamePhrase);
-        SayPhrase(OwnNameTakenEnd);
+        AppendPhrase(OwnNameTakenEnd);
+        SayPhrase(OwnNameVain);
         SayPhrase(EarnTheName);
         SetState(State::AllianceName, kAllianceNameWithCommander);
     } else if (phrase >= ReplyFirstName && phrase < ReplyOwnName) {

@@ -258,8 +258,9 @@ bool BrannocMet() {
            GetState(State::BrannocMoonVisits) != 0;
 }
 
+/// The way to the frame opens once the long talk of names has told of the Brannoc and the frame.
 void OfferFrameStep() {
-    if (GetState(State::PeltraneStage) != 0)
+    if (GetState(State::PeltraneStage) != 0 || GetState(State::DabroneNameTalk) < kNamedFully)
         return;
     switch (GetState(State::DabroneFrameTalk)) {
     case 0:

@@ -108,6 +108,8 @@ enum Phrase : std::uint16_t {
     ReplyTheirShips = 309,
     ReplyDoYouQuarrel = 316,
     AllianceNames = 319,
+    SameDream = 254,
+    SameDateDelayed = 338, ///< The Second Voice, in place of the last of kNothingNew once the March has bought a year.
 };
 
 // What the Pruning's question has told: each answer once, and the late one for good.
@@ -433,6 +435,10 @@ void TellOfThePruning() {
         } else if ((told & kYearWarningTold) == 0 && years == 1) {
             Play(kAYearOff);
             told |= kYearWarningTold;
+        } else if (march != 0) {
+            SayPhrase(SameDream, CueFirstVoice);
+            SayPhrase(SameDateDelayed, CueSecondVoice);
+            HimbaloTalk(kAllPages);
         } else {
             Play(kNothingNew);
         }

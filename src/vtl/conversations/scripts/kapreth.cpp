@@ -82,6 +82,7 @@ enum Phrase : std::uint16_t {
     FuelTankful = 100, ///< Down to 104, by the amount.
     FuelHardlyAny = 104,
     Parade = 105,
+    FuelUnit = 106,
 
     ReplyWhoseOutpost = 4,
     ReplyWhyGuardIt = 6,
@@ -422,7 +423,7 @@ void FillTheTank() {
     const int units = (amount + 50) / 100;
     SayPhrase(FuelFilled);
     SayNumber(units);
-    AppendPhrase(FuelUnits);
+    AppendPhrase(units == 1 ? FuelUnit : FuelUnits);
     constexpr std::array<std::pair<int, int>, 4> kByAmount{
         {{250, FuelTankful}, {100, FuelTankful + 1}, {50, FuelTankful + 2}, {10, FuelTankful + 3}}};
     for (const auto& [least, phrase] : kByAmount) {

@@ -487,10 +487,11 @@ void OlvastiFirstMenu(std::uint16_t phrase) {
         break;
     case ReplyIntroduce:
         SayPhrase(NamesKept);
-        // Without a voice to say them, the names are written out.
+        // Without a voice to say them, the names are written out, on the same page: the appended middle makes the
+        // end go on with that page.
         if (speechVolumeScale.load() == 0.0F) {
             SayPhrase(kCommanderNamePhrase);
-            SayPhrase(NamesKeptMiddle);
+            AppendPhrase(NamesKeptMiddle);
             SayPhrase(kFlagshipNamePhrase);
             SayPhrase(NamesKeptEnd);
         }

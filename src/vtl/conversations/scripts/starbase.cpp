@@ -198,8 +198,10 @@ enum Phrase : std::uint16_t {
     ReplyReady = 295,
 
     FlagshipNameLeadIn = 296,
-    SpokenShipName = 297, ///< And the two after it, for the voice that cannot say the name the player chose.
+    SpokenShipName = 297, ///< The two after it, for the voice that cannot say the name the player chose.
     CommanderNameLeadIn = 300,
+    ShipOutfit = 301,         ///< Goes on with the page of ShipOnlyOne.
+    CommanderNameClose = 302, ///< Ends the name's sentence; the second half of the pair goes on with its page.
 };
 
 constexpr std::size_t kReplyTextSize = 80;
@@ -255,12 +257,14 @@ bool SpeechOff() {
     return speechVolumeScale.load() == 0.0F;
 }
 
-/// The two halves of a pair, with the commander's name between them when there is no voice to say it.
+/// The two halves of a pair, with the commander's name between them when there is no voice to say it; the name and
+/// the second half then share a page.
 void SayPair(int first, bool speechOff) {
     SayPhrase(first);
     if (speechOff) {
         SayPhrase(CommanderNameLeadIn);
         SayPhrase(kCommanderNamePhrase);
+        AppendPhrase(CommanderNameClose);
     }
     SayPhrase(first + 1);
 }
@@ -529,10 +533,10 @@ void StarbaseQuestions(std::uint16_t phrase);
 void StarbaseGreet() {
     const bool speechOff = SpeechOff();
     if (IsSet(State::MoonbaseReported)) {
+        // The ship's name and the rest of its sentence share a page: the credit goes on with that page.
         SayPhrase(StrongboxPaid);
         SayShipName(SpokenShipName + 1, speechOff);
-        SayPhrase(StrongboxCrew);
-        SayPhrase(speechOff ? kFlagshipNamePhrase : SpokenShipName);
+        AppendPhrase(StrongboxCrew);
         SayPhrase(StrongboxCredit);
         {
             MutexGuard graphics{GraphicsMutex};
@@ -772,7 +776,8 @@ void StarbaseShipMenu(std::uint16_t phrase) {
     case ReplyShipNameFollowUp:
         SayPhrase(ShipPlainly);
         SayShipName(SpokenShipName + 2, speechOff);
-        SayPhrase(ShipOnlyOne);
+        AppendPhrase(ShipOnlyOne);
+        SayPhrase(ShipOutfit);
         TopicStepB = 2;
         break;
     case ReplyWhereCrew:

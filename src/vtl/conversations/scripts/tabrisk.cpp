@@ -182,6 +182,9 @@ enum Phrase : std::uint16_t {
     Twenty = 273,
     Hundred = 281,
     Thousand = 282,
+    ListComma = 283,
+    ListEnd = 284,
+    ReplyOurAllianceEnd = 285,
 };
 
 constexpr int kCalmMood = 0;
@@ -462,17 +465,22 @@ SalvagedParts PickParts(FlagshipRecord& ship, int price) {
     return parts;
 }
 
-/// Names the parts taken, an "and" before the last kind.
+/// Names the parts taken as a list: commas between the kinds, an "and" before the last, and a full stop.
 void SayTaken(const SalvagedParts& parts) {
+    int listed = 0;
     for (int kind = 0; kind < kSalvageKinds; ++kind) {
         const int count = parts.taken[static_cast<std::size_t>(kind)];
         if (count == 0)
             continue;
-        if (kind == parts.highestKind && kind != parts.firstKind)
+        if (kind == parts.highestKind && listed > 0)
             AppendPhrase(And);
+        else if (listed > 0)
+            AppendPhrase(ListComma);
         AppendPhrase(At(CountBase + count));
         AppendPhrase(At(kind < 5 ? ItemName + kind : ItemNameRecharger + kind - 7));
+        ++listed;
     }
+    AppendPhrase(ListEnd);
 }
 
 /// Prepares the deal that gives the amount of fuel for parts of the ship; false when the fuel came free.
@@ -536,7 +544,7 @@ void OfferNameTopic() {
     if (GetState(State::TraderNameTopic) == 0) {
         std::array<char, 128> alliance{};
         FormatAllianceName(alliance, AllianceNames);
-        JoinPhrases(shared_phrase_buf, {{ReplyOurAlliance, alliance.data()}});
+        JoinPhrases(shared_phrase_buf, {{ReplyOurAlliance, alliance.data()}, {ReplyOurAllianceEnd, nullptr}});
         OfferReply(ReplyOurAlliance, TabriskIntroMenu, shared_phrase_buf);
     } else if (GetState(State::TraderNameTopic) == 1) {
         OfferReply(ReplyWhoAreYou, TabriskIntroMenu);
