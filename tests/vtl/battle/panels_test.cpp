@@ -6,14 +6,14 @@
 #include "support/utf8.h"
 #include "tests/vtl/battle/battle_test.h"
 #include "tests/vtl/fixtures/scripted_player.h"
-#include "vtl/battle/ship/ship_descriptor.h"
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/battle/panel/gauges.h"
 #include "vtl/battle/panel/ship_picker.h"
 #include "vtl/battle/panel/status_panel.h"
+#include "vtl/battle/ship/ship_descriptor.h"
 #include "vtl/content_handles.h"
-#include "vtl/state/game_state.h"
 #include "vtl/game_sound.h"
+#include "vtl/state/game_state.h"
 #include "vtl/status/flash_rectangle.h"
 
 namespace {
