@@ -169,7 +169,11 @@ TEST_F(Exploration, AGameSavedInOrbitOfAMoonLoadsIntoThatOrbit) {
 
     InitNewGameState();
     ASSERT_TRUE(ReadSaveSlot(kSlot, nullptr));
-    ActivityWord = PendingActivity;
+    ASSERT_EQ(PendingActivity.code(), ActivityCode::SolarSystem);
+    // As the activity loop takes up a game loaded from the game menu: the flags of the way in are spent, and the
+    // activity before it ended with the load.
+    PreviousActivity = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::LoadPending);
+    ActivityWord = Activity{ActivityCode::SolarSystem};
     EXPECT_EQ(Location().savedPlanet, kEarth + 1) << "the view of the Moon's planet";
     bool inOrbit = false;
     player.wait(1000).then([&inOrbit] {
