@@ -185,7 +185,10 @@ def form_clusters(draws, positions):
 
 
 def deal_prefixes(cluster_of, sizes, positions):
-    """A lone star goes by its cluster's name; in a cluster of several, the largest and then the northernmost first."""
+    """A lone star goes by its cluster's name; in a cluster of several, the largest and then the northernmost first.
+
+    The home star, too, goes by its cluster's name alone; its neighbours keep the prefixes they had.
+    """
     prefixes = [0] * STAR_COUNT
     for name in set(cluster_of.values()):
         stars = [n for n in range(STAR_COUNT) if cluster_of[n] == name]
@@ -193,6 +196,8 @@ def deal_prefixes(cluster_of, sizes, positions):
             stars.sort(key=lambda n: (-sizes[n], -positions[n][1], positions[n][0]))
             for rank, n in enumerate(stars):
                 prefixes[n] = rank + 1
+    # Earth's sun goes by its cluster's name alone, as a star is named, never like a person by two names.
+    prefixes[HOME] = 0
     return prefixes
 
 

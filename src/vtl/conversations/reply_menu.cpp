@@ -104,6 +104,9 @@ void DrawReplyMenu(ReplyList& list) {
 void DrawPlayerLine(const ReplyList& list) {
     DrawBatch batch;
     ClearReplyArea();
+    // Before the first reply there is nothing to repeat, and a heading over nothing reads as a fault.
+    if (list.lastReply[0] == '\0')
+        return;
     Context_SetFont(CommScreen.playerFont);
     Context_SetFgColor(kPlayerLabelColor);
     Font_DrawText({.baseline = kPlayerLabel, .text = GameText(GameString::CommPlayerSays), .align = TextAlign::Center});

@@ -148,7 +148,8 @@ void RecordOuterPosition(const SystemVisit& visit) {
     location.savedFacing = static_cast<std::uint16_t>(location.frameIndex + 1);
     location.savedOrbit = 0;
     if (ShowsInnerView(visit) && visit.currentBody) {
-        location.savedPlanet = static_cast<std::uint16_t>(visit.currentBody - visit.planets.data() + 1);
+        // In orbit of a moon the current body is that moon; the view to come back to is its planet's.
+        location.savedPlanet = static_cast<std::uint16_t>(BodyPlanetIndex(visit, *visit.currentBody) + 1);
         location.systemPosition = {visit.star.x, visit.star.y};
     } else {
         location.savedPlanet = 0;

@@ -1,13 +1,19 @@
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "graphics/context.h"
+#include "support/utf8.h"
 #include "tests/vtl/battle/battle_test.h"
 #include "tests/vtl/fixtures/scripted_player.h"
 #include "vtl/battle/field/battle_art.h"
 #include "vtl/battle/panel/gauges.h"
 #include "vtl/battle/panel/ship_picker.h"
 #include "vtl/battle/panel/status_panel.h"
+#include "vtl/battle/ship/ship_descriptor.h"
+#include "vtl/content_handles.h"
 #include "vtl/game_sound.h"
+#include "vtl/state/game_state.h"
 #include "vtl/status/flash_rectangle.h"
 
 namespace {
@@ -133,6 +139,53 @@ TEST_F(ShipPicker, TheCellUnderTheCursorFlashesUntilAShipIsChosen) {
     EXPECT_EQ(Pick(), GetLinkAt(SideShipQueues[0], 2));
     EXPECT_EQ(seen, 4);
     EXPECT_EQ(FlashRectangle().extent.width, 0);
+}
+
+// The cell under the cursor is framed in a colour of its own, which leaves it with the cursor, and the strip at the
+// window's foot names the ship under the cursor.
+TEST_F(ShipPicker, TheCursorIsFramedAndTheFootNamesTheShipUnderIt) {
+    Utf8_Copy(GameState.flagship.shipName, "Far Lantern");
+    const Rect escort = OnScreen({3 + 20 * 2, 14}, {20, 20});
+    const Rect foot = OnScreen({0, 40}, {0, 0});
+    const auto bright = [](Point at) {
+        const Color c = ScreenPixels({at, {1, 1}}).front();
+        return c.r + c.g + c.b > 450;
+    };
+    Rect window{};
+    {
+        const MutexGuard graphics{GraphicsMutex};
+        window = DrawShipPicker(0);
+    }
+    const Rect strip{{foot.corner.x, foot.corner.y + window.extent.height - 40 - 14}, {window.extent.width, 12}};
+    bool framedOnEscort = false;
+    bool framedAfterLeaving = true;
+    std::vector<Color> escortFoot;
+    std::vector<Color> flagshipFoot;
+    player.wait(100).then([&] { flagshipFoot = ScreenPixels(strip); });
+    player.tap(SDLK_LEFT).wait(100).then([&] {
+        framedOnEscort = bright(escort.corner);
+        escortFoot = ScreenPixels(strip);
+    });
+    player.tap(SDLK_RIGHT).wait(100).then([&] { framedAfterLeaving = bright(escort.corner); });
+    player.tap(SDLK_LEFT).tap(SDLK_RETURN);
+    const CombatShip* chosen = Pick();
+    ASSERT_EQ(chosen, GetLinkAt(SideShipQueues[0], 2));
+    EXPECT_TRUE(framedOnEscort);
+    EXPECT_FALSE(framedAfterLeaving) << "the frame goes with the cursor";
+
+    // The test's ships have no names of their kind: the strip is then empty, and still not the flagship's.
+    const std::string_view kind = TextAt(chosen->strings, kShipNameText);
+    {
+        const MutexGuard graphics{GraphicsMutex};
+        DrawShipPicker(0);
+    }
+    EXPECT_EQ(flagshipFoot, ScreenPixels(strip)) << "on the flagship the foot names the flagship";
+    {
+        const MutexGuard graphics{GraphicsMutex};
+        DrawPickerWindow(0, kind);
+    }
+    EXPECT_EQ(escortFoot, ScreenPixels(strip)) << "on the escort the foot names its kind";
+    EXPECT_NE(escortFoot, flagshipFoot);
 }
 
 } // namespace

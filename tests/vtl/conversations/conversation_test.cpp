@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@
 #include "vtl/conversations/comm_descriptor.h"
 #include "vtl/conversations/comm_io.h"
 #include "vtl/conversations/comm_screen.h"
+#include "vtl/conversations/comm_screen_state.h"
 #include "vtl/conversations/phrases.h"
 #include "vtl/conversations/speakers.h"
 #include "vtl/link_queue.h"
+#include "vtl/screen/screen_drawing.h"
 #include "vtl/state/activity.h"
 #include "vtl/state/fleets.h"
 #include "vtl/state/game_state.h"
@@ -180,6 +183,27 @@ TEST_F(Conversation, TheRealScreenPlaysTheSpeechAndTakesTheReplyFromTheKeys) {
     EXPECT_TRUE(afterTalkRan);
     // After the last line the music fades out over three seconds before the screen ends.
     EXPECT_GE(shown, 3 * kTicksPerSecond);
+}
+
+// Left hears the last words again under the reply the player chose; before any reply, under nothing at all.
+TEST_F(Conversation, HearingTheGreetingAgainShowsNoEmptyReplyHeading) {
+    const Rect replyArea{kSpaceWindow.corner + kReplyArea.corner, kReplyArea.extent};
+    const auto plainArea = [&] {
+        const std::vector<Color> pixels = ScreenPixels(replyArea);
+        return std::ranges::all_of(pixels, [](Color c) { return c == kReplyAreaColor; });
+    };
+    player.onSleep = [this](std::uint32_t milliseconds) { game.sound.play(static_cast<int>(milliseconds)); };
+    bool greetingReplayPlain = false;
+    bool answerReplayPlain = true;
+    player.wait(4000).tap(SDLK_LEFT).wait(400).then([&] { greetingReplayPlain = plainArea(); });
+    player.wait(4000).tap(SDLK_RETURN).wait(4000).tap(SDLK_LEFT).wait(400).then([&] {
+        answerReplayPlain = plainArea();
+    });
+    player.wait(4000).tap(SDLK_RETURN);
+    PlayOnGameThread([] { OpenConversation(CONV_COMMANDER); });
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(greetingReplayPlain) << "nothing was said yet";
+    EXPECT_FALSE(answerReplayPlain) << "the question asked shows under its heading";
 }
 
 TEST_F(Conversation, TheTitleAboveTheTalkSaysWhereTheFlagshipIs) {

@@ -4,9 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "graphics/context.h"
+#include "graphics/drawing.h"
 #include "graphics/graphics_lock.h"
 #include "vtl/battle/battle_loop.h"
 #include "vtl/battle/panel/panel_drawing.h"
+#include "vtl/battle/ship/ship_descriptor.h"
 #include "vtl/content_handles.h"
 #include "vtl/game_sound.h"
 #include "vtl/input_loop.h"
@@ -39,6 +42,9 @@ constexpr int kHeaderFrame = 1;
 constexpr int kCrossFrame = 3;
 
 constexpr Color kFlagshipNameGrey{148, 148, 148};
+/// The frame around the cell under the cursor: the flash alone brightens a black cell and its dark border too little
+/// to be seen.
+constexpr Color kCursorYellow{255, 222, 82};
 constexpr Color kCaptainBrown{165, 82, 0};
 constexpr Color kFledBlue{0, 0, 165};
 
@@ -108,25 +114,39 @@ std::string CrewText(int crew, int capacity) {
 void DescribeChoice(PickerState& state) {
     std::string_view name;
     std::string crew;
+    // The strip at the foot names the ship chosen: the flagship's own name, or an escort's kind.
+    std::string_view caption;
     if (state.column == kFlagshipColumn) {
         const FlagshipRecord& flagship = GameState.flagship;
         name = flagship.commanderName.data();
         crew = CrewText(flagship.crew, CrewCapacity());
+        caption = flagship.shipName.data();
     } else if (state.chosen) {
         name = TextAt(state.chosen->strings, state.chosen->captainIndex);
         crew = CrewText(state.chosen->crew, state.chosen->maxCrew);
+        caption = TextAt(state.chosen->strings, kShipNameText);
     }
     const MutexGuard graphics{GraphicsMutex};
     const ContextScope space{SpaceContext};
+    const Rect highlight = CursorHighlight(state);
+    // Moving the flash puts back what it covered; the window is then drawn anew, so that the cell left loses its
+    // frame, and the flash takes the picture with the frame. Flashing the same cell again would take the brightened
+    // picture for the one beneath, so the flagship's bay, which spans both rows, keeps its flash.
+    const bool moved = highlight != state.flashing;
+    if (moved)
+        SetFlashRectangle(nullptr);
     {
         const DrawBatch batch;
+        if (moved) {
+            DrawPickerWindow(0, caption);
+            const Color previous = Context_SetFgColor(kCursorYellow);
+            Draw_RectOutline(highlight);
+            Context_SetFgColor(previous);
+        }
         DrawField(kNameField, state.origin, name, kCaptainBrown);
         DrawField(kCrewField, state.origin, crew, kCrewGreen);
     }
-    // Moving the flash puts back what it covered. Flashing the same cell again would take the brightened picture for
-    // the one beneath, so the flagship's bay, which spans both rows, keeps its flash.
-    const Rect highlight = CursorHighlight(state);
-    if (highlight != state.flashing) {
+    if (moved) {
         SetFlashRectangle(&highlight);
         state.flashing = highlight;
     }
@@ -163,7 +183,7 @@ bool PickShipFrame(PickerState& state) {
 
 } // namespace
 
-Rect DrawShipPicker(int side) {
+Rect DrawPickerWindow(int side, std::string_view caption) {
     Frame* window = LoadFirstFrame("graphics.pickship");
     if (!window)
         return {};
@@ -177,8 +197,7 @@ Rect DrawShipPicker(int side) {
     Draw_Stamp({origin + window->hotSpot, window});
     if (side != 0)
         Draw_Stamp({origin, Frame_AtIndex(window, kHeaderFrame)});
-    DrawPlainText({origin + Point{size.width / 2, size.height - kFlagshipNameRise}, GameState.flagship.shipName.data(),
-                   TextAlign::Center},
+    DrawPlainText({origin + Point{size.width / 2, size.height - kFlagshipNameRise}, caption, TextAlign::Center},
                   ZarnithFont, kFlagshipNameGrey);
     for (const CombatShip& ship : SideShipQueues[side == 0 ? 0 : 1])
         if (ship.captainIndex != 0)
@@ -186,6 +205,10 @@ Rect DrawShipPicker(int side) {
 
     FreeFrames(window);
     return {origin, size};
+}
+
+Rect DrawShipPicker(int side) {
+    return DrawPickerWindow(side, GameState.flagship.shipName.data());
 }
 
 CombatShip* RunShipPicker() {

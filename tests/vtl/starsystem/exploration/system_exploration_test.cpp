@@ -9,6 +9,8 @@
 #include "support/options.h"
 #include "support/utf8.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "vtl/saves/save_slots.h"
+#include "vtl/saves/save_summary.h"
 #include "vtl/screen/screen_drawing.h"
 #include "vtl/starsystem/system_generators.h"
 #include "vtl/starsystem/system_model.h"
@@ -149,6 +151,56 @@ TEST_F(Exploration, WithIconMenusTheWayBackToTheFlightIsOfferedAfterTheCargo) {
     });
     PlayOnGameThread([] { ExploreSolarSys(); });
     EXPECT_TRUE(player.finished());
+}
+
+// The game saved while the orbit menu of the Moon waits, and loaded again, starts in orbit of the Moon.
+TEST_F(Exploration, AGameSavedInOrbitOfAMoonLoadsIntoThatOrbit) {
+    constexpr int kEarth = 2;
+    constexpr std::size_t kMoon = 1;
+    constexpr int kSlot = 7;
+    // The view zooms in as the flagship nears the sun, and Earth is drawn anew at each scale: follow it there.
+    for (int step = 0; step < 8; ++step)
+        player.wait(200).then([] {
+            if (!InInnerView())
+                Location().systemPosition = PlanetOrbitPoint(kEarth);
+        });
+    player.wait(500).then([] {
+        ASSERT_TRUE(InInnerView());
+        Location().systemPosition = DisplayToOrbitPoint(kSystemViewCentre + Point{0, 60}, kWholeSystemScale);
+    });
+    player.wait(300).then([] {
+        const Point moon = CurrentSystem->moons[kMoon].displayPosition;
+        Location().systemPosition = DisplayToOrbitPoint(moon, kWholeSystemScale);
+    });
+    player.wait(3000).then([] {
+        ASSERT_NE(CurrentSystem, nullptr);
+        ASSERT_EQ(CurrentSystem->currentBody, &CurrentSystem->moons[kMoon]);
+        ASSERT_NE(CurrentSystem->orbit.mapImage, nullptr) << "the orbit menu waits over the Moon";
+        SaveSummary summary;
+        ASSERT_TRUE(WriteSaveSlot(kSlot, summary));
+        ActivityWord.set(ActivityFlag::Abort);
+    });
+    ExploreSolarSys();
+    ASSERT_TRUE(player.finished());
+
+    InitNewGameState();
+    ASSERT_TRUE(ReadSaveSlot(kSlot, nullptr));
+    ASSERT_EQ(PendingActivity.code(), ActivityCode::SolarSystem);
+    // As the activity loop takes up a game loaded from the game menu: the flags of the way in are spent, and the
+    // activity before it ended with the load.
+    PreviousActivity = Activity{ActivityCode::SolarSystem}.with(ActivityFlag::LoadPending);
+    ActivityWord = Activity{ActivityCode::SolarSystem};
+    EXPECT_EQ(Location().savedPlanet, kEarth + 1) << "the view of the Moon's planet";
+    bool inOrbit = false;
+    player.wait(1000).then([&inOrbit] {
+        ASSERT_NE(CurrentSystem, nullptr);
+        EXPECT_TRUE(InInnerView());
+        EXPECT_EQ(CurrentSystem->currentBody, &CurrentSystem->moons[kMoon]);
+        inOrbit = CurrentSystem->orbit.mapImage != nullptr;
+        ActivityWord.set(ActivityFlag::Abort);
+    });
+    ExploreSolarSys();
+    EXPECT_TRUE(inOrbit) << "the loaded game enters orbit of the Moon at once";
 }
 
 // A flagship set down by a story event, with no star of its own, enters the star it stands within a unit of, and is
