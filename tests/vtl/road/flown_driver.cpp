@@ -54,6 +54,8 @@ CommSeen comm;
 
 void QueueThrough(const SpokenPiece& piece) {
     ++comm.calls;
+    if (Tracing() && piece.text)
+        std::fprintf(stderr, "[talk] %d %s\n", piece.phrase, piece.text);
     comm.own->queue(piece);
 }
 
@@ -294,12 +296,27 @@ bool FlownDriver::answerRedAlert() {
     return true;
 }
 
+bool FlownDriver::pickShip() {
+    // The ship picker opens on the flagship, and the computer fights the battle that follows; the keys of the player
+    // do nothing in it.
+    if (OpenTalks == 0 || !IsCombat() || restfulSleeps_ < kRestfulFrames || !player_.finished())
+        return false;
+    player_.tap(SDLK_RETURN).wait(kMenuOpens);
+    return true;
+}
+
 void FlownDriver::onSleep(std::uint32_t milliseconds) {
     sound_.play(static_cast<int>(milliseconds));
     if (milliseconds > kFrameSleepMilliseconds)
         restfulSleeps_ = 0;
     else if (milliseconds >= kShortestFrameMilliseconds)
         ++restfulSleeps_;
+    static int sleeps = 0;
+    if (Tracing() && OpenTalks != 0 && ++sleeps % 500 == 0) {
+        std::fprintf(stderr, "[road] still: activity %x talks %d combat %d comm %d offered %zu\n",
+                     ActivityWord.load().bits(), OpenTalks, IsCombat(), comm.calls, comm.offered.size());
+        KeepScreenPicture("flown-still-" + std::to_string(sleeps / 500));
+    }
     if (current_ >= road_.size())
         ActivityWord.set(ActivityFlag::Abort);
     if (acting_ || current_ >= road_.size())
@@ -308,7 +325,7 @@ void FlownDriver::onSleep(std::uint32_t milliseconds) {
     if (!begun_)
         beginLink();
     count();
-    if (!answerTalk() && !answerRedAlert() && step_ < steps_.size()) {
+    if (!answerTalk() && !answerRedAlert() && !pickShip() && step_ < steps_.size()) {
         if (steps_[step_].play()) {
             if (Tracing())
                 std::fprintf(stderr, "[road] done: %s on %d.%d.%d\n", steps_[step_].what.c_str(), Today().day,

@@ -86,6 +86,7 @@ private:
     void count();
     bool answerTalk();
     bool answerRedAlert();
+    bool pickShip();
     void checkpoint();
 
     ScriptedPlayer& player_;

@@ -65,10 +65,25 @@ std::vector<FlownLink> TravelLinks(ScriptedPlayer& player) {
              return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
                      {"back in flight", BackInFlight()}};
          },
+         .replies = {58, 69, 70},
          .fields = {{State::StarbaseGreeted, 1}, {State::StarbasePowered, 0}}},
         {.name = "Mercury's orbit",
          .steps = [&player](int) -> std::vector<FlownStep> {
-             return {{"into Mercury's orbit", FlyIntoOrbit(player, kMercury, kTheWorldItself)}};
+             return {{"into Mercury's orbit", FlyIntoOrbit(player, kMercury, kTheWorldItself)},
+                     {"back to the system", LeaveOrbit(player)}};
+         }},
+        {.name = "out of the home system",
+         .steps = [&player](int) -> std::vector<FlownStep> {
+             return {{"out past the edge", LeaveTheSystem(player)}};
+         }},
+        {.name = "through hyperspace to the nearest star and back",
+         .steps = [&player](int) -> std::vector<FlownStep> {
+             const StarRecord& near = NearestStarToHome();
+             const StarRecord& home = *FindStarNear(nullptr, kHomeStarPoint, 0, 0);
+             return {{"the course set for the nearest star", SetCourseFor(player, near)},
+                     {"the flight there", ArriveAt(near)},
+                     {"the course set for home", SetCourseFor(player, home)},
+                     {"the flight home", ArriveAt(home)}};
          }},
     };
 }

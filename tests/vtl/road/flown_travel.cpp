@@ -11,9 +11,14 @@
 #include <string>
 
 #include "tests/vtl/fixtures/scripted_player.h"
+#include "tests/vtl/fixtures/screen_pictures.h"
 #include "tests/vtl/road/flown_driver.h"
 #include "vtl/battle/engine/angles.h"
+#include "vtl/battle/engine/element.h"
 #include "vtl/battle/engine/velocity.h"
+#include "vtl/battle/battle_loop.h"
+#include "vtl/input_loop.h"
+#include "vtl/planets/lander/lander.h"
 #include "vtl/starsystem/group_flight.h"
 #include "vtl/starsystem/system_flight.h"
 #include "vtl/starsystem/system_geometry.h"
@@ -30,8 +35,10 @@ namespace {
 
 /// Menus drop the keys pressed before they are up, so the player waits for each.
 constexpr std::uint32_t kMenuOpens = 600;
+/// How long the weapon key is held for the flagship between the stars to open its menu.
+constexpr std::uint32_t kMenuKeyHeld = 300;
 /// Frames of flight in a row before a piece of play trusts that no screen is still coming up.
-constexpr int kSteadyFrames = 3;
+constexpr int kSteadyFrames = 10;
 /// The frames in which the flagship should cover what is left of its way; more brake sooner.
 constexpr double kFramesToArrive = 90.0;
 /// Slower than this the flagship counts as still, in parts of its top speed.
@@ -127,16 +134,23 @@ private:
     int frames_ = 0;
 };
 
-/// Counts the frames of flight in a row.
+/// Counts the frames of flight in a row. Between the stars a frame is one of the battle loop's, so that the sleeps of a
+/// fade into hyperspace, which takes no keys, do not count.
 class Steady {
 public:
     bool operator()(bool flying) {
-        frames_ = flying ? frames_ + 1 : 0;
+        const bool between = ActivityWord.code() == ActivityCode::Hyperspace;
+        if (!flying)
+            frames_ = 0;
+        else if (!between || BattleFrameCount != lastFrame_)
+            ++frames_;
+        lastFrame_ = BattleFrameCount;
         return frames_ >= kSteadyFrames;
     }
 
 private:
     int frames_ = 0;
+    std::uint32_t lastFrame_ = 0;
 };
 
 PlanetRecord* Planet(SystemVisit& visit, int planet) {
@@ -161,6 +175,15 @@ bool RoadTracing() {
     return tracing;
 }
 
+namespace {
+
+bool WarpingIn() {
+    const Element* flagship = GetFlagshipElement();
+    return flagship && flagship->isAppearing();
+}
+
+} // namespace
+
 bool FlyingInSystem() {
     const SystemVisit* visit = CurrentSystem;
     return visit && visit->viewShown && !visit->orbitRequested && OpenTalks == 0 &&
@@ -173,6 +196,16 @@ bool FlyingBetweenStars() {
     return ActivityWord.code() == ActivityCode::Hyperspace && ActivityWord.has(ActivityFlag::BattleRunning) &&
            !ActivityWord.hasAny(ActivityFlag::StartEncounter, ActivityFlag::Abort, ActivityFlag::LoadPending) &&
            OpenTalks == 0 && GetFlagshipElement() != nullptr;
+}
+
+bool InOrbitMenu() {
+    // The orbit menu turns the planet in its frame hook; the zoom into orbit before it has none.
+    const SystemVisit* visit = CurrentSystem;
+    if (!visit || !visit->orbitRequested || !visit->orbit.mapImage || OpenTalks != 0 || CurrentLander)
+        return false;
+    const InputLoopHook hook = SetFrameHook(nullptr);
+    SetFrameHook(hook);
+    return hook != nullptr;
 }
 
 const StarRecord* SpecialStar(int special) {
@@ -235,6 +268,21 @@ Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon) {
     };
 }
 
+Play LeaveOrbit(ScriptedPlayer& player) {
+    auto steady = std::make_shared<Steady>();
+    auto chosen = std::make_shared<bool>(false);
+    return [&player, steady, chosen] {
+        if (*chosen)
+            return player.finished() && FlyingInSystem();
+        if (!(*steady)(InOrbitMenu()) || !player.finished())
+            return false;
+        // From the first item up to the last, the way back to the system.
+        player.tap(SDLK_UP).wait(kMenuOpens).tap(SDLK_RETURN);
+        *chosen = true;
+        return false;
+    };
+}
+
 Play LeaveTheSystem(ScriptedPlayer& player) {
     auto helm = std::make_shared<Helm>(player);
     auto steady = std::make_shared<Steady>();
@@ -270,16 +318,28 @@ Play SetCourseFor(ScriptedPlayer& player, const StarRecord& star) {
         const bool flying = FlyingInSystem() || FlyingBetweenStars();
         switch (*stage) {
         case Stage::Open:
-            if (!(*steady)(flying) || !player.finished())
+            // A flagship that is still warping in takes no keys.
+            if (!(*steady)(flying && !WarpingIn()) || !player.finished())
                 return false;
             // The menu opens on the star map; its search takes the name.
-            player.tap(SDLK_ESCAPE).wait(kMenuOpens).tap(SDLK_RETURN).wait(kMenuOpens).tap(SDLK_F3).wait(kMenuOpens);
+            if (ActivityWord.code() == ActivityCode::Hyperspace) {
+                // Between the stars the weapon key opens the menu; the flagship takes it a few frames late.
+                player.press(SDLK_RETURN).wait(kMenuKeyHeld).release(SDLK_RETURN);
+            } else {
+                player.tap(SDLK_ESCAPE);
+            }
+            player.wait(kMenuOpens).tap(SDLK_RETURN).wait(kMenuOpens).tap(SDLK_F3).wait(kMenuOpens);
             player.type(name).wait(kMenuOpens);
             *stage = Stage::Search;
             return false;
         case Stage::Search:
             if (!player.finished())
                 return false;
+            if (RoadTracing()) {
+                std::fprintf(stderr, "[map] cursor %d,%d wanted %d,%d\n", MapView.cursor.x, MapView.cursor.y,
+                             wanted.x, wanted.y);
+                KeepScreenPicture("flown-map-" + std::to_string(*matches));
+            }
             if (MapView.cursor != wanted) {
                 // Another star that the name begins: the next match.
                 if (++*matches > kMostMatches) {

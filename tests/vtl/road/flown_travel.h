@@ -31,6 +31,9 @@ bool FlyingInSystem();
 /// Whether the flagship flies in hyperspace or quasispace, with no screen in the way.
 bool FlyingBetweenStars();
 
+/// Whether the orbit menu waits for the player.
+bool InOrbitMenu();
+
 /// The star whose system the special generator `special` makes, or null.
 const StarRecord* SpecialStar(int special);
 /// The star's name as the star map shows it.
@@ -39,6 +42,9 @@ std::string StarName(const StarRecord& star);
 /// From flight in the system: into the view of `planet`, and then into the orbit of its `moon`, or of the planet
 /// itself. Done once the orbit is entered.
 Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon);
+
+/// From the orbit menu: its last item, back to the system. Done once the flagship flies in the system again.
+Play LeaveOrbit(ScriptedPlayer& player);
 
 /// From flight in a system: out past the edge of the view, from a planet's view first. Done once the flagship flies
 /// between the stars.
