@@ -20,27 +20,14 @@ function(vantrel_library name folder)
     target_link_libraries(${name} PUBLIC game_options ${ARGN})
 endfunction()
 
-# vantrel_tests(<name> <folder> <libraries>... [EXCLUDING <regex>] [TIMEOUT <seconds>]): the program <name>_tests,
-# whose cases carry the ctest label <name>. The folder's files whose paths match the regex are left out; with a <folder>
-# of the form <folder>/<glob>, only the files that match the glob are taken. Each case runs in a process of its own, so
-# none sees another's global state.
+# vantrel_tests(<name> <folder> <libraries>...): the program <name>_tests, whose cases carry the ctest label <name>.
+# Each case runs in a process of its own, so none sees another's global state.
 function(vantrel_tests name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 test "" "EXCLUDING;TIMEOUT" "")
-    if(folder MATCHES "\\*")
-        file(GLOB sources CONFIGURE_DEPENDS ${folder}.cpp)
-    else()
-        file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-    endif()
-    if(test_EXCLUDING)
-        list(FILTER sources EXCLUDE REGEX "${test_EXCLUDING}")
-    endif()
-    if(NOT test_TIMEOUT)
-        set(test_TIMEOUT 600)
-    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     add_executable(${name}_tests ${sources})
-    target_link_libraries(${name}_tests PRIVATE ${test_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES LABELS ${name} TIMEOUT ${test_TIMEOUT})
+                         PROPERTIES LABELS ${name} TIMEOUT 600)
 endfunction()
 
 # vantrel_programs(<folder> <libraries>...): one program for each file of the folder, named for it.
