@@ -111,6 +111,8 @@ std::filesystem::path CheckpointFolder() {
 FlownDriver::FlownDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector<FlownLink> road)
     : player_{player}, sound_{sound}, road_{std::move(road)} {
     OpenTalks = 0;
+    // The recorder's queue of replies is kept, but the talks are the comm screen's own.
+    SetCommIo(nullptr);
     comm = {.own = &CurrentCommIo()};
     SetCommIo(&kWatchedIo);
     SetConversationOverride(WatchTalk);
@@ -129,7 +131,7 @@ FlownDriver::~FlownDriver() {
 void FlownDriver::beginLink() {
     const FlownLink& link = road_[current_];
     steps_ = link.steps(attempt_);
-    replies_ = link.replies;
+    talk.choices.insert(talk.choices.end(), link.replies.begin(), link.replies.end());
     step_ = 0;
     begun_ = true;
     if (attempt_ == 0) {
@@ -138,7 +140,7 @@ void FlownDriver::beginLink() {
     linkBegan_ = Today();
     fuel_ = GameState.flagship.fuel;
     resourceUnits_ = GameState.flagship.resourceUnits;
-    crew_ = GameState.flagship.crew;
+    crewBegan_ = GameState.flagship.crew;
     if (Tracing())
         std::fprintf(stderr, "[road] link %zu, attempt %d: %s\n", current_, attempt_, link.name);
 }
@@ -147,7 +149,7 @@ void FlownDriver::endLink() {
     const FlownLink& link = road_[current_];
     KeepScreenPicture("flown-link-" + std::to_string(current_));
     SCOPED_TRACE(link.name);
-    EXPECT_TRUE(replies_.empty()) << replies_.size() << " replies were never asked for";
+    EXPECT_TRUE(talk.choices.empty()) << talk.choices.size() << " replies were never asked for";
     for (const auto& [field, value] : link.fields)
         EXPECT_EQ(GetState(field), value) << "state field " << field.first;
     if (link.expect)
@@ -185,13 +187,18 @@ bool FlownDriver::retryAfterLoss() {
     if (current_ >= road_.size() || GameState.flagship.crew != kFlagshipLostCrew)
         return false;
     LinkFigures& figures = figures_.back();
-    figures.days += DaysFrom(linkBegan_, Today());
     if (attempt_ >= kMostRetries) {
+        figures.days += DaysFrom(linkBegan_, Today());
+        if (inBattle_)
+            ++figures.battlesLost;
         ADD_FAILURE() << "The flagship was lost " << attempt_ + 1 << " times on " << road_[current_].name;
         return false;
     }
     ++attempt_;
-    ++figures.retries;
+    // The table shows the attempt that passed, and how many were lost before it.
+    figures = {.name = figures.name, .retries = figures.retries + 1};
+    inBattle_ = inEncounter_ = false;
+    talk.choices.clear();
     // The game of the last checkpoint, or a new one when the first link is played again.
     if (current_ == 0) {
         InitNewGameState();
@@ -224,11 +231,11 @@ void FlownDriver::count() {
         figures.earned += flagship.resourceUnits - resourceUnits_;
     else
         figures.spent += resourceUnits_ - flagship.resourceUnits;
-    if (flagship.crew != kFlagshipLostCrew && crew_ != kFlagshipLostCrew && flagship.crew < crew_)
-        figures.crewLost += crew_ - flagship.crew;
+    // The crew that the lander takes down comes back with it: what counts is how far the crew fell over the link.
+    if (flagship.crew != kFlagshipLostCrew && crewBegan_ != kFlagshipLostCrew)
+        figures.crewLost = std::max(0, crewBegan_ - flagship.crew);
     fuel_ = flagship.fuel;
     resourceUnits_ = flagship.resourceUnits;
-    crew_ = flagship.crew;
 
     const bool encounter = ActivityWord.has(ActivityFlag::StartEncounter);
     if (encounter && !inEncounter_)
@@ -252,8 +259,8 @@ bool FlownDriver::answerTalk() {
         std::fprintf(stderr, "\n");
     }
     std::size_t index = comm.offered.size() - 1;
-    if (!replies_.empty()) {
-        const std::uint16_t wanted = replies_.front();
+    if (!talk.choices.empty()) {
+        const std::uint16_t wanted = talk.choices.front();
         const auto at =
             std::ranges::find_if(comm.offered, [wanted](const OfferedReply& r) { return r.phrase == wanted; });
         if (at == comm.offered.end()) {
@@ -261,12 +268,12 @@ bool FlownDriver::answerTalk() {
             for (const OfferedReply& reply : comm.offered)
                 offered << reply.phrase << " ";
             ADD_FAILURE() << "Reply " << wanted << " is not offered; the menu offers " << offered.str();
-            replies_.clear();
+            talk.choices.clear();
             ActivityWord.set(ActivityFlag::Abort);
             return true;
         }
         index = static_cast<std::size_t>(at - comm.offered.begin());
-        replies_.erase(replies_.begin());
+        talk.choices.pop_front();
     } else {
         // The last reply of a menu is its way out.
         ADD_FAILURE() << "A talk asks for a reply that the road does not give; the last is chosen";

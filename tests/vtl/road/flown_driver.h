@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/road/flown_travel.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/clock/calendar.h"
@@ -78,6 +79,9 @@ public:
     bool retryAfterLoss();
     /// The table of the links played, and the date of the victory when it came.
     std::string table() const;
+    /// The replies still to be chosen, in turn; the screens' pieces may put their own first. Only its queue is used:
+    /// the talks run on the comm screen.
+    TalkRecorder talk;
 
 private:
     void onSleep(std::uint32_t milliseconds);
@@ -99,14 +103,13 @@ private:
     bool acting_ = false;
     int attempt_ = 0;
     int restfulSleeps_ = 0;
-    std::vector<std::uint16_t> replies_;
     std::vector<LinkFigures> figures_;
     std::vector<std::string> checkpoints_;
     CalendarDate linkBegan_{};
     /// What the flagship had at the last look, to count what changed since.
     std::uint32_t fuel_ = 0;
     std::uint32_t resourceUnits_ = 0;
-    std::uint16_t crew_ = 0;
+    int crewBegan_ = 0;
     bool inEncounter_ = false;
     bool inBattle_ = false;
     int alertTaps_ = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "sound/effects.h"
@@ -15,6 +16,7 @@
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/road/flown_driver.h"
 #include "tests/vtl/road/flown_travel.h"
+#include "tests/vtl/road/flown_world.h"
 #include "vtl/activity_loop.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/control_mode.h"
@@ -31,60 +33,72 @@ namespace {
 constexpr int kMercury = 0;
 constexpr int kHomeWorld = 2;
 constexpr int kStarbase = 0;
+constexpr int kEarthsMoon = 1;
+constexpr int kReactorFuel = 6;
+/// What the road digs on Mercury to light the station.
+constexpr int kRadioactivesWanted = 10;
+constexpr std::uint16_t kCommanderHail = 58;
+constexpr std::uint16_t kCommanderAnythingToUse = 69;
+constexpr std::uint16_t kCommanderLeaveFirst = 70;
+
+/// Units of minerals brought aboard by the lander on the whole road.
+int Mined = 0;
 
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
-
-/// The nearest star to Earth's, for a first trip between the stars.
-const StarRecord& NearestStarToHome() {
-    const StarRecord* nearest = nullptr;
-    long best = 0;
-    for (const StarRecord& star : StarCatalogue()) {
-        const long dx = star.x - kHomeStarPoint.x;
-        const long dy = star.y - kHomeStarPoint.y;
-        const long distance = dx * dx + dy * dy;
-        if (distance != 0 && (!nearest || distance < best)) {
-            nearest = &star;
-            best = distance;
-        }
-    }
-    return *nearest;
-}
 
 /// Done once the flagship flies in a system again, after what the last step began.
 Play BackInFlight() {
     return [] { return FlyingInSystem(); };
 }
 
-/// The first links, played with travel alone: to the station and its commander, to Mercury's orbit, out of the home
-/// system, and through hyperspace to the nearest star.
-std::vector<FlownLink> TravelLinks(ScriptedPlayer& player) {
+/// A piece of the world's or the station's, with what it says of itself when it gives up.
+Play Piece(PlayPiece piece, const std::shared_ptr<PieceRecord>& record) {
+    return [piece = std::move(piece), record] {
+        if (!piece())
+            return false;
+        EXPECT_EQ(record->gaveUp, "");
+        Mined += record->mined;
+        return true;
+    };
+}
+
+/// The opening: the station's first errand, the radioactives dug on Mercury, the station lit with them, the lunar
+/// strongbox, and the briefing with the ambush that follows it.
+std::vector<FlownLink> Opening(ScriptedPlayer& player) {
     return {
         {.name = "the new game flown to Halyard Station",
          .steps = [&player](int) -> std::vector<FlownStep> {
              return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
                      {"back in flight", BackInFlight()}};
          },
-         .replies = {58, 69, 70},
+         .replies = {kCommanderHail, kCommanderAnythingToUse, kCommanderLeaveFirst},
          .fields = {{State::StarbaseGreeted, 1}, {State::StarbasePowered, 0}}},
-        {.name = "Mercury's orbit",
+        {.name = "radioactives dug on Mercury",
          .steps = [&player](int) -> std::vector<FlownStep> {
+             auto record = std::make_shared<PieceRecord>();
              return {{"into Mercury's orbit", FlyIntoOrbit(player, kMercury, kTheWorldItself)},
+                     {"the radioactives mined",
+                      Piece(MineElementClass(player, kReactorFuel, kRadioactivesWanted, record.get()), record)},
                      {"back to the system", LeaveOrbit(player)}};
-         }},
-        {.name = "out of the home system",
+         },
+         .expect = [] { EXPECT_GE(GameState.flagship.minerals[kReactorFuel], kRadioactivesWanted); }},
+        {.name = "the station lit by the radioactives brought to it",
          .steps = [&player](int) -> std::vector<FlownStep> {
-             return {{"out past the edge", LeaveTheSystem(player)}};
-         }},
-        {.name = "through hyperspace to the nearest star and back",
+             return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
+                     {"back in flight", BackInFlight()}};
+         },
+         .replies = {55, 67, 64, 74, 75, 77},
+         .fields = {{State::StarbasePowered, 1}, {State::ZuvenneAmbush, 0}}},
+        {.name = "the lunar strongbox taken",
          .steps = [&player](int) -> std::vector<FlownStep> {
-             const StarRecord& near = NearestStarToHome();
-             const StarRecord& home = *FindStarNear(nullptr, kHomeStarPoint, 0, 0);
-             return {{"the course set for the nearest star", SetCourseFor(player, near)},
-                     {"the flight there", ArriveAt(near)},
-                     {"the course set for home", SetCourseFor(player, home)},
-                     {"the flight home", ArriveAt(home)}};
-         }},
+             auto record = std::make_shared<PieceRecord>();
+             return {
+                 {"into the Moon's orbit", FlyIntoOrbit(player, kHomeWorld, kEarthsMoon)},
+                 {"the strongbox fetched", Piece(TakeEnergyNode(player, State::MoonbaseTaken, record.get()), record)},
+                 {"back to the system", LeaveOrbit(player)}};
+         },
+         .fields = {{State::MoonbaseTaken, 1}, {State::MoonbaseReported, 1}}},
     };
 }
 
@@ -122,13 +136,14 @@ protected:
         EXPECT_EQ(LogKeptLineCount(), gravesBefore) << log.text();
         EXPECT_FALSE(log.contains("AllocLink(): No more elements")) << log.text();
         std::printf("%s", driver.table().c_str());
+        std::printf("mined %d units\n", Mined);
         for (const std::string& checkpoint : driver.checkpoints())
             std::printf("checkpoint %s\n", checkpoint.c_str());
     }
 };
 
 TEST_F(FlownRoad, EachLinkIsFlownWithTheGamesOwnMeans) {
-    std::vector<FlownLink> road = TravelLinks(player);
+    std::vector<FlownLink> road = Opening(player);
     const std::size_t links = road.size();
     FlownDriver driver{player, game.sound, std::move(road)};
     Play(driver);

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/vtl/fixtures/scripted_player.h"
 #include "tests/vtl/fixtures/screen_pictures.h"
+#include "tests/vtl/fixtures/scripted_player.h"
 #include "tests/vtl/road/flown_driver.h"
+#include "vtl/battle/battle_loop.h"
 #include "vtl/battle/engine/angles.h"
 #include "vtl/battle/engine/element.h"
 #include "vtl/battle/engine/velocity.h"
-#include "vtl/battle/battle_loop.h"
 #include "vtl/input_loop.h"
 #include "vtl/planets/lander/lander.h"
 #include "vtl/starsystem/group_flight.h"
@@ -153,6 +153,20 @@ private:
     std::uint32_t lastFrame_ = 0;
 };
 
+/// A point beyond the edge of the view, straight away from its middle; from the middle itself, ahead.
+Point OutOfTheView() {
+    const FlagshipLocation& location = GameState.global.location;
+    const Point at = location.displayPosition;
+    Vector out = At(at) - At(kSystemViewCentre);
+    if (out.length() < 1) {
+        const Vec2 ahead = AlongFacing(location.frameIndex, kSystemViewWidth);
+        out = {static_cast<double>(ahead.x), static_cast<double>(ahead.y)};
+    }
+    const double length = out.length();
+    return {static_cast<std::int16_t>(at.x + out.x / length * kSystemViewWidth),
+            static_cast<std::int16_t>(at.y + out.y / length * kSystemViewWidth)};
+}
+
 PlanetRecord* Planet(SystemVisit& visit, int planet) {
     if (planet < 0 || planet >= visit.star.moonCount) {
         ADD_FAILURE() << "The system has no planet " << planet;
@@ -248,12 +262,8 @@ Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon) {
         if (!ShowsInnerView(visit)) {
             helm->steer(world->displayPosition);
         } else if (visit.currentBody != world) {
-            // Into the view of another planet on the way: straight out again, away from it.
-            const Point at = GameState.global.location.displayPosition;
-            const Vector out = At(at) - At(kSystemViewCentre);
-            const double length = std::max(out.length(), 1.0);
-            helm->steer({static_cast<std::int16_t>(at.x + out.x / length * kSystemViewWidth),
-                         static_cast<std::int16_t>(at.y + out.y / length * kSystemViewWidth)});
+            // Into the view of another planet on the way, or left there by its orbit: straight out again.
+            helm->steer(OutOfTheView());
         } else if (moon == kTheWorldItself) {
             helm->steer(kSystemViewCentre);
         } else if (moon >= world->moonCount) {
@@ -295,14 +305,8 @@ Play LeaveTheSystem(ScriptedPlayer& player) {
             helm->letGo();
             return false;
         }
-        // Straight away from the middle of the view, whatever view it is, until the flagship is out of them all.
-        const Point at = GameState.global.location.displayPosition;
-        Vector out = At(at) - At(kSystemViewCentre);
-        if (out.length() < 1)
-            out = {0, -1};
-        const double length = out.length();
-        helm->steer({static_cast<std::int16_t>(at.x + out.x / length * kSystemViewWidth),
-                     static_cast<std::int16_t>(at.y + out.y / length * kSystemViewWidth)});
+        // Out of whatever view it is, until the flagship is out of them all.
+        helm->steer(OutOfTheView());
         return false;
     };
 }
@@ -336,8 +340,8 @@ Play SetCourseFor(ScriptedPlayer& player, const StarRecord& star) {
             if (!player.finished())
                 return false;
             if (RoadTracing()) {
-                std::fprintf(stderr, "[map] cursor %d,%d wanted %d,%d\n", MapView.cursor.x, MapView.cursor.y,
-                             wanted.x, wanted.y);
+                std::fprintf(stderr, "[map] cursor %d,%d wanted %d,%d\n", MapView.cursor.x, MapView.cursor.y, wanted.x,
+                             wanted.y);
                 KeepScreenPicture("flown-map-" + std::to_string(*matches));
             }
             if (MapView.cursor != wanted) {
