@@ -37,6 +37,8 @@ constexpr int kEarthsMoon = 1;
 constexpr int kReactorFuel = 6;
 /// What the road digs on Mercury to light the station.
 constexpr int kRadioactivesWanted = 10;
+/// What the station gives the new alliance.
+constexpr std::uint32_t kStationGift = 2500;
 constexpr std::uint16_t kCommanderHail = 58;
 constexpr std::uint16_t kCommanderAnythingToUse = 69;
 constexpr std::uint16_t kCommanderLeaveFirst = 70;
@@ -99,6 +101,14 @@ std::vector<FlownLink> Opening(ScriptedPlayer& player) {
                  {"back to the system", LeaveOrbit(player)}};
          },
          .fields = {{State::MoonbaseTaken, 1}, {State::MoonbaseReported, 1}}},
+        {.name = "the briefing, the ambush, the alliance and the fourteen days",
+         .steps = [&player](int) -> std::vector<FlownStep> {
+             return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
+                     {"out of the station", LeaveStarbase(player)}};
+         },
+         .replies = {79, 81, 52, 87, 235},
+         .fields = {{State::ZuvenneAmbush, 0}, {State::AllianceFounded, 1}, {State::FlagshipRefit, 0}},
+         .expect = [] { EXPECT_EQ(GameState.flagship.resourceUnits, kStationGift); }},
     };
 }
 

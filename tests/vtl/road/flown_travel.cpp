@@ -222,6 +222,10 @@ bool InOrbitMenu() {
     return hook != nullptr;
 }
 
+bool AtStarbaseMenu() {
+    return !CurrentSystem && OpenTalks == 0 && GetSignedState(State::TalkSite) == -1;
+}
+
 const StarRecord* SpecialStar(int special) {
     for (const StarRecord& star : StarCatalogue())
         if (star.special == special)
@@ -287,6 +291,21 @@ Play LeaveOrbit(ScriptedPlayer& player) {
         if (!(*steady)(InOrbitMenu()) || !player.finished())
             return false;
         // From the first item up to the last, the way back to the system.
+        player.tap(SDLK_UP).wait(kMenuOpens).tap(SDLK_RETURN);
+        *chosen = true;
+        return false;
+    };
+}
+
+Play LeaveStarbase(ScriptedPlayer& player) {
+    auto steady = std::make_shared<Steady>();
+    auto chosen = std::make_shared<bool>(false);
+    return [&player, steady, chosen] {
+        if (*chosen)
+            return player.finished() && FlyingInSystem();
+        if (!(*steady)(AtStarbaseMenu()) || !player.finished())
+            return false;
+        // The menu comes up on its first item; the way out is the last.
         player.tap(SDLK_UP).wait(kMenuOpens).tap(SDLK_RETURN);
         *chosen = true;
         return false;

@@ -33,6 +33,8 @@ bool FlyingBetweenStars();
 
 /// Whether the orbit menu waits for the player.
 bool InOrbitMenu();
+/// Whether the starbase menu waits for the player.
+bool AtStarbaseMenu();
 
 /// The star whose system the special generator `special` makes, or null.
 const StarRecord* SpecialStar(int special);
@@ -45,6 +47,9 @@ Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon);
 
 /// From the orbit menu: its last item, back to the system. Done once the flagship flies in the system again.
 Play LeaveOrbit(ScriptedPlayer& player);
+
+/// From the starbase menu, its last item: back to the system. Done once the flagship flies there again.
+Play LeaveStarbase(ScriptedPlayer& player);
 
 /// From flight in a system: out past the edge of the view, from a planet's view first. Done once the flagship flies
 /// between the stars.
