@@ -46,11 +46,14 @@ bool Tracing() {
 /// What the comm screen has done in the talk that is open: the menu that it offers, until a reply is chosen.
 struct CommSeen {
     const CommIo* own = nullptr;
+    ConversationId talk = CONV_NONE;
     int calls = 0;
     std::vector<OfferedReply> offered;
     bool answered = false;
 };
 CommSeen comm;
+/// Talks opened with anyone but the station's commander: the encounters met.
+int talksMet = 0;
 
 void QueueThrough(const SpokenPiece& piece) {
     ++comm.calls;
@@ -82,11 +85,15 @@ void WatchTalk(ConversationId id) {
     if (Tracing())
         std::fprintf(stderr, "[road] talk %d opens on %d.%d.%d\n", id, Today().day, Today().month, Today().year);
     ++OpenTalks;
+    if (id != CONV_COMMANDER)
+        ++talksMet;
     const int outer = std::exchange(comm.calls, 0);
+    const ConversationId outerTalk = std::exchange(comm.talk, id);
     SetConversationOverride(nullptr);
     OpenConversation(id);
     SetConversationOverride(WatchTalk);
     comm.calls = outer;
+    comm.talk = outerTalk;
     comm.offered.clear();
     comm.answered = false;
     --OpenTalks;
@@ -111,6 +118,7 @@ std::filesystem::path CheckpointFolder() {
 FlownDriver::FlownDriver(ScriptedPlayer& player, HeadlessSound& sound, std::vector<FlownLink> road)
     : player_{player}, sound_{sound}, road_{std::move(road)} {
     OpenTalks = 0;
+    talksMet = 0;
     // The recorder's queue of replies is kept, but the talks are the comm screen's own.
     SetCommIo(nullptr);
     comm = {.own = &CurrentCommIo()};
@@ -197,7 +205,7 @@ bool FlownDriver::retryAfterLoss() {
     ++attempt_;
     // The table shows the attempt that passed, and how many were lost before it.
     figures = {.name = figures.name, .retries = figures.retries + 1};
-    inBattle_ = inEncounter_ = false;
+    inBattle_ = false;
     talk.choices.clear();
     // The game of the last checkpoint, or a new one when the first link is played again.
     if (current_ == 0) {
@@ -237,10 +245,8 @@ void FlownDriver::count() {
     fuel_ = flagship.fuel;
     resourceUnits_ = flagship.resourceUnits;
 
-    const bool encounter = ActivityWord.has(ActivityFlag::StartEncounter);
-    if (encounter && !inEncounter_)
-        ++figures.encounters;
-    inEncounter_ = encounter;
+    figures.encounters += talksMet - talksSeen_;
+    talksSeen_ = talksMet;
     const bool battle = IsCombat() && ActivityWord.has(ActivityFlag::BattleRunning) && OpenTalks != 0;
     if (battle && !inBattle_)
         ++figures.battles;
@@ -258,25 +264,30 @@ bool FlownDriver::answerTalk() {
             std::fprintf(stderr, " %d \"%s\"", reply.phrase, reply.text ? reply.text : "");
         std::fprintf(stderr, "\n");
     }
+    // The last reply of a menu is its way out.
     std::size_t index = comm.offered.size() - 1;
-    if (!talk.choices.empty()) {
+    const std::vector<ConversationId>& speakers = road_[current_].speakers;
+    if (std::ranges::find(speakers, comm.talk) == speakers.end()) {
+        if (Tracing())
+            std::fprintf(stderr, "[road] met on the way: the last reply\n");
+    } else if (talk.choices.empty()) {
+        ADD_FAILURE() << "Talk " << comm.talk << " asks for a reply that the road does not give; the last is chosen";
+    } else {
         const std::uint16_t wanted = talk.choices.front();
         const auto at =
-            std::ranges::find_if(comm.offered, [wanted](const OfferedReply& r) { return r.phrase == wanted; });
+            std::ranges::find_if(comm.offered, [wanted](const OfferedReply& reply) { return reply.phrase == wanted; });
         if (at == comm.offered.end()) {
             std::ostringstream offered;
             for (const OfferedReply& reply : comm.offered)
                 offered << reply.phrase << " ";
-            ADD_FAILURE() << "Reply " << wanted << " is not offered; the menu offers " << offered.str();
+            ADD_FAILURE() << "Reply " << wanted << " is not offered in talk " << comm.talk << "; the menu offers "
+                          << offered.str();
             talk.choices.clear();
             ActivityWord.set(ActivityFlag::Abort);
             return true;
         }
         index = static_cast<std::size_t>(at - comm.offered.begin());
         talk.choices.pop_front();
-    } else {
-        // The last reply of a menu is its way out.
-        ADD_FAILURE() << "A talk asks for a reply that the road does not give; the last is chosen";
     }
     // The menu opens on its first reply.
     if (index > 0)
@@ -299,7 +310,6 @@ bool FlownDriver::answerRedAlert() {
     if (attack)
         player_.tap(SDLK_DOWN);
     player_.tap(SDLK_RETURN);
-    ++alertTaps_;
     return true;
 }
 
@@ -318,12 +328,6 @@ void FlownDriver::onSleep(std::uint32_t milliseconds) {
         restfulSleeps_ = 0;
     else if (milliseconds >= kShortestFrameMilliseconds)
         ++restfulSleeps_;
-    static int sleeps = 0;
-    if (Tracing() && OpenTalks != 0 && ++sleeps % 500 == 0) {
-        std::fprintf(stderr, "[road] still: activity %x talks %d combat %d comm %d offered %zu\n",
-                     ActivityWord.load().bits(), OpenTalks, IsCombat(), comm.calls, comm.offered.size());
-        KeepScreenPicture("flown-still-" + std::to_string(sleeps / 500));
-    }
     if (current_ >= road_.size())
         ActivityWord.set(ActivityFlag::Abort);
     if (acting_ || current_ >= road_.size())

@@ -21,6 +21,7 @@
 
 #include "tests/vtl/fixtures/talk_recorder.h"
 #include "tests/vtl/road/flown_travel.h"
+#include "vtl/conversations/conversation.h"
 #include "vtl/state/state_bits.h"
 #include "vtl/travel/clock/calendar.h"
 
@@ -34,10 +35,12 @@ struct FlownStep {
 };
 
 /// A link of the road: its steps, made anew for each attempt at it (0 the first), the replies of its talks in turn,
-/// and what must hold once they are done.
+/// and what must hold once they are done. The replies are for the talks with `speakers`; any other talk, with
+/// whoever is met on the way, is left by the last reply of each of its menus.
 struct FlownLink {
     const char* name;
     std::function<std::vector<FlownStep>(int attempt)> steps;
+    std::vector<ConversationId> speakers;
     std::vector<std::uint16_t> replies;
     bool attack = false; ///< Red alerts are answered by attacking, else by talking.
     std::vector<std::pair<StateField, int>> fields;
@@ -49,7 +52,7 @@ struct LinkFigures {
     std::string name;
     int days = 0;
     std::uint32_t fuelUsed = 0; ///< In hundredths of a unit.
-    int encounters = 0;
+    int encounters = 0;         ///< Talks with anyone but the station's commander.
     int battles = 0;
     int battlesLost = 0;
     std::uint32_t earned = 0;
@@ -110,7 +113,6 @@ private:
     std::uint32_t fuel_ = 0;
     std::uint32_t resourceUnits_ = 0;
     int crewBegan_ = 0;
-    bool inEncounter_ = false;
+    int talksSeen_ = 0;
     bool inBattle_ = false;
-    int alertTaps_ = 0;
 };

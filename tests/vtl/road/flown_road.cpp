@@ -39,6 +39,14 @@ constexpr int kReactorFuel = 6;
 constexpr int kRadioactivesWanted = 10;
 /// What the station gives the new alliance.
 constexpr std::uint32_t kStationGift = 2500;
+/// Whole units of fuel bought for the first trip out, and hundredths in a unit.
+constexpr int kFuelBought = 40;
+constexpr std::uint32_t kFuelUnit = 100;
+constexpr int kUmbrithSite = 25;
+constexpr int kUmbrithPlanet = 1;
+constexpr int kUmbrithMoon = 2;
+constexpr std::uint16_t kYibWhatIsBelow = 96;
+constexpr std::uint16_t kYibWeGo = 109;
 constexpr std::uint16_t kCommanderHail = 58;
 constexpr std::uint16_t kCommanderAnythingToUse = 69;
 constexpr std::uint16_t kCommanderLeaveFirst = 70;
@@ -74,6 +82,7 @@ std::vector<FlownLink> Opening(ScriptedPlayer& player) {
              return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
                      {"back in flight", BackInFlight()}};
          },
+         .speakers = {CONV_COMMANDER},
          .replies = {kCommanderHail, kCommanderAnythingToUse, kCommanderLeaveFirst},
          .fields = {{State::StarbaseGreeted, 1}, {State::StarbasePowered, 0}}},
         {.name = "radioactives dug on Mercury",
@@ -90,6 +99,7 @@ std::vector<FlownLink> Opening(ScriptedPlayer& player) {
              return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
                      {"back in flight", BackInFlight()}};
          },
+         .speakers = {CONV_COMMANDER},
          .replies = {55, 67, 64, 74, 75, 77},
          .fields = {{State::StarbasePowered, 1}, {State::ZuvenneAmbush, 0}}},
         {.name = "the lunar strongbox taken",
@@ -106,10 +116,44 @@ std::vector<FlownLink> Opening(ScriptedPlayer& player) {
              return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
                      {"out of the station", LeaveStarbase(player)}};
          },
+         .speakers = {CONV_COMMANDER, CONV_ZUVENNE},
          .replies = {79, 81, 52, 87, 235},
          .fields = {{State::ZuvenneAmbush, 0}, {State::AllianceFounded, 1}, {State::FlagshipRefit, 0}},
          .expect = [] { EXPECT_EQ(GameState.flagship.resourceUnits, kStationGift); }},
     };
+}
+
+/// The station's gift spent on what a trip out needs: fuel for the way there and back.
+FlownLink TheFitting(ScriptedPlayer& player) {
+    return {.name = "fuel bought with the station's gift",
+            .steps = [&player](int) -> std::vector<FlownStep> {
+                auto fuel = std::make_shared<PieceRecord>();
+                return {{"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
+                        {"fuel bought", Piece(BuyFuel(player, kFuelBought, fuel.get()), fuel)},
+                        {"out of the station", LeaveStarbase(player)}};
+            },
+            .expect =
+                [] {
+                    EXPECT_GE(GameState.flagship.fuel, kFuelBought * kFuelUnit);
+                    EXPECT_LT(GameState.flagship.resourceUnits, kStationGift);
+                }};
+}
+
+/// The first long flight: to the Umbrith site, and into the orbit of the moon that the Yib guard, who are asked about
+/// it and left.
+FlownLink TheUmbrithSite(ScriptedPlayer& player) {
+    return {.name = "to the Umbrith site, and away from its guards",
+            .steps = [&player](int) -> std::vector<FlownStep> {
+                const StarRecord& site = *SpecialStar(kUmbrithSite);
+                return {{"the course set for the Umbrith site", SetCourseFor(player, site)},
+                        {"the flight there", ArriveAt(site)},
+                        {"into the moon's orbit", FlyIntoOrbit(player, kUmbrithPlanet, kUmbrithMoon)},
+                        {"back in flight", BackInFlight()}};
+            },
+            .speakers = {CONV_YIB},
+            .replies = {kYibWhatIsBelow, kYibWeGo},
+            .fields = {{State::UmbrithDeviceTaken, 0}},
+            .expect = [] { EXPECT_EQ(CurrentStar, SpecialStar(kUmbrithSite)); }};
 }
 
 class FlownRoad : public ScreenTest {
@@ -154,6 +198,8 @@ protected:
 
 TEST_F(FlownRoad, EachLinkIsFlownWithTheGamesOwnMeans) {
     std::vector<FlownLink> road = Opening(player);
+    road.push_back(TheFitting(player));
+    road.push_back(TheUmbrithSite(player));
     const std::size_t links = road.size();
     FlownDriver driver{player, game.sound, std::move(road)};
     Play(driver);

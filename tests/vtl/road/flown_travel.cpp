@@ -358,11 +358,9 @@ Play SetCourseFor(ScriptedPlayer& player, const StarRecord& star) {
         case Stage::Search:
             if (!player.finished())
                 return false;
-            if (RoadTracing()) {
+            if (RoadTracing())
                 std::fprintf(stderr, "[map] cursor %d,%d wanted %d,%d\n", MapView.cursor.x, MapView.cursor.y, wanted.x,
                              wanted.y);
-                KeepScreenPicture("flown-map-" + std::to_string(*matches));
-            }
             if (MapView.cursor != wanted) {
                 // Another star that the name begins: the next match.
                 if (++*matches > kMostMatches) {
@@ -373,6 +371,7 @@ Play SetCourseFor(ScriptedPlayer& player, const StarRecord& star) {
                 player.tap(SDLK_F4).wait(kMenuOpens);
                 return false;
             }
+            KeepScreenPicture("flown-map-" + std::to_string(wanted.x) + "-" + std::to_string(wanted.y));
             player.tap(SDLK_RETURN).wait(kMenuOpens).tap(SDLK_RETURN).wait(kMenuOpens).tap(SDLK_ESCAPE);
             *stage = Stage::Close;
             return false;
