@@ -156,6 +156,19 @@ FlownLink TheUmbrithSite(ScriptedPlayer& player) {
             .expect = [] { EXPECT_EQ(CurrentStar, SpecialStar(kUmbrithSite)); }};
 }
 
+/// Back from the Umbrith site to the station, by the star map, on what fuel is left.
+FlownLink HomeAgain(ScriptedPlayer& player) {
+    return {.name = "home again to Halyard Station",
+            .steps = [&player](int) -> std::vector<FlownStep> {
+                const StarRecord& home = *FindStarNear(nullptr, kHomeStarPoint, 0, 0);
+                return {{"the course set for home", SetCourseFor(player, home)},
+                        {"the flight home", ArriveAt(home)},
+                        {"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
+                        {"out of the station", LeaveStarbase(player)}};
+            },
+            .expect = [] { EXPECT_GT(GameState.flagship.fuel, 0U); }};
+}
+
 class FlownRoad : public ScreenTest {
 protected:
     ~FlownRoad() override {
@@ -200,6 +213,7 @@ TEST_F(FlownRoad, EachLinkIsFlownWithTheGamesOwnMeans) {
     std::vector<FlownLink> road = Opening(player);
     road.push_back(TheFitting(player));
     road.push_back(TheUmbrithSite(player));
+    road.push_back(HomeAgain(player));
     const std::size_t links = road.size();
     FlownDriver driver{player, game.sound, std::move(road)};
     Play(driver);
