@@ -282,34 +282,31 @@ Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon) {
     };
 }
 
-Play LeaveOrbit(ScriptedPlayer& player) {
+namespace {
+
+/// From a menu that comes up on its first item: up to the last, the way back to the system.
+Play LeaveBy(ScriptedPlayer& player, bool (*menuUp)()) {
     auto steady = std::make_shared<Steady>();
     auto chosen = std::make_shared<bool>(false);
-    return [&player, steady, chosen] {
+    return [&player, steady, chosen, menuUp] {
         if (*chosen)
             return player.finished() && FlyingInSystem();
-        if (!(*steady)(InOrbitMenu()) || !player.finished())
+        if (!(*steady)(menuUp()) || !player.finished())
             return false;
-        // From the first item up to the last, the way back to the system.
         player.tap(SDLK_UP).wait(kMenuOpens).tap(SDLK_RETURN);
         *chosen = true;
         return false;
     };
 }
 
+} // namespace
+
+Play LeaveOrbit(ScriptedPlayer& player) {
+    return LeaveBy(player, InOrbitMenu);
+}
+
 Play LeaveStarbase(ScriptedPlayer& player) {
-    auto steady = std::make_shared<Steady>();
-    auto chosen = std::make_shared<bool>(false);
-    return [&player, steady, chosen] {
-        if (*chosen)
-            return player.finished() && FlyingInSystem();
-        if (!(*steady)(AtStarbaseMenu()) || !player.finished())
-            return false;
-        // The menu comes up on its first item; the way out is the last.
-        player.tap(SDLK_UP).wait(kMenuOpens).tap(SDLK_RETURN);
-        *chosen = true;
-        return false;
-    };
+    return LeaveBy(player, AtStarbaseMenu);
 }
 
 Play LeaveTheSystem(ScriptedPlayer& player) {
