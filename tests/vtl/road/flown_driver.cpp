@@ -199,7 +199,8 @@ bool FlownDriver::retryAfterLoss() {
         figures.days += DaysFrom(linkBegan_, Today());
         if (inBattle_)
             ++figures.battlesLost;
-        ADD_FAILURE() << "The flagship was lost " << attempt_ + 1 << " times on " << road_[current_].name;
+        std::printf("The flagship was lost %d times on %s\n", attempt_ + 1, road_[current_].name);
+        gaveUp_ = true;
         return false;
     }
     ++attempt_;
@@ -209,7 +210,10 @@ bool FlownDriver::retryAfterLoss() {
     talk.choices.clear();
     // The game of the last checkpoint, or a new one when the first link is played again.
     if (current_ == 0) {
+        // A new game, with the player's options kept.
+        const auto options = GameState.global.options;
         InitNewGameState();
+        GameState.global.options = options;
     } else {
         const int slot = static_cast<int>((current_ - 1) % kSaveSlotCount);
         if (!ReadSaveSlot(slot, nullptr)) {

@@ -80,6 +80,8 @@ public:
     /// After the game loop has ended: true when the flagship was lost and the last checkpoint has been loaded for a
     /// retry, so that the loop is to be run again.
     bool retryAfterLoss();
+    /// Whether the flagship was lost on one link more often than the driver tries it again.
+    bool gaveUp() const { return gaveUp_; }
     /// The table of the links played, and the date of the victory when it came.
     std::string table() const;
     /// The replies still to be chosen, in turn; the screens' pieces may put their own first. Only its queue is used:
@@ -105,6 +107,7 @@ private:
     bool begun_ = false;
     bool acting_ = false;
     int attempt_ = 0;
+    bool gaveUp_ = false;
     int restfulSleeps_ = 0;
     std::vector<LinkFigures> figures_;
     std::vector<std::string> checkpoints_;

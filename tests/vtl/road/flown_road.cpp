@@ -57,6 +57,22 @@ int Mined = 0;
 /// The last day before the Nexari come.
 constexpr CalendarDate kPruningDay{.day = 17, .month = 2, .year = 2159};
 
+/// The nearest star to Earth's.
+const StarRecord& NearestStarToHome() {
+    const StarRecord* nearest = nullptr;
+    long best = 0;
+    for (const StarRecord& star : StarCatalogue()) {
+        const long dx = star.x - kHomeStarPoint.x;
+        const long dy = star.y - kHomeStarPoint.y;
+        const long distance = dx * dx + dy * dy;
+        if (distance != 0 && (!nearest || distance < best)) {
+            nearest = &star;
+            best = distance;
+        }
+    }
+    return *nearest;
+}
+
 /// Done once the flagship flies in a system again, after what the last step began.
 Play BackInFlight() {
     return [] { return FlyingInSystem(); };
@@ -218,6 +234,43 @@ TEST_F(FlownRoad, EachLinkIsFlownWithTheGamesOwnMeans) {
     FlownDriver driver{player, game.sound, std::move(road)};
     Play(driver);
     EXPECT_EQ(driver.link(), links);
+    EXPECT_FALSE(driver.gaveUp());
+    EXPECT_EQ(driver.checkpoints().size(), links);
+}
+
+TEST_F(FlownRoad, AFlagshipLostOnTheWayIsTakenUpAgainFromTheLastCheckpoint) {
+    // Out of the home system before the station has armed it: whatever is met between the stars is attacked, and
+    // wins. Each try takes the game up again from the checkpoint of the link before, on its date.
+    CalendarDate checkpointDate;
+    std::vector<CalendarDate> triesBegan;
+    std::vector<FlownLink> road{
+        {.name = "out of the home system",
+         .steps = [this](int) -> std::vector<FlownStep> {
+             return {{"out past the edge", LeaveTheSystem(player)}};
+         },
+         .expect = [&checkpointDate] { checkpointDate = Today(); }},
+        {.name = "to the nearest star and back, twice, attacking all that comes",
+         .steps = [this, &triesBegan](int) -> std::vector<FlownStep> {
+             triesBegan.push_back(Today());
+             const StarRecord& near = NearestStarToHome();
+             const StarRecord& home = *FindStarNear(nullptr, kHomeStarPoint, 0, 0);
+             std::vector<FlownStep> steps;
+             for (int trip = 0; trip < 2; ++trip)
+                 for (const StarRecord* star : {&near, &home}) {
+                     steps.push_back({"the course set", SetCourseFor(player, *star)});
+                     steps.push_back({"the flight there", ArriveAt(*star)});
+                 }
+             return steps;
+         },
+         .attack = true},
+    };
+    FlownDriver driver{player, game.sound, std::move(road)};
+    Play(driver);
+    EXPECT_TRUE(driver.gaveUp());
+    EXPECT_EQ(driver.link(), 1U);
+    ASSERT_EQ(driver.figures().size(), 2U);
+    EXPECT_EQ(driver.figures().back().retries, 3);
+    EXPECT_EQ(triesBegan, std::vector<CalendarDate>(4, checkpointDate));
 }
 
 } // namespace
