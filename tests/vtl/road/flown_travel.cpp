@@ -242,7 +242,7 @@ std::string StarName(const StarRecord& star) {
 Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon) {
     auto helm = std::make_shared<Helm>(player);
     auto steady = std::make_shared<Steady>();
-    return [&player, helm, steady, planet, moon] {
+    return [helm, steady, planet, moon] {
         if (!(*steady)(FlyingInSystem())) {
             helm->letGo();
             SystemVisit* visit = CurrentSystem;
@@ -277,7 +277,6 @@ Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon) {
         } else {
             helm->steer(visit.moons[static_cast<std::size_t>(moon)].displayPosition);
         }
-        (void)player;
         return false;
     };
 }
