@@ -109,8 +109,10 @@ int DaysFrom(CalendarDate from, CalendarDate to) {
     return days;
 }
 
+/// A folder of its own for each test, so that tests run side by side keep their own.
 std::filesystem::path CheckpointFolder() {
-    return std::filesystem::current_path() / "flown-road";
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::current_path() / "flown-road" / (test ? test->name() : "road");
 }
 
 } // namespace

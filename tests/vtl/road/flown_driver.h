@@ -7,7 +7,8 @@
 // encounter battles are fought by the computer for the player, as the game's options allow.
 //
 // After each link the game is saved as a checkpoint, written with the game's own save into the save folder and then
-// copied into "flown-road" in the test's working folder as "zarnith2.NN", NN the number of the link that it follows.
+// copied into "flown-road/<test>" in the test's working folder as "zarnith2.NN", NN the number of the link that it
+// follows.
 // A player takes a checkpoint up in the real game by copying that file into the "save" folder of the game's
 // configuration folder, where it shows in Load game as slot NN.
 //
