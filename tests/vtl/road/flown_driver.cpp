@@ -358,11 +358,11 @@ void FlownDriver::onSleep(std::uint32_t milliseconds) {
 std::string FlownDriver::table() const {
     std::ostringstream out;
     char row[256];
-    std::snprintf(row, sizeof row, "%-52s %5s %7s %5s %7s %5s %9s %9s %5s %7s\n", "link", "days", "fuel", "met",
+    std::snprintf(row, sizeof row, "%-62s %5s %7s %5s %7s %5s %9s %9s %5s %7s\n", "link", "days", "fuel", "met",
                   "battles", "lost", "RU earned", "RU spent", "crew", "retries");
     out << row;
     for (const LinkFigures& link : figures_) {
-        std::snprintf(row, sizeof row, "%-52.52s %5d %4u.%02u %5d %7d %5d %9u %9u %5d %7d%s\n", link.name.c_str(),
+        std::snprintf(row, sizeof row, "%-62.62s %5d %4u.%02u %5d %7d %5d %9u %9u %5d %7d%s\n", link.name.c_str(),
                       link.days, link.fuelUsed / 100, link.fuelUsed % 100, link.encounters, link.battles,
                       link.battlesLost, link.earned, link.spent, link.crewLost, link.retries,
                       link.passed ? "" : "  (failed)");
