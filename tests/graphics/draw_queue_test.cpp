@@ -8,6 +8,7 @@
 #include "graphics/graphics_lock.h"
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/graphics/fixtures/sketches.h"
+#include "tests/support/fixtures/fake_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ protected:
     /// Pushes more than the ring holds, in one batch, and checks that all arrive in order.
     static void overfill() {
         static std::vector<int> arrived;
+        arrived.clear();
         std::vector<int> sent(20000);
         std::iota(sent.begin(), sent.end(), 0);
         const DrawBatch batch;
@@ -69,8 +71,20 @@ TEST_F(DrawQueue, TheClipIsSentOnceForEachChange) {
     EXPECT_EQ(SketchOfScreen({{0, 0}, {4, 2}}), (Sketch{".WW.", "RRRR"}));
 }
 
+TEST_F(DrawQueue, AFreshStartOfTheQueueLeavesTheScreenUnclipped) {
+    const Rect clip{{1, 0}, {2, 1}};
+    Context_SetClipRect(&clip);
+    Draw_Point({0, 0});
+    PGX_DrainDrawQueue();
+    DCQ_Init();
+    Context_SetClipRect(nullptr);
+    Draw_FilledRect({{0, 0}, {4, 1}});
+    EXPECT_EQ(SketchOfScreen({{0, 0}, {4, 1}}), Sketch{"WWWW"});
+}
+
 TEST_F(DrawQueue, ScreensAreSavedRestoredAndCrossFaded) {
     RunWithRenderer([] {
+        const FakeClock clock;
         const MutexGuard lock{GraphicsMutex};
         const Rect row{{0, 0}, {5, 1}};
         const Rect start{{0, 0}, {2, 1}};
@@ -85,6 +99,8 @@ TEST_F(DrawQueue, ScreensAreSavedRestoredAndCrossFaded) {
         EXPECT_EQ(Screen_TransitionRect(), start);
         EXPECT_EQ(SketchOfScreen(row), Sketch{"WW..."});
         EXPECT_EQ(SketchOfScreen(row, Screen::Transition), Sketch{"WWWW."});
+        // Later cross-fades cover the whole screen, as the first one of the program does.
+        Screen_StartTransition(kCrossFade, nullptr);
     });
 }
 
