@@ -178,7 +178,8 @@ void PGX_DrainDrawQueue() {
     } else if (NoteOverlays()) {
         PGX_ComposeAndSwap(Redraw::Fading);
     } else {
-        Thread_Yield();
+        // Waiting for the producers is no time of the game's, even when the renderer's thread drives its clock.
+        Thread_PauseForOthers();
     }
     DCQ_WakeProducers();
 }

@@ -6,6 +6,7 @@
 #include "graphics/draw_command.h"
 #include "graphics/drawing.h"
 #include "graphics/graphics_lock.h"
+#include "support/clock.h"
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/graphics/fixtures/sketches.h"
 #include "tests/support/fixtures/fake_clock.h"
@@ -51,6 +52,17 @@ TEST_F(DrawQueue, CommandsShowOnlyWhenTheOutermostBatchEnds) {
 
 TEST_F(DrawQueue, AGameThreadWaitsForRoom) {
     RunWithRenderer(overfill);
+}
+
+TEST_F(DrawQueue, WaitsForTheOtherSideTakeNoTimeOnTheGamesClock) {
+    RunWithRenderer([] {
+        const FakeClock clock{0};
+        overfill();
+        EXPECT_EQ(Time_Milliseconds(), 0U) << "a game thread that waits for room and for the renderer to catch up";
+    });
+    const FakeClock clock{0};
+    PGX_DrainDrawQueue();
+    EXPECT_EQ(Time_Milliseconds(), 0U) << "a renderer that finds nothing to draw";
 }
 
 TEST_F(DrawQueue, TheRendererMakesRoomForItself) {
