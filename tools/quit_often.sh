@@ -43,6 +43,8 @@ quit_once() {
         sleep 0.1
     done
     if kill -0 "$pid" 2>/dev/null; then
+        # Where each thread waits, for the log of a run that did not end.
+        gdb -p "$pid" -batch -ex "thread apply all bt" >>"$log" 2>&1
         kill "$pid"
         wait "$pid"
         echo "stuck $run"
