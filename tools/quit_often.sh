@@ -17,8 +17,28 @@ game=${GAME:-$root/build/release/vantrel}
 content=${CONTENT:-$root/build/release/content}
 logs=$(mktemp -d -t quits-XXXX)
 
-# The main menu has started its music, so it takes keys.
+# The main menu has started its music; it takes keys once it has faded in.
 menu_up() { grep -q 'loading music/mainmenu' "$1" 2>/dev/null; }
+
+# A fingerprint of the menu's quit button on the display: it changes as the menu fades in, and when it is lit.
+quit_button() { DISPLAY=$1 import -window root -crop 260x45+355+385 png:- 2>/dev/null | md5sum; }
+
+# Waits until the button has held still for a tenth of a second, or, given its old look, until it differs from that.
+await_button() {
+    local display=$1 old=${2:-} last now
+    last=$(quit_button "$display")
+    for _ in $(seq 100); do
+        sleep 0.1
+        now=$(quit_button "$display")
+        if [ -n "$old" ]; then
+            [ "$now" != "$old" ] && return 0
+        elif [ "$now" = "$last" ]; then
+            return 0
+        fi
+        last=$now
+    done
+    return 1
+}
 
 quit_once() {
     local display=$1 run=$2
@@ -33,8 +53,13 @@ quit_once() {
         sleep 0.1
     done
     if menu_up "$log"; then
-        DISPLAY=$display xdotool mousemove 100 100 key Up
-        sleep 0.5
+        DISPLAY=$display xdotool mousemove 100 100
+        await_button "$display"
+        local still
+        still=$(quit_button "$display")
+        DISPLAY=$display xdotool key Up
+        # Lit means chosen; a key that came while the menu was still opening is dropped, so it is sent again.
+        await_button "$display" "$still" || { DISPLAY=$display xdotool key Up && await_button "$display" "$still"; }
         DISPLAY=$display xdotool key Return
     fi
     # A quit takes the half-second fade; a game that is still up after a minute never got the keys.
