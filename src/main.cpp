@@ -180,6 +180,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libX11.so\nleak:libLLVM\n";
 }
 
+/// The thread sanitizer asks for this by name. The software OpenGL renderer hands work to threads of its own, and
+/// orders them in code that was built without the sanitizer, so it sees races where there are none.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n";
+}
+
 int main(int argc, char** argv) {
     StartupOptions options;
     if (const auto status = HandleCommandLine(argc, argv, options))
@@ -188,8 +194,12 @@ int main(int argc, char** argv) {
     StartUp(options);
     Thread_Start(GameThreadMain, nullptr, kGameThreadStackSize, kGameThreadName);
     ServeGameThread();
-    if (!GameThreadDone)
+    if (!GameThreadDone) {
+        LogPrint(LogLevel::Info, "The game did not answer the quit in time; ending with status 0.");
         EndProcess(EXIT_SUCCESS); // The game thread still runs, so nothing may be taken down.
+    }
     ShutDown();
-    return GameThreadStatus;
+    const int status = GameThreadStatus;
+    LogPrint(LogLevel::Info, "Shut down in order; ending with status %d.", status);
+    return status;
 }

@@ -177,8 +177,12 @@ Color NativePalette_GetEntry(const NativePalette& palette, int index) {
 }
 
 void CMap_Init() {
-    const MutexGuard guard{transformLock};
+    const MutexGuard transformGuard{transformLock};
     transforms.fill(std::nullopt);
+    // A map still held by a queued command lives on until the renderer is done with it.
+    const MutexGuard mapGuard{mapLock};
+    for (ColorMap*& map : ColorMaps)
+        release_colormap(std::exchange(map, nullptr));
 }
 
 void CMap_Uninit() {

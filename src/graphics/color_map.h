@@ -40,7 +40,7 @@ struct ColorMap {
 /// map from first to last. `{}` is "none".
 using ColorMapBlob = std::span<const uint8_t>;
 
-/// Forgets all transforms.
+/// Forgets all transforms and the installed maps, so that no index has a map until one is set.
 void CMap_Init();
 
 /// Frees the spare maps. Installed maps and the locks stay, as another thread may still be drawing.

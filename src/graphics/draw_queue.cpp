@@ -2,8 +2,10 @@
 
 #include "graphics/draw_queue.h"
 
+#include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/dirty_box.h"
+#include "graphics/display.h"
 #include "graphics/draw_command.h"
 #include "graphics/frame.h"
 #include "platform/main_wake.h"
@@ -85,7 +87,9 @@ int StoredScale(int scale) {
 void DCQ_Init() {
     const RingGuard guard{ringLock};
     ring = {.renderer = std::this_thread::get_id()};
+    // The producers now send no clip until one is set, so the screen must not keep one from before.
     LastClip = {};
+    PGX_DrawCanvas_SetClipRect(PGX_ScreenCanvas(Screen::Main), nullptr);
     BBox_init(ScreenWidth, ScreenHeight);
 }
 

@@ -198,8 +198,9 @@ bool OverlaysShowing() {
 } // namespace
 
 void PGX_DrainDrawQueue() {
+    // Waiting for the producers is no time of the game's, even when the renderer's thread drives its clock.
     if (!DrainVisibleCommands())
-        Thread_Yield();
+        Thread_PauseForOthers();
     DCQ_WakeProducers();
 }
 

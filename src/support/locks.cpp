@@ -23,10 +23,11 @@ struct LockLabel {
     bool traced() const { return (classBits & kLockClassTraced) != 0; }
 };
 
+/// A wait for another thread is no time of the game's, so the retries pause in real time.
 template <typename Call>
 void RetryUntilDone(Call call) {
     while (call() != 0)
-        Thread_Yield();
+        Thread_PauseForOthers();
 }
 
 } // namespace

@@ -138,7 +138,7 @@ void ThreadSystem_Init() {
 void ThreadSystem_Uninit() {
     ThreadLifecycle_Pump();
     for (int turn = 0; unjoinedThreads && turn < kShutdownPatience; ++turn) {
-        Thread_Yield();
+        Thread_PauseForOthers();
         ThreadLifecycle_Pump();
     }
     // A thread that is still running will want the mutex when it ends.
@@ -167,7 +167,7 @@ void ThreadLifecycle_Pump() {
 
 void ThreadLifecycle_Join(std::string_view name) {
     for (ThreadLifecycle_Pump(); IsUnjoined(name); ThreadLifecycle_Pump())
-        Thread_Yield();
+        Thread_PauseForOthers();
 }
 
 const char* Thread_MyName() {

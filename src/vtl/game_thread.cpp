@@ -105,6 +105,7 @@ int GameThreadMain(void* /*unused*/) {
 
 void HandleMainThreadHotkeys() {
     if (LiveKey(MenuKey::Abort) != 0) {
+        LogPrint(LogLevel::Info, "The abort key ends the game at once, with status 0.");
         LogSetExitBox(false, false);
         EndProcess(EXIT_SUCCESS);
     }

@@ -20,7 +20,14 @@ Color InstalledColor(int index) {
     return LastColorOf(*MapReference{get_colormap(index)});
 }
 
-TEST(ColorMaps, InstallingLeavesTheMapsThatAreHeldUnchanged) {
+/// No index has a map, and no transform runs.
+class ColorMaps : public testing::Test {
+protected:
+    ColorMaps() { CMap_Init(); }
+    ~ColorMaps() override { CMap_Init(); }
+};
+
+TEST_F(ColorMaps, InstallingLeavesTheMapsThatAreHeldUnchanged) {
     ASSERT_TRUE(SetColorMap(FlatColorMaps(3, 4, kSketchRed)));
     const MapReference held{get_colormap(4)};
     for (int i = 0; i < 3; ++i)
@@ -33,7 +40,7 @@ TEST(ColorMaps, InstallingLeavesTheMapsThatAreHeldUnchanged) {
         MapReference { get_colormap(4) } -> version, held->version + 3);
 }
 
-TEST(ColorMaps, BadBlobsChangeNothing) {
+TEST_F(ColorMaps, BadBlobsChangeNothing) {
     ASSERT_TRUE(SetColorMap(FlatColorMaps(3, 255, kSketchRed)));
     EXPECT_EQ(InstalledColor(249), kSketchRed);
     EXPECT_TRUE(SetColorMap({}));
@@ -58,7 +65,7 @@ TEST(ColorMaps, BadBlobsChangeNothing) {
     EXPECT_EQ(InstalledColor(3), kSketchRed);
 }
 
-TEST(ColorMaps, ATransformMovesItsFirstMapAndEndsByInstallingAll) {
+TEST_F(ColorMaps, ATransformMovesItsFirstMapAndEndsByInstallingAll) {
     FakeClock clock;
     SetColorMap(FlatColorMaps(0, 1, {200, 0, 50}));
     EXPECT_EQ(CMap_StartTransform(FlatColorMaps(0, 1, {0, 100, 50}), 840), 840U);
@@ -78,7 +85,7 @@ TEST(ColorMaps, ATransformMovesItsFirstMapAndEndsByInstallingAll) {
     EXPECT_EQ(InstalledColor(0), kWhite);
 }
 
-TEST(ColorMaps, ATransformThatLosesItsSlotIsCompleted) {
+TEST_F(ColorMaps, ATransformThatLosesItsSlotIsCompleted) {
     const FakeClock clock;
     SetColorMap(FlatColorMaps(0, 16, kBlack));
     for (int index = 0; index <= 16; ++index)

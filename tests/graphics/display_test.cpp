@@ -32,6 +32,16 @@ protected:
         Paint(kWholeScreen, kOrange);
     }
 
+    /// What a test changes of the display's state would show in the next.
+    void TearDown() override {
+        PGX_SetEventHook(nullptr);
+        PGX_ClearFadeExemptRect();
+        TransitionAmount = kNoTransition;
+        CMap_FadeScreen(FadeKind::ToNormal, 0);
+        PGX_DrainDrawQueue();
+        QuitRequested = false;
+    }
+
     static void Paint(const Rect& rect, Color color, Screen screen = Screen::Main) {
         DCQ_PushRect(&rect, color, {}, screen);
         PGX_DrainDrawQueue();
@@ -144,6 +154,7 @@ TEST_P(Display, AModeThatCannotBeSetBringsTheOldOneBack) {
 
 TEST_P(Display, EventsReachTheHookAndClosingTheWindowAsksToQuit) {
     static std::vector<int> seen;
+    seen.clear();
     PGX_PumpEvents();
     PGX_SetEventHook([](const SDL_Event& event) { seen.push_back(event.type); });
     Post(SDL_KEYDOWN);

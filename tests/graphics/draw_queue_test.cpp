@@ -7,8 +7,10 @@
 #include "graphics/drawing.h"
 #include "graphics/graphics_lock.h"
 #include "platform/main_wake.h"
+#include "support/clock.h"
 #include "tests/graphics/fixtures/headless_graphics.h"
 #include "tests/graphics/fixtures/sketches.h"
+#include "tests/support/fixtures/fake_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ protected:
     /// Pushes more than the ring holds, in one batch, and checks that all arrive in order.
     static void overfill() {
         static std::vector<int> arrived;
+        arrived.clear();
         std::vector<int> sent(20000);
         std::iota(sent.begin(), sent.end(), 0);
         const DrawBatch batch;
@@ -68,6 +71,17 @@ TEST_F(DrawQueue, AGameThreadWaitsForRoom) {
     RunWithRenderer(overfill);
 }
 
+TEST_F(DrawQueue, WaitsForTheOtherSideTakeNoTimeOnTheGamesClock) {
+    RunWithRenderer([] {
+        const FakeClock clock{0};
+        overfill();
+        EXPECT_EQ(Time_Milliseconds(), 0U) << "a game thread that waits for room and for the renderer to catch up";
+    });
+    const FakeClock clock{0};
+    PGX_DrainDrawQueue();
+    EXPECT_EQ(Time_Milliseconds(), 0U) << "a renderer that finds nothing to draw";
+}
+
 TEST_F(DrawQueue, TheRendererMakesRoomForItself) {
     overfill();
 }
@@ -86,8 +100,20 @@ TEST_F(DrawQueue, TheClipIsSentOnceForEachChange) {
     EXPECT_EQ(SketchOfScreen({{0, 0}, {4, 2}}), (Sketch{".WW.", "RRRR"}));
 }
 
+TEST_F(DrawQueue, AFreshStartOfTheQueueLeavesTheScreenUnclipped) {
+    const Rect clip{{1, 0}, {2, 1}};
+    Context_SetClipRect(&clip);
+    Draw_Point({0, 0});
+    PGX_DrainDrawQueue();
+    DCQ_Init();
+    Context_SetClipRect(nullptr);
+    Draw_FilledRect({{0, 0}, {4, 1}});
+    EXPECT_EQ(SketchOfScreen({{0, 0}, {4, 1}}), Sketch{"WWWW"});
+}
+
 TEST_F(DrawQueue, ScreensAreSavedRestoredAndCrossFaded) {
     RunWithRenderer([] {
+        const FakeClock clock;
         const MutexGuard lock{GraphicsMutex};
         const Rect row{{0, 0}, {5, 1}};
         const Rect start{{0, 0}, {2, 1}};
@@ -102,6 +128,8 @@ TEST_F(DrawQueue, ScreensAreSavedRestoredAndCrossFaded) {
         EXPECT_EQ(Screen_TransitionRect(), start);
         EXPECT_EQ(SketchOfScreen(row), Sketch{"WW..."});
         EXPECT_EQ(SketchOfScreen(row, Screen::Transition), Sketch{"WWWW."});
+        // Later cross-fades cover the whole screen, as the first one of the program does.
+        Screen_StartTransition(kCrossFade, nullptr);
     });
 }
 

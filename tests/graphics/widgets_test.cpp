@@ -17,6 +17,7 @@ constexpr Color kYellow{255, 255, 0};
 class Widgets : public testing::Test {
 protected:
     void SetUp() override {
+        calls = 0;
         choice.options = options;
         slider.max = 12;
         slider.step = 5;

@@ -8,6 +8,7 @@
 #include "resources/string_table.h"
 #include "sound/audio.h"
 #include "sound/effects.h"
+#include "sound/music.h"
 #include "sound/oscilloscope.h"
 #include "sound/sound_system.h"
 #include "sound/speech/speech_track.h"
@@ -32,6 +33,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         content.write("tone.wav", WaveFile(Tone(440, 400, 22050), 22050));
         content.write("song.mod", ModuleFile(4));
+        musicVolume = kNormalMusicVolume; // As a fresh start finds it, whatever fade the last test ended with.
     }
 
     static void withSound(AudioDriverId driver, AudioQuality quality, const std::function<void()>& body) {

@@ -10,6 +10,7 @@
 #include <SDL_timer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -96,6 +97,40 @@ TEST(Tasks, StoppingOneTakesNoTimeOnTheGamesClock) {
         EXPECT_EQ(Time_Milliseconds(), before);
         EXPECT_EQ(Task_TestState(task, kTaskInUse), 0U) << "the task has ended";
     });
+    ThreadSystem_Uninit();
+}
+
+TEST(Waits, ForAnotherThreadTakeNoTimeOnTheGamesClock) {
+    // What the waiting thread's clock reads after each wait, which another thread makes last a while in real time.
+    static NamedMutex* const held = Mutex_Create("held a while", 0);
+    static std::atomic<bool> holding;
+    const auto holdAWhile = [](void* task) {
+        Mutex_Lock(held);
+        holding = true;
+        SDL_Delay(30);
+        Mutex_Unlock(held);
+        return EndAtOnce(task);
+    };
+    const auto endAWhileLater = [](void*) {
+        SDL_Delay(30);
+        return 0;
+    };
+
+    RunAsGameThread([&] {
+        const FakeClock clock{0};
+        holding = false;
+        TaskSlot* task = Task_Start(holdAWhile, 0, "holding a lock");
+        ASSERT_TRUE(WaitUntil([] { return holding.load(); }));
+        Mutex_Lock(held);
+        Mutex_Unlock(held);
+        EXPECT_EQ(Time_Milliseconds(), 0U) << "a lock that another thread holds";
+        Task_Stop(task);
+    });
+
+    const FakeClock clock{0};
+    Thread_Start(endAWhileLater, nullptr, 0, "slow to end");
+    ThreadLifecycle_Join("slow to end");
+    EXPECT_EQ(Time_Milliseconds(), 0U) << "the main thread joining a thread";
     ThreadSystem_Uninit();
 }
 

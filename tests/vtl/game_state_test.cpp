@@ -14,7 +14,14 @@
 
 namespace {
 
-TEST(StateBits, AFieldAcrossTwoBytesSparesItsNeighboursWhateverIsWritten) {
+/// The bits of a game that has not begun.
+class StateBits : public testing::Test {
+protected:
+    StateBits() { GameState.bits = {}; }
+    ~StateBits() override { GameState.bits = {}; }
+};
+
+TEST_F(StateBits, AFieldAcrossTwoBytesSparesItsNeighboursWhateverIsWritten) {
     SetState({6, 9}, 0xF9);
     EXPECT_EQ(GameState.bits[0], 0b0100'0000);
     EXPECT_EQ(GameState.bits[1], 0b0000'0010);
@@ -26,7 +33,7 @@ TEST(StateBits, AFieldAcrossTwoBytesSparesItsNeighboursWhateverIsWritten) {
     EXPECT_EQ(GameState.bits[1], 0b1111'1101);
 }
 
-TEST(StateBits, WordsAreStoredLowestByteFirstAtAnyOffset) {
+TEST_F(StateBits, WordsAreStoredLowestByteFirstAtAnyOffset) {
     for (const int first : {3, 1208, 0}) {
         WriteState32(first, 0x89ABCDEF);
         EXPECT_EQ(ReadState32(first), 0x89ABCDEF) << first;
@@ -34,7 +41,7 @@ TEST(StateBits, WordsAreStoredLowestByteFirstAtAnyOffset) {
     EXPECT_EQ(GameState.bits[0], 0xEF);
 }
 
-TEST(StateBits, ThePortalGrowsAndShrinksBetweenNoneAndNine) {
+TEST_F(StateBits, ThePortalGrowsAndShrinksBetweenNoneAndNine) {
     for (const int open : {1, 0}) {
         SetState(State::PortalOpen, open);
         for (int frame = 0; frame < 20; ++frame)
@@ -43,7 +50,7 @@ TEST(StateBits, ThePortalGrowsAndShrinksBetweenNoneAndNine) {
     }
 }
 
-TEST(StateBits, TheTalkSiteReadsAsASignedNumber) {
+TEST_F(StateBits, TheTalkSiteReadsAsASignedNumber) {
     for (const int site : {kStarbaseSite, 5, 0x80}) {
         SetState(State::TalkSite, site);
         EXPECT_EQ(GetSignedState(State::TalkSite), static_cast<std::int8_t>(site)) << site;

@@ -32,6 +32,8 @@
 #include "vtl/status/status_line.h"
 #include "vtl/travel/stars/star_catalogue.h"
 
+std::uint8_t SaveLoadSlotMemory = 0;
+
 namespace {
 
 constexpr int kSlotsPerPage = 5;
@@ -326,9 +328,6 @@ bool SaveLoadMenuFrame(SaveLoadScreen& screen) {
     Thread_SleepUntil(start + kMenuFrameTicks);
     return true;
 }
-
-/// The slot last chosen, for the first highlight of the next visit.
-std::uint8_t SaveLoadSlotMemory = 0;
 
 bool SaveOrLoadSlot(int slot, SaveLoadMenuData& data) {
     SavedArea covered;

@@ -21,6 +21,9 @@ struct SaveLoadMenuData {
     bool fromMainMenu = false;
 };
 
+/// The slot last chosen, kept for the whole run of the program: the first highlight of the next visit.
+extern std::uint8_t SaveLoadSlotMemory;
+
 enum class SlotMove { PageBack, PageOn, Back, On };
 
 /// The slot that a key leads to; pages are five slots, and both ends wrap round.

@@ -6,6 +6,7 @@
 #include "support/options.h"
 #include "support/random.h"
 #include "tests/support/fixtures/log_capture.h"
+#include "tests/support/fixtures/saved_options.h"
 #include "tests/vtl/fixtures/raw_peer.h"
 #include "vtl/melee/netplay/agreements.h"
 #include "vtl/melee/netplay/peer_table.h"
@@ -18,6 +19,7 @@ namespace {
 
 class Netplay : public testing::Test {
 protected:
+    SavedOptions options;
     LogCapture log;
 };
 

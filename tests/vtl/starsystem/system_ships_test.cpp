@@ -238,7 +238,9 @@ protected:
     SystemElements() {
         CreateLinkPool(ElementQueue, kMaxElements);
         ResetElementEngine();
-        flagship = MakeFlagshipSystemElement();
+        // As on entering a system, which also forgets the elements that groups of an earlier one had.
+        SpawnSolarSystemShips();
+        flagship = &*ElementQueue.begin();
     }
     ~SystemElements() override {
         ResetElementEngine();
