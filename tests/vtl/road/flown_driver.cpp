@@ -50,6 +50,7 @@ struct CommSeen {
     int calls = 0;
     std::vector<OfferedReply> offered;
     bool answered = false;
+    int replies = 0; ///< Chosen by the driver in this talk.
 };
 CommSeen comm;
 /// Talks opened with anyone but the station's commander: the encounters met.
@@ -88,11 +89,13 @@ void WatchTalk(ConversationId id) {
     if (id != CONV_COMMANDER)
         ++talksMet;
     const int outer = std::exchange(comm.calls, 0);
+    const int outerReplies = std::exchange(comm.replies, 0);
     const ConversationId outerTalk = std::exchange(comm.talk, id);
     SetConversationOverride(nullptr);
     OpenConversation(id);
     SetConversationOverride(WatchTalk);
     comm.calls = outer;
+    comm.replies = outerReplies;
     comm.talk = outerTalk;
     comm.offered.clear();
     comm.answered = false;
@@ -282,7 +285,12 @@ bool FlownDriver::answerTalk() {
         const std::uint16_t wanted = talk.choices.front();
         const auto at =
             std::ranges::find_if(comm.offered, [wanted](const OfferedReply& reply) { return reply.phrase == wanted; });
-        if (at == comm.offered.end()) {
+        if (at == comm.offered.end() && comm.replies == 0) {
+            // A link's speaker may also be met on the way, in a talk that opens on other questions: the replies the
+            // link names wait for the talk that offers them, and the link's end still finds any never asked for.
+            if (Tracing())
+                std::fprintf(stderr, "[road] the link's speaker met on the way: the last reply\n");
+        } else if (at == comm.offered.end()) {
             std::ostringstream offered;
             for (const OfferedReply& reply : comm.offered)
                 offered << reply.phrase << " ";
@@ -291,15 +299,17 @@ bool FlownDriver::answerTalk() {
             talk.choices.clear();
             ActivityWord.set(ActivityFlag::Abort);
             return true;
+        } else {
+            index = static_cast<std::size_t>(at - comm.offered.begin());
+            talk.choices.pop_front();
         }
-        index = static_cast<std::size_t>(at - comm.offered.begin());
-        talk.choices.pop_front();
     }
     // The menu opens on its first reply.
     if (index > 0)
         player_.tap(SDLK_DOWN, static_cast<int>(index));
     player_.tap(SDLK_RETURN);
     comm.answered = true;
+    ++comm.replies;
     return true;
 }
 

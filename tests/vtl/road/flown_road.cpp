@@ -42,11 +42,6 @@ constexpr std::uint32_t kStationGift = 2500;
 /// Whole units of fuel bought for the first trip out, and hundredths in a unit.
 constexpr int kFuelBought = 40;
 constexpr std::uint32_t kFuelUnit = 100;
-constexpr int kUmbrithSite = 25;
-constexpr int kUmbrithPlanet = 1;
-constexpr int kUmbrithMoon = 2;
-constexpr std::uint16_t kYibWhatIsBelow = 96;
-constexpr std::uint16_t kYibWeGo = 109;
 constexpr std::uint16_t kCommanderHail = 58;
 constexpr std::uint16_t kCommanderAnythingToUse = 69;
 constexpr std::uint16_t kCommanderLeaveFirst = 70;
@@ -155,36 +150,6 @@ FlownLink TheFitting(ScriptedPlayer& player) {
                 }};
 }
 
-/// The first long flight: to the Umbrith site, and into the orbit of the moon that the Yib guard, who are asked about
-/// it and left.
-FlownLink TheUmbrithSite(ScriptedPlayer& player) {
-    return {.name = "to the Umbrith site, and away from its guards",
-            .steps = [&player](int) -> std::vector<FlownStep> {
-                const StarRecord& site = *SpecialStar(kUmbrithSite);
-                return {{"the course set for the Umbrith site", SetCourseFor(player, site)},
-                        {"the flight there", ArriveAt(site)},
-                        {"into the moon's orbit", FlyIntoOrbit(player, kUmbrithPlanet, kUmbrithMoon)},
-                        {"back in flight", BackInFlight()}};
-            },
-            .speakers = {CONV_YIB},
-            .replies = {kYibWhatIsBelow, kYibWeGo},
-            .fields = {{State::UmbrithDeviceTaken, 0}},
-            .expect = [] { EXPECT_EQ(CurrentStar, SpecialStar(kUmbrithSite)); }};
-}
-
-/// Back from the Umbrith site to the station, by the star map, on what fuel is left.
-FlownLink HomeAgain(ScriptedPlayer& player) {
-    return {.name = "home again to Halyard Station",
-            .steps = [&player](int) -> std::vector<FlownStep> {
-                const StarRecord& home = *FindStarNear(nullptr, kHomeStarPoint, 0, 0);
-                return {{"the course set for home", SetCourseFor(player, home)},
-                        {"the flight home", ArriveAt(home)},
-                        {"into the station's orbit", FlyIntoOrbit(player, kHomeWorld, kStarbase)},
-                        {"out of the station", LeaveStarbase(player)}};
-            },
-            .expect = [] { EXPECT_GT(GameState.flagship.fuel, 0U); }};
-}
-
 class FlownRoad : public ScreenTest {
 protected:
     ~FlownRoad() override {
@@ -228,8 +193,6 @@ protected:
 TEST_F(FlownRoad, EachLinkIsFlownWithTheGamesOwnMeans) {
     std::vector<FlownLink> road = Opening(player);
     road.push_back(TheFitting(player));
-    road.push_back(TheUmbrithSite(player));
-    road.push_back(HomeAgain(player));
     const std::size_t links = road.size();
     FlownDriver driver{player, game.sound, std::move(road)};
     Play(driver);

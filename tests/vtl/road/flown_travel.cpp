@@ -153,19 +153,25 @@ private:
     std::uint32_t lastFrame_ = 0;
 };
 
-/// A point beyond the edge of the view, straight away from its middle; from the middle itself, ahead.
-Point OutOfTheView() {
-    const FlagshipLocation& location = GameState.global.location;
-    const Point at = location.displayPosition;
+/// The point `distance` pixels from `at`, straight away from the middle of the view; from the middle itself, ahead.
+Point AwayFromTheMiddle(Point at, double distance) {
     Vector out = At(at) - At(kSystemViewCentre);
     if (out.length() < 1) {
-        const Vec2 ahead = AlongFacing(location.frameIndex, kSystemViewWidth);
+        const Vec2 ahead = AlongFacing(GameState.global.location.frameIndex, kSystemViewWidth);
         out = {static_cast<double>(ahead.x), static_cast<double>(ahead.y)};
     }
     const double length = out.length();
-    return {static_cast<std::int16_t>(at.x + out.x / length * kSystemViewWidth),
-            static_cast<std::int16_t>(at.y + out.y / length * kSystemViewWidth)};
+    return {static_cast<std::int16_t>(at.x + out.x / length * distance),
+            static_cast<std::int16_t>(at.y + out.y / length * distance)};
 }
+
+/// A point beyond the edge of the view, straight away from its middle.
+Point OutOfTheView() {
+    return AwayFromTheMiddle(GameState.global.location.displayPosition, kSystemViewWidth);
+}
+
+/// How far from a body the flagship goes to be clear of it, in pixels of the view: well beyond its picture's edge.
+constexpr double kClearOfBody = 40.0;
 
 PlanetRecord* Planet(SystemVisit& visit, int planet) {
     if (planet < 0 || planet >= visit.star.moonCount) {
@@ -275,7 +281,11 @@ Play FlyIntoOrbit(ScriptedPlayer& player, int planet, int moon) {
             helm->letGo();
             return true;
         } else {
-            helm->steer(visit.moons[static_cast<std::size_t>(moon)].displayPosition);
+            // Out of the starbase, or out of an orbit, the flagship stands on the body that it left, and the game holds
+            // that body off until the flagship has been clear of it: away first, and then back.
+            const PlanetRecord& body = visit.moons[static_cast<std::size_t>(moon)];
+            const bool heldOff = visit.lastTouchedBody == BodyId(visit, body);
+            helm->steer(heldOff ? AwayFromTheMiddle(body.displayPosition, kClearOfBody) : body.displayPosition);
         }
         return false;
     };
