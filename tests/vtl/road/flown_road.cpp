@@ -17,6 +17,7 @@
 #include "tests/vtl/road/flown_driver.h"
 #include "tests/vtl/road/flown_travel.h"
 #include "tests/vtl/road/flown_world.h"
+#include "tests/vtl/road/home_places.h"
 #include "vtl/activity_loop.h"
 #include "vtl/battle/input_context.h"
 #include "vtl/battle/ship/control_mode.h"
@@ -30,15 +31,8 @@
 
 namespace {
 
-constexpr int kMercury = 0;
-constexpr int kHomeWorld = 2;
-constexpr int kStarbase = 0;
-constexpr int kEarthsMoon = 1;
-constexpr int kReactorFuel = 6;
 /// What the road digs on Mercury to light the station.
 constexpr int kRadioactivesWanted = 10;
-/// What the station gives the new alliance.
-constexpr std::uint32_t kStationGift = 2500;
 /// Whole units of fuel bought for the first trip out, and hundredths in a unit.
 constexpr int kFuelBought = 40;
 constexpr std::uint32_t kFuelUnit = 100;

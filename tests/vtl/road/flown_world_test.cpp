@@ -14,6 +14,7 @@
 #include "support/log.h"
 #include "tests/vtl/fixtures/screen_test.h"
 #include "tests/vtl/road/flown_world.h"
+#include "tests/vtl/road/home_places.h"
 #include "tests/vtl/road/road_driver.h"
 #include "vtl/activity_loop.h"
 #include "vtl/battle/battle_loop.h"
@@ -32,12 +33,6 @@ namespace {
 
 using Kind = Step::Kind;
 
-constexpr int kMercury = 0;
-constexpr int kReactorFuel = 6;
-constexpr int kJupiter = 4;
-constexpr int kHomeWorld = 2;
-constexpr int kStarbase = 0;
-constexpr int kEarthsMoon = 1;
 constexpr int kStronghold = 29;
 constexpr int kStrongholdPlanet = 4;
 constexpr int kStrongholdMoon = 0;

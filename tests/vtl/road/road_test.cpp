@@ -18,6 +18,7 @@
 #include "support/log.h"
 #include "support/options.h"
 #include "tests/vtl/fixtures/screen_test.h"
+#include "tests/vtl/road/home_places.h"
 #include "tests/vtl/road/road_driver.h"
 #include "vtl/activity_loop.h"
 #include "vtl/battle/battle_loop.h"
@@ -42,11 +43,6 @@ namespace {
 
 using Kind = Step::Kind;
 
-constexpr int kHomeWorld = 2;
-constexpr int kStarbase = 0;
-constexpr int kEarthsMoon = 1;
-constexpr int kReactorFuel = 6;
-constexpr std::uint32_t kStationGift = 2500;
 constexpr int kPembrikFriendly = 3;
 constexpr std::uint16_t kPembrikWhoAreYou = 2;
 constexpr std::uint16_t kPembrikGoodbyeHome = 83;
