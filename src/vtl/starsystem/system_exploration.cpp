@@ -171,9 +171,9 @@ void CrossFadeSpaceWindow() {
     Screen_StartTransition(kCrossFade, &kSpaceWindow);
 }
 
-/// Draws the view and one element frame, and cross-fades the window to them.
 } // namespace
 
+/// Draws the view and one element frame, and cross-fades the window to them.
 void RedrawWithCrossFade(SystemVisit& visit) {
     Screen_CopyToTransition(&kSpaceWindow);
     {
